@@ -1,0 +1,47 @@
+// LawSql: opening, closing and the shared helpers of the law-data query object.
+#include "LawSql.h"
+
+namespace jurnith {
+
+LawSql::LawSql()
+    : lookup_(WorkBufferSize)
+{
+}
+
+LawSql::~LawSql()
+{
+    terminateSQL();
+}
+
+bool LawSql::initSQL(const std::string &path, bool writable)
+{
+    const QueryGuard lock(mutex_);
+    return connection_.open(path, writable ? SqlConnection::Mode::ReadWrite
+                                           : SqlConnection::Mode::ReadOnly);
+}
+
+void LawSql::terminateSQL()
+{
+    const QueryGuard lock(mutex_);
+    for (SqlStatement &statement : slots_)
+        statement.finalize();
+    lookup_.clear();
+    connection_.close();
+}
+
+void LawSql::interruptSQL()
+{
+    // Deliberately without the lock: it stops a statement another thread is running.
+    connection_.interrupt();
+}
+
+const std::string &LawSql::joinName(std::string_view name, std::string_view nameSub)
+{
+    workBuffer_.assign(name);
+    workBuffer_.append(nameSub);
+    if (workBuffer_.size() >= WorkBufferSize)
+        workBuffer_.resize(WorkBufferSize - 1);
+    return workBuffer_;
+}
+
+} // namespace jurnith

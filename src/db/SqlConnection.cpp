@@ -1,0 +1,105 @@
+// The SQLite connection of a query object.
+#include "SqlConnection.h"
+
+#include "SqlStatement.h"
+
+#include <sqlite3.h>
+
+namespace jurnith {
+
+static_assert(SqlConnection::ReadOnlyFlags
+              == (SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_PRIVATECACHE));
+static_assert(SqlConnection::ReadWriteFlags
+              == (SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_PRIVATECACHE));
+
+SqlConnection::~SqlConnection()
+{
+    close();
+}
+
+bool SqlConnection::open(const std::string &path, Mode mode)
+{
+    if (db_)
+        return true;
+    if (path.empty())
+        return false;
+    sqlite3 *db = nullptr;
+    const int flags = mode == Mode::ReadOnly ? ReadOnlyFlags : ReadWriteFlags;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_extended_result_codes(db, 0);
+    sqlite3_busy_timeout(db, 2000);
+    db_ = db;
+    path_ = path;
+    return true;
+}
+
+void SqlConnection::close()
+{
+    if (db_) {
+        // sqlite3_close_v2 defers the close should a statement still be alive somewhere.
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        path_.clear();
+    }
+}
+
+void SqlConnection::interrupt() const
+{
+    if (db_)
+        sqlite3_interrupt(db_);
+}
+
+bool SqlConnection::exec(std::string_view sql) const
+{
+    if (!db_)
+        return false;
+    const std::string text(sql);
+    return sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqlConnection::run(std::string_view sql, std::span<const SqlValue> values) const
+{
+    SqlStatement statement;
+    if (!statement.prepare(db_, sql) || !statement.bindAll(values))
+        return false;
+    while (statement.step()) { }
+    return statement.isDone();
+}
+
+int SqlConnection::changes() const
+{
+    return db_ ? sqlite3_changes(db_) : 0;
+}
+
+std::string SqlConnection::lastError() const
+{
+    return db_ ? std::string(sqlite3_errmsg(db_)) : std::string("not open");
+}
+
+SqlTransaction::SqlTransaction(const SqlConnection &connection)
+    : connection_(connection)
+{
+    active_ = connection_.exec("BEGIN IMMEDIATE");
+}
+
+SqlTransaction::~SqlTransaction()
+{
+    if (active_)
+        connection_.exec("ROLLBACK");
+}
+
+bool SqlTransaction::commit()
+{
+    if (!active_)
+        return false;
+    active_ = false;
+    if (connection_.exec("COMMIT"))
+        return true;
+    connection_.exec("ROLLBACK");
+    return false;
+}
+
+} // namespace jurnith

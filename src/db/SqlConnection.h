@@ -1,0 +1,70 @@
+// The SQLite connection of a query object: opened without ever creating the file.
+#pragma once
+
+#include "SqlValue.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace jurnith {
+
+class SqlConnection
+{
+public:
+    enum class Mode { ReadOnly, ReadWrite };
+
+    // Read-only and read-write opens are serialized (full mutex) with a private cache.
+    static constexpr int ReadOnlyFlags = 0x50001;
+    static constexpr int ReadWriteFlags = 0x50002;
+
+    SqlConnection() = default;
+    ~SqlConnection();
+    SqlConnection(const SqlConnection &) = delete;
+    SqlConnection &operator=(const SqlConnection &) = delete;
+
+    // Opens an existing file. An open connection stays as it is and answers true.
+    bool open(const std::string &path, Mode mode);
+    // Closes the connection; its owner finalizes its statements first.
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    sqlite3 *handle() const { return db_; }
+    const std::string &path() const { return path_; }
+
+    // Asks SQLite to stop the statement running on the connection; safe from another thread.
+    void interrupt() const;
+
+    // Runs statements that return no rows (DDL, transactions, ATTACH).
+    bool exec(std::string_view sql) const;
+    // Runs one statement with bound values; true when it ran to its end.
+    bool run(std::string_view sql, std::span<const SqlValue> values = {}) const;
+    // Rows changed by the last statement.
+    int changes() const;
+    std::string lastError() const;
+
+private:
+    sqlite3 *db_ = nullptr;
+    std::string path_;
+};
+
+// Opens a transaction on construction and rolls it back on destruction unless committed, so every
+// early return of an operation of several statements leaves the database as it was.
+class SqlTransaction
+{
+public:
+    explicit SqlTransaction(const SqlConnection &connection);
+    ~SqlTransaction();
+    SqlTransaction(const SqlTransaction &) = delete;
+    SqlTransaction &operator=(const SqlTransaction &) = delete;
+
+    bool isActive() const { return active_; }
+    bool commit();
+
+private:
+    const SqlConnection &connection_;
+    bool active_ = false;
+};
+
+} // namespace jurnith
