@@ -1,0 +1,212 @@
+// KXLawDocument: one browser window with its search tab, its law tabs and its two law connections.
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QMainWindow>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class QWebEngineView;
+
+namespace jurnith {
+
+class KXLawDetailController;
+class KXLawDocumentBase;
+class KXLawDocumentSearch;
+class KXLawDocumentTitle;
+class LawSql;
+class SegmentedControl;
+
+class KXLawDocument : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit KXLawDocument(QWidget *parent = nullptr);
+    ~KXLawDocument() override;
+
+    // The document of a window, or nullptr when the window is not a document window.
+    static KXLawDocument *documentForWindow(QWidget *window);
+    // The document whose window became active last; nullptr once that window closed.
+    static KXLawDocument *currentDocument();
+
+    // (Re)opens the window's two read-only connections to hore_base.db.
+    void openDB();
+
+    QMainWindow *lawWindow() { return this; }
+    QProgressBar *statusIndicator() const { return statusIndicator_; }
+    // Absent (nullptr) until the law data is there.
+    LawSql *lawSql() const { return lawSql_.get(); }
+    LawSql *tellLawSql() const { return tellLawSql_.get(); }
+    QTabWidget *searchDetailTabView() const { return searchDetailTabView_; }
+    std::int64_t selectColorPat() const { return selectColorPat_; }
+    std::int64_t abbrHoreID() const { return abbrHoreID_; }
+    SegmentedControl *searchSegment() const { return searchSegment_; }
+    SegmentedControl *modeSegment() const { return modeSegment_; }
+    QStackedWidget *searchTabView() const { return searchTabView_; }
+    QWidget *searchContentView() const { return searchContentView_; }
+    QLabel *statusField() const { return statusField_; }
+    QToolButton *actionButton() const { return actionButton_; }
+
+    KXLawDocumentBase *docMyCategoryController() const { return docMyCategoryController_; }
+    KXLawDocumentTitle *docTitleController() const { return docTitleController_; }
+    KXLawDocumentSearch *docKeywordController() const { return docKeywordController_; }
+    KXLawDocumentBase *docNumberController() const { return docNumberController_; }
+    KXLawDocumentBase *docHistoryController() const { return docHistoryController_; }
+    KXLawDocumentBase *docBookmarkController() const { return docBookmarkController_; }
+    KXLawDocumentBase *docMarkerController() const { return docMarkerController_; }
+    KXLawDocumentBase *docNoteController() const { return docNoteController_; }
+    KXLawDocumentBase *docGojyuController() const { return docGojyuController_; }
+    KXLawDocumentBase *docKanpouController() const { return docKanpouController_; }
+    KXLawDocumentBase *docBunruiController() const { return docBunruiController_; }
+    KXLawDocumentBase *docMishikouController() const { return docMishikouController_; }
+    KXLawDocumentBase *docHaishiController() const { return docHaishiController_; }
+    // Every pane once, in the order of construction.
+    QList<KXLawDocumentBase *> panes() const;
+
+    // The next cache page number (process-wide, main thread only).
+    static int getMutexCounter();
+    // The cache page name of the next page: "<cache folder>/%05d.html".
+    static QString nextCachePageName();
+
+    // Mode switching.
+    void actionSegment(SegmentedControl *sender);
+    void changeSearchTab(int tag);
+    void directSearchKeyword(const QString &text);
+
+    // Status line.
+    void showStatusMessage(const QString &text);
+    void showStatusCount(qint64 count);
+
+    // The action button for the law a pane reports.
+    void buttonControl(bool enabled);
+    void actionButtonControl(bool enabled, std::int64_t horeID);
+
+    // Notification handlers.
+    void changeFontDoc(bool rebuild);
+    void displayColumn(const QString &text);
+    void reloadHistory();
+    void reloadBookmark();
+    void reloadMemo();
+    void reloadMarker();
+    void reloadDocument();
+
+    // Menu and toolbar.
+    struct MenuState
+    {
+        bool enabled = true;
+        bool changesShortcut = false;
+        QKeySequence shortcut;
+    };
+    // The state of a menu item of the given tag in the window's present state.
+    MenuState validateMenuItem(int tag) const;
+    // Applies validateMenuItem to the window's own tagged actions (tag in the action's "tag"
+    // property); close tab and close window get their shortcuts in one step.
+    void updateFileMenu();
+    bool validateToolbarItem(const QString &identifier) const;
+    void windowClose();
+    void tabClose();
+    void selectClearHistory();
+    void showHelp();
+    void showInfo();
+    void printDocument();
+    QAction *toolbarItem(const QString &identifier) const;
+    // True while the selected tab is a law tab.
+    bool isLawTabSelected() const;
+
+    // ---- opening laws in tabs (KXLawDocumentTabs.cpp) ----
+    // Item 0 of searchDetailTabView() is the search tab (searchContentView()); every further item
+    // is a law tab whose page widget is its KXLawDetailController. These are written beside the
+    // law viewer; the window and the panes call them.
+
+    // Opens the law of a record in a new tab, or selects the tab that shows it (with its anchor).
+    void adjustNewDoc(const QVariantMap &record);
+    // An internal link: info {"link": text, "object": the sending viewer or pane}.
+    void addNewDoc(const QVariantMap &info);
+    void addNewDocLink(const QString &link);
+    void addNewDocObject(const QVariantMap &entry);
+    // Adds a law tab for a viewer, labels it, selects it and places the viewer's view.
+    void addNewTab(KXLawDetailController *viewer);
+    bool muchHoreIdTableView(std::int64_t horeID, std::int64_t revisionID);
+    // Several result records in one new tab (the records carry PARENT).
+    void openRecordsInNewTab(const QList<QVariantMap> &records);
+    // One record in a new tab, also when a tab already shows the law.
+    void openRecordInNewTab(const QVariantMap &record, std::int64_t horeID);
+    // Reopens the saved law tabs ("TabSaved"), in order; ids below 1 are skipped.
+    void reopenSavedTabs(const QList<qint64> &horeIDs);
+    // The law id of the law tab at an index of searchDetailTabView(), -1 for a tab of several
+    // records, 0 when the item is not a law tab.
+    std::int64_t lawTabHoreID(int index) const;
+    // Re-fonts (rebuild false) or rebuilds (true) every law tab.
+    void changeFontLawTabs(bool rebuild);
+    // The web view of the selected law tab, nullptr with the search tab selected.
+    QWebEngineView *selectedLawWebView() const;
+    // ---- end of opening laws in tabs ----
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildSearchContent();
+    void buildToolbar();
+    void wirePanes();
+    void restoreState();
+    void saveState();
+    void windowDidBecomeMain();
+    void tabViewDidSelect(int index);
+    void addSearchTab();
+    void stopPaneWorkers();
+    void closeConnections();
+    void connectNotifications();
+    void applyMenuState(QAction *action, int tag) const;
+
+    QTabWidget *searchDetailTabView_ = nullptr;
+    QLabel *statusField_ = nullptr;
+    QProgressBar *statusIndicator_ = nullptr;
+    QWidget *searchContentView_ = nullptr;
+    QStackedWidget *searchTabView_ = nullptr;
+    SegmentedControl *searchSegment_ = nullptr;
+    SegmentedControl *modeSegment_ = nullptr;
+    QToolButton *actionButton_ = nullptr;
+
+    KXLawDocumentBase *docMyCategoryController_ = nullptr;
+    KXLawDocumentTitle *docTitleController_ = nullptr;
+    KXLawDocumentSearch *docKeywordController_ = nullptr;
+    KXLawDocumentBase *docNumberController_ = nullptr;
+    KXLawDocumentBase *docHistoryController_ = nullptr;
+    KXLawDocumentBase *docBookmarkController_ = nullptr;
+    KXLawDocumentBase *docMarkerController_ = nullptr;
+    KXLawDocumentBase *docNoteController_ = nullptr;
+    KXLawDocumentBase *docGojyuController_ = nullptr;
+    KXLawDocumentBase *docKanpouController_ = nullptr;
+    KXLawDocumentBase *docBunruiController_ = nullptr;
+    KXLawDocumentBase *docMishikouController_ = nullptr;
+    KXLawDocumentBase *docHaishiController_ = nullptr;
+
+    std::unique_ptr<LawSql> lawSql_;
+    std::unique_ptr<LawSql> tellLawSql_;
+    std::int64_t selectColorPat_ = 99;
+    std::int64_t abbrHoreID_ = 0;
+    std::array<QAction *, 3> toolbarItems_ {};
+    bool closed_ = false;
+
+    static int mutexCounter;
+    static QPoint cascadePoint;
+};
+
+} // namespace jurnith
