@@ -1,0 +1,258 @@
+// TitleNumberText: numerals, digit characters and unit words of provision numbers.
+#include "TitleNumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <climits>
+#include <iostream>
+#include <vector>
+
+namespace jurnith {
+
+namespace {
+
+// The words of the law data's own language; the numbers are written as the texts write them.
+constexpr std::string_view Dai = "第";
+constexpr std::string_view Kou = "項";
+constexpr std::string_view Gou = "号";
+constexpr std::string_view No = "の";
+constexpr std::string_view KanJyu = "十";
+constexpr std::string_view KanHyaku = "百";
+constexpr std::string_view KanSen = "千";
+constexpr std::string_view TitleNoSho = "章";
+constexpr std::string_view TitleNoJyo = "条";
+constexpr std::string_view TitleNoMaegaki = "前文";
+constexpr std::string_view TitleNoMokuji = "目次";
+
+constexpr std::array<std::string_view, 10> KanNumber = {
+    "〇", "一", "二", "三", "四", "五", "六", "七", "八", "九",
+};
+constexpr std::array<std::string_view, 10> ArabicNumber = {
+    "０", "１", "２", "３", "４", "５", "６", "７", "８", "９",
+};
+// The units of each further group of four digits.
+constexpr std::array<std::string_view, 5> KanGroupUnit = { "", "万", "億", "兆", "京" };
+
+// The digit 1-9 of a one-character text, 0 for anything else.
+int digitValue(std::string_view digit)
+{
+    if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9')
+        return digit[0] - '0';
+    return 0;
+}
+
+// The integer value of an anchor part as a number reader sees it: leading blanks, a sign and the
+// digits that follow; a part that is not a number is 0.
+int integerValue(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n'))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    long long value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        value = value * 10 + (text[at] - '0');
+        if (value > INT_MAX)
+            return negative ? INT_MIN : INT_MAX;
+        ++at;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+// The UTF-8 characters of a text, one view each.
+std::vector<std::string_view> characters(std::string_view text)
+{
+    std::vector<std::string_view> result;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t length = 1;
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        length = std::min(length, text.size() - at);
+        result.push_back(text.substr(at, length));
+        at += length;
+    }
+    return result;
+}
+
+std::vector<std::string_view> decimalDigits(int number, std::array<char, 16> &buffer)
+{
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
+    std::vector<std::string_view> digits;
+    if (error != std::errc())
+        return digits;
+    for (const char *at = buffer.data(); at != end; ++at)
+        digits.emplace_back(at, 1);
+    return digits;
+}
+
+} // namespace
+
+std::optional<std::string>
+TitleNumberText::createTitleNoFromAnchor(std::optional<std::string_view> anchor)
+{
+    if (!anchor)
+        return std::nullopt;
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t colon = anchor->find(':', start);
+        parts.push_back(
+            anchor->substr(start, colon == std::string_view::npos ? colon : colon - start));
+        if (colon == std::string_view::npos)
+            break;
+        start = colon + 1;
+    }
+
+    std::string result;
+    int kind = 0;
+    const int first = integerValue(parts[0]);
+    if (first == 9)
+        result += TitleNoMaegaki;
+    else if (first == 0)
+        result += TitleNoMokuji;
+    else
+        kind = first;
+
+    if (parts.size() > 1) {
+        const int number = integerValue(parts[1]);
+        result += Dai;
+        // Numbers of ten and more are written whole, as the law texts write them.
+        if (number >= 0 && number < 10) {
+            result += KanNumber[static_cast<std::size_t>(number)];
+        } else if (number >= 10) {
+            std::array<char, 16> buffer {};
+            result += kanFromDigits(decimalDigits(number, buffer));
+        }
+        if (kind == 11)
+            result += TitleNoSho;
+        else if (kind == 1)
+            result += TitleNoJyo;
+    }
+
+    if (parts.size() > 2) {
+        const int paragraph = integerValue(parts[2]);
+        result += ' ';
+        result += Dai;
+        if (paragraph >= 0) {
+            std::array<char, 16> buffer {};
+            for (const std::string_view digit : decimalDigits(paragraph, buffer))
+                result += arabicFromArabic(digit);
+        }
+        result += Kou;
+    }
+
+    for (std::size_t deeper = 3; deeper < parts.size(); ++deeper)
+        std::clog << "createTitleNoFromAnchor DEEP:" << *anchor << '\n';
+    return result;
+}
+
+std::string TitleNumberText::convertSubTitleNo(std::string_view subNo)
+{
+    std::string result;
+    std::vector<std::string_view> group;
+    int form = 0;
+    const auto closeGroup = [&] {
+        switch (form) {
+        case 0:
+            result += Dai;
+            for (const std::string_view digit : group)
+                result += arabicFromArabic(digit);
+            result += Kou;
+            break;
+        case 1:
+            result += Dai;
+            result += kanFromDigits(group);
+            result += Gou;
+            break;
+        default:
+            result += No;
+            result += kanFromDigits(group);
+            break;
+        }
+        form = (form + 1) % 3;
+        group.clear();
+    };
+    for (const std::string_view character : characters(subNo)) {
+        if (character == ":" || character == "-")
+            closeGroup();
+        else
+            group.push_back(character);
+    }
+    // A text that ends with a separator, or the empty text, has no last group to write.
+    if (!group.empty())
+        closeGroup();
+    return result;
+}
+
+std::string_view TitleNumberText::arabicFromArabic(std::string_view digit)
+{
+    return ArabicNumber[static_cast<std::size_t>(digitValue(digit))];
+}
+
+std::string TitleNumberText::kanFromArabic(std::string_view digit, int weight)
+{
+    const int value = digitValue(digit);
+    if (value == 0)
+        return {};
+    std::string result;
+    if (value != 1 || (weight != 10 && weight != 100))
+        result += KanNumber[static_cast<std::size_t>(value)];
+    if (weight == 100)
+        result += KanHyaku;
+    else if (weight == 10)
+        result += KanJyu;
+    return result;
+}
+
+std::string TitleNumberText::kanFromDigits(std::span<const std::string_view> digits)
+{
+    std::string result;
+    const std::size_t count = digits.size();
+    if (count > 4 * KanGroupUnit.size()) {
+        // Past the largest unit a number is read digit by digit.
+        for (const std::string_view digit : digits)
+            result += KanNumber[static_cast<std::size_t>(digitValue(digit))];
+        return result;
+    }
+    bool groupHasDigit = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t position = count - 1 - i;
+        const std::string_view digit = digits[i];
+        const int value = digitValue(digit);
+        groupHasDigit = groupHasDigit || value != 0;
+        switch (position % 4) {
+        case 3:
+            if (value > 1)
+                result += KanNumber[static_cast<std::size_t>(value)];
+            if (value > 0)
+                result += KanSen;
+            break;
+        case 2:
+            result += kanFromArabic(digit, 100);
+            break;
+        case 1:
+            result += kanFromArabic(digit, 10);
+            break;
+        default:
+            result += kanFromArabic(digit, 0);
+            if (groupHasDigit)
+                result += KanGroupUnit[position / 4];
+            groupHasDigit = false;
+            break;
+        }
+    }
+    return result;
+}
+
+} // namespace jurnith
