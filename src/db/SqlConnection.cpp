@@ -82,12 +82,18 @@ std::string SqlConnection::lastError() const
 SqlTransaction::SqlTransaction(const SqlConnection &connection)
     : connection_(connection)
 {
-    active_ = connection_.exec("BEGIN IMMEDIATE");
+    sqlite3 *db = connection_.handle();
+    nested_ = db && sqlite3_get_autocommit(db) == 0;
+    active_ = connection_.exec(nested_ ? "SAVEPOINT jb_transaction" : "BEGIN IMMEDIATE");
 }
 
 SqlTransaction::~SqlTransaction()
 {
-    if (active_)
+    if (!active_)
+        return;
+    if (nested_)
+        connection_.exec("ROLLBACK TO jb_transaction; RELEASE jb_transaction");
+    else
         connection_.exec("ROLLBACK");
 }
 
@@ -96,9 +102,12 @@ bool SqlTransaction::commit()
     if (!active_)
         return false;
     active_ = false;
-    if (connection_.exec("COMMIT"))
+    if (connection_.exec(nested_ ? "RELEASE jb_transaction" : "COMMIT"))
         return true;
-    connection_.exec("ROLLBACK");
+    if (nested_)
+        connection_.exec("ROLLBACK TO jb_transaction; RELEASE jb_transaction");
+    else
+        connection_.exec("ROLLBACK");
     return false;
 }
 

@@ -50,7 +50,8 @@ private:
 };
 
 // Opens a transaction on construction and rolls it back on destruction unless committed, so every
-// early return of an operation of several statements leaves the database as it was.
+// early return of an operation of several statements leaves the database as it was. Inside a
+// transaction the caller already opened it becomes a savepoint, so only its own work is undone.
 class SqlTransaction
 {
 public:
@@ -65,6 +66,7 @@ public:
 private:
     const SqlConnection &connection_;
     bool active_ = false;
+    bool nested_ = false;
 };
 
 } // namespace jurnith

@@ -1,0 +1,973 @@
+// LawUserDBSql: the statements over USER.db and the rules of its ordered lists.
+#include "LawUserDBSql.h"
+
+#include <sqlite3.h>
+
+namespace jurnith {
+
+// Every statement below holds only fixed names; the user's texts and all numbers are bound.
+struct LawUserDBSql::ListTable
+{
+    const char *count;
+    const char *orderAtIndex;
+    const char *orderOfAnchor;
+    const char *deleteOrder;
+    const char *closeGap;
+    const char *deleteAll;
+    const char *shiftUp;
+    const char *park;
+    const char *moveDown;
+    const char *moveUp;
+    const char *unpark;
+};
+
+#define JB_LIST_TABLE(table)                                                                       \
+    {                                                                                              \
+        "SELECT COUNT(*) FROM " table ";",                                                         \
+            "SELECT f_order FROM " table " ORDER BY f_order LIMIT 1 OFFSET ?1;",                   \
+            "SELECT f_order FROM " table " WHERE f_hore_id = ?1 AND f_anchor = ?2"                 \
+            " ORDER BY f_order;",                                                                  \
+            "DELETE FROM " table " WHERE f_order = ?1;",                                           \
+            "UPDATE " table " SET f_order = f_order - 1 WHERE f_order > ?1;",                      \
+            "DELETE FROM " table ";", "UPDATE " table " SET f_order = f_order + 1;",               \
+            "UPDATE " table " SET f_order = -1 WHERE f_order = ?1;",                               \
+            "UPDATE " table " SET f_order = f_order - 1 WHERE ?1 < f_order AND f_order <= ?2;",    \
+            "UPDATE " table " SET f_order = f_order + 1 WHERE ?1 <= f_order AND f_order < ?2;",    \
+            "UPDATE " table " SET f_order = ?1 WHERE f_order = -1;",                               \
+    }
+
+namespace {
+
+// A folder's descendants: the keys that begin with the folder's key and ":", compared literally
+// and case-sensitively (titles may hold "%" or "_", so LIKE and GLOB would misread them).
+#define JB_BELOW(column) "substr(" column ", 1, length(?1) + 1) = ?1 || ':'"
+
+constexpr const char *kHistoryOrder = " ORDER BY f_time_int DESC, f_sequence_no ASC";
+
+SqlValue text(std::string_view value)
+{
+    return std::string(value);
+}
+
+} // namespace
+
+const LawUserDBSql::ListTable LawUserDBSql::NoteTable = JB_LIST_TABLE("t_note");
+const LawUserDBSql::ListTable LawUserDBSql::MarkerTable = JB_LIST_TABLE("t_marker");
+const LawUserDBSql::ListTable LawUserDBSql::BookmarkTable = JB_LIST_TABLE("t_bookmark");
+
+#undef JB_LIST_TABLE
+
+LawUserDBSql::LawUserDBSql()
+    : lookup_(ResultBufferSize, SqlLookup::Rows::Last, SqlLookup::Columns::FirstAndSecond)
+{
+}
+
+LawUserDBSql::~LawUserDBSql()
+{
+    terminateSQL();
+}
+
+bool LawUserDBSql::initSQL(const std::string &path)
+{
+    const QueryGuard lock(mutex_);
+    return connection_.open(path, SqlConnection::Mode::ReadWrite);
+}
+
+void LawUserDBSql::terminateSQL()
+{
+    const QueryGuard lock(mutex_);
+    for (SqlStatement &statement : slots_)
+        statement.finalize();
+    lookup_.clear();
+    markerListColour_ = AllColours;
+    markerFind_ = {};
+    bookmarkFind_ = {};
+    connection_.close();
+}
+
+bool LawUserDBSql::isOpen() const
+{
+    return connection_.isOpen();
+}
+
+int LawUserDBSql::transaction(bool begin)
+{
+    const QueryGuard lock(mutex_);
+    if (!connection_.isOpen())
+        return SQLITE_MISUSE;
+    return sqlite3_exec(connection_.handle(), begin ? "BEGIN TRANSACTION;" : "END TRANSACTION;",
+                        nullptr, nullptr, nullptr);
+}
+
+// ---- statement helpers ----
+
+bool LawUserDBSql::find(std::string_view sql, std::span<const SqlValue> values)
+{
+    return lookup_.find(connection_.handle(), sql, values);
+}
+
+bool LawUserDBSql::run(std::string_view sql, std::span<const SqlValue> values)
+{
+    return connection_.isOpen() && connection_.run(sql, values);
+}
+
+bool LawUserDBSql::prepareSlot(Slot which, std::string_view sql, std::span<const SqlValue> values)
+{
+    SqlStatement &statement = slots_[which];
+    statement.finalize();
+    if (!connection_.isOpen() || !statement.prepare(connection_.handle(), sql))
+        return false;
+    if (!statement.bindAll(values)) {
+        statement.finalize();
+        return false;
+    }
+    return true;
+}
+
+bool LawUserDBSql::prepareCached(Slot which, std::string_view sql)
+{
+    SqlStatement &statement = slots_[which];
+    if (statement.isPrepared())
+        return statement.reset();
+    return connection_.isOpen() && statement.prepare(connection_.handle(), sql);
+}
+
+bool LawUserDBSql::startFind(Slot which, std::string_view sql, std::int64_t horeId,
+                             std::string_view anchor)
+{
+    FindKey &key = which == SlotMarkerLookup ? markerFind_ : bookmarkFind_;
+    if (slots_[which].isPrepared() && key.horeId == horeId && key.anchor == anchor)
+        return true;
+    const SqlValue values[] = { horeId, text(anchor) };
+    if (!prepareSlot(which, sql, values))
+        return false;
+    key.horeId = horeId;
+    key.anchor.assign(anchor);
+    return true;
+}
+
+// ---- folders ----
+
+bool LawUserDBSql::makeMyCategory()
+{
+    const QueryGuard lock(mutex_);
+    return prepareSlot(SlotMyCategory,
+                       "SELECT f_hierarchy, f_belong, f_title, f_order, f_searchf, f_searchs,"
+                       " f_searchn FROM t_favo_info ORDER BY f_belong, f_order;");
+}
+
+bool LawUserDBSql::procMyCategory(std::string &hierarchy, std::string &belong, std::string &title,
+                                  int &order, int &searchf, int &searchs, int &searchn)
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement &statement = slots_[SlotMyCategory];
+    if (!statement.step())
+        return false;
+    hierarchy.assign(statement.columnText(0));
+    belong.assign(statement.columnText(1));
+    title.assign(statement.columnText(2));
+    order = statement.columnInt(3);
+    searchf = statement.columnInt(4);
+    searchs = statement.columnInt(5);
+    searchn = statement.columnInt(6);
+    return true;
+}
+
+void LawUserDBSql::clearMyCategory()
+{
+    const QueryGuard lock(mutex_);
+    slots_[SlotMyCategory].finalize();
+}
+
+bool LawUserDBSql::addMyCategory(std::string_view hierarchy, std::string_view belong,
+                                 std::string_view title, int order)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[]
+        = { text(hierarchy), text(belong), text(title), std::int64_t { order } };
+    return run("INSERT INTO t_favo_info (f_hierarchy, f_belong, f_title, f_order, f_searchf,"
+               " f_searchs, f_searchn) VALUES (?1, ?2, ?3, ?4, 0, 0, 0);",
+               values);
+}
+
+bool LawUserDBSql::updateOrder(std::string_view hierarchy, int order)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { text(hierarchy), std::int64_t { order } };
+    return run("UPDATE t_favo_info SET f_order = ?2 WHERE f_hierarchy = ?1;", values);
+}
+
+bool LawUserDBSql::removeMyCategory(std::string_view hierarchy)
+{
+    const QueryGuard lock(mutex_);
+    SqlTransaction transaction(connection_);
+    if (!transaction.isActive())
+        return false;
+    const SqlValue values[] = { text(hierarchy) };
+    if (!run("DELETE FROM t_favo_info WHERE f_hierarchy = ?1;", values))
+        return false;
+    if (!run("DELETE FROM t_favo_info WHERE " JB_BELOW("f_hierarchy") ";", values))
+        return false;
+    return transaction.commit();
+}
+
+bool LawUserDBSql::makeBelong(std::string_view belong)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { text(belong) };
+    return prepareSlot(SlotBelong,
+                       "SELECT f_hierarchy, f_order FROM t_favo_info WHERE f_belong = ?1;", values);
+}
+
+bool LawUserDBSql::procBelong(std::string &hierarchy, int &order)
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement &statement = slots_[SlotBelong];
+    if (!statement.step())
+        return false;
+    hierarchy.assign(statement.columnText(0));
+    order = statement.columnInt(1);
+    return true;
+}
+
+void LawUserDBSql::clearBelong()
+{
+    const QueryGuard lock(mutex_);
+    slots_[SlotBelong].finalize();
+}
+
+bool LawUserDBSql::renameCurrent(std::string_view oldHierarchy, std::string_view belong,
+                                 std::string_view title)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { text(oldHierarchy), text(belong), text(title) };
+    return run("UPDATE t_favo_info SET f_hierarchy = ?2 || ':' || ?3, f_title = ?3"
+               " WHERE f_hierarchy = ?1;",
+               values);
+}
+
+bool LawUserDBSql::makeRenameChild(std::string_view oldHierarchy)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { text(oldHierarchy) };
+    return prepareSlot(
+        SlotRenameChild,
+        "SELECT f_hierarchy, f_belong FROM t_favo_info WHERE " JB_BELOW("f_hierarchy") ";", values);
+}
+
+bool LawUserDBSql::procRenameChild(std::string &hierarchy, std::string &belong)
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement &statement = slots_[SlotRenameChild];
+    if (!statement.step())
+        return false;
+    hierarchy.assign(statement.columnText(0));
+    belong.assign(statement.columnText(1));
+    return true;
+}
+
+void LawUserDBSql::clearRenameChild()
+{
+    const QueryGuard lock(mutex_);
+    slots_[SlotRenameChild].finalize();
+}
+
+bool LawUserDBSql::renameChild(std::string_view hierarchy, std::string_view newHierarchy,
+                               std::string_view newBelong)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { text(hierarchy), text(newHierarchy), text(newBelong) };
+    return run("UPDATE t_favo_info SET f_hierarchy = ?2, f_belong = ?3 WHERE f_hierarchy = ?1;",
+               values);
+}
+
+// ---- folder laws and the search range ----
+
+bool LawUserDBSql::makeHoreID(std::string_view belong)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { text(belong) };
+    return prepareSlot(SlotHoreID, "SELECT f_hore_id FROM t_favo_list WHERE f_belong = ?1;",
+                       values);
+}
+
+bool LawUserDBSql::procHoreID(std::int64_t &horeId)
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement &statement = slots_[SlotHoreID];
+    if (!statement.step())
+        return false;
+    horeId = statement.columnInt64(0);
+    return true;
+}
+
+void LawUserDBSql::clearHoreID()
+{
+    const QueryGuard lock(mutex_);
+    slots_[SlotHoreID].finalize();
+}
+
+bool LawUserDBSql::insertHore(std::string_view belong, std::int64_t horeId,
+                              std::string_view nameFull, std::string_view abbrUser,
+                              std::string_view anchor, std::string_view titleNo, int folderOrder)
+{
+    const QueryGuard lock(mutex_);
+    // The test for a row already filed and the insert are one statement, so they cannot part.
+    const SqlValue values[] = { text(belong),
+                                horeId,
+                                text(nameFull),
+                                text(abbrUser),
+                                text(anchor),
+                                text(titleNo),
+                                std::int64_t { folderOrder } };
+    return run("INSERT INTO t_favo_list (f_belong, f_hore_id, f_name_full, f_abbr_user, f_anchor,"
+               " f_title_no, f_folder_order) SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7"
+               " WHERE NOT EXISTS (SELECT 1 FROM t_favo_list WHERE f_belong = ?1"
+               " AND f_hore_id = ?2);",
+               values);
+}
+
+bool LawUserDBSql::removeHore(std::string_view belong, std::int64_t horeId)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { text(belong), horeId };
+    return run("DELETE FROM t_favo_list WHERE f_belong = ?1 AND f_hore_id = ?2;", values);
+}
+
+bool LawUserDBSql::removeHoreWithBelong(std::string_view belong)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { text(belong) };
+    return run("DELETE FROM t_favo_list WHERE f_belong = ?1 OR " JB_BELOW("f_belong") ";", values);
+}
+
+bool LawUserDBSql::renameHoreBelong(std::string_view oldBelong, std::string_view newBelong)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { text(oldBelong), text(newBelong) };
+    return run("UPDATE t_favo_list SET f_belong = ?2 WHERE f_belong = ?1;", values);
+}
+
+bool LawUserDBSql::stateHore(std::string_view hierarchy)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { text(hierarchy) };
+    return find("SELECT f_searchf FROM t_favo_info WHERE f_hierarchy = ?1;", values)
+        && lookup_.valueInt() == 1;
+}
+
+bool LawUserDBSql::setStateHore(std::string_view hierarchy, bool searchf)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { text(hierarchy), std::int64_t { searchf ? 1 : 0 } };
+    return run("UPDATE t_favo_info SET f_searchf = ?2 WHERE f_hierarchy = ?1;", values);
+}
+
+bool LawUserDBSql::makeStateInfo()
+{
+    const QueryGuard lock(mutex_);
+    return prepareSlot(SlotStateInfo, "SELECT f_hierarchy FROM t_favo_info WHERE f_searchf=1;");
+}
+
+bool LawUserDBSql::procStateInfo(std::string &hierarchy)
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement &statement = slots_[SlotStateInfo];
+    if (!statement.step())
+        return false;
+    hierarchy.assign(statement.columnText(0));
+    return true;
+}
+
+void LawUserDBSql::clearStateInfo()
+{
+    const QueryGuard lock(mutex_);
+    slots_[SlotStateInfo].finalize();
+}
+
+bool LawUserDBSql::makeStateList(std::string_view belong)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { text(belong) };
+    return prepareSlot(SlotStateList, "SELECT f_hore_id FROM t_favo_list WHERE f_belong = ?1;",
+                       values);
+}
+
+bool LawUserDBSql::procStateList(std::int64_t &horeId)
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement &statement = slots_[SlotStateList];
+    if (!statement.step())
+        return false;
+    horeId = statement.columnInt64(0);
+    return true;
+}
+
+void LawUserDBSql::clearStateList()
+{
+    const QueryGuard lock(mutex_);
+    slots_[SlotStateList].finalize();
+}
+
+// ---- history ----
+
+int LawUserDBSql::countOfHistory()
+{
+    const QueryGuard lock(mutex_);
+    return find("SELECT COUNT(*) FROM t_history;") ? lookup_.valueInt() : 0;
+}
+
+bool LawUserDBSql::itemAtIndexFromHistory(int index, std::int64_t &horeId, std::string &nameFull,
+                                          std::int64_t &time, std::string &anchor)
+{
+    const QueryGuard lock(mutex_);
+    if (index < 0)
+        return false; // SQLite reads a negative OFFSET as none, which would answer row 0
+    static const std::string sql
+        = std::string("SELECT f_hore_id, f_name_full, f_time_int, f_anchor FROM t_history")
+        + kHistoryOrder + " LIMIT 1 OFFSET ?1;";
+    SqlStatement &statement = slots_[SlotHistoryList];
+    if (!prepareCached(SlotHistoryList, sql) || !statement.bindInt(1, index))
+        return false;
+    if (!statement.step()) {
+        statement.finalize();
+        return false;
+    }
+    horeId = statement.columnInt64(0);
+    nameFull.assign(statement.columnText(1));
+    time = statement.columnInt64(2);
+    anchor.assign(statement.columnText(3));
+    // The row is copied out; rewinding now releases the read the statement holds.
+    statement.reset();
+    return true;
+}
+
+bool LawUserDBSql::appendToHistory(std::int64_t horeId, std::string_view nameFull,
+                                   std::int64_t time, std::string_view anchor)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId, text(nameFull), text(anchor), time + TimeOffset };
+    return insertOnTop("UPDATE t_history SET f_sequence_no = f_sequence_no + 1;",
+                       "INSERT INTO t_history (f_sequence_no, f_hore_id, f_name_full, f_anchor,"
+                       " f_time_int) VALUES (COALESCE((SELECT MIN(f_sequence_no) FROM t_history)"
+                       " - 1, 1), ?1, ?2, ?3, ?4);",
+                       values);
+}
+
+bool LawUserDBSql::removeAtIndexFromHistory(int index)
+{
+    const QueryGuard lock(mutex_);
+    if (index < 0)
+        return false;
+    SqlTransaction transaction(connection_);
+    if (!transaction.isActive())
+        return false;
+    static const std::string sql = std::string("SELECT f_sequence_no FROM t_history")
+        + kHistoryOrder + " LIMIT 1 OFFSET ?1;";
+    const SqlValue position[] = { std::int64_t { index } };
+    if (!find(sql, position))
+        return false;
+    const SqlValue sequence[] = { std::int64_t { lookup_.valueInt() } };
+    if (!run("DELETE FROM t_history WHERE f_sequence_no = ?1;", sequence)
+        || connection_.changes() < 1)
+        return false;
+    return transaction.commit();
+}
+
+bool LawUserDBSql::trimHistory(int maxCount)
+{
+    const QueryGuard lock(mutex_);
+    if (maxCount < 0)
+        return false;
+    static const std::string sql
+        = std::string("DELETE FROM t_history WHERE rowid NOT IN (SELECT rowid FROM t_history")
+        + kHistoryOrder + " LIMIT ?1);";
+    const SqlValue values[] = { std::int64_t { maxCount } };
+    return run(sql, values);
+}
+
+int LawUserDBSql::removeAllHistory()
+{
+    const QueryGuard lock(mutex_);
+    if (!connection_.isOpen())
+        return SQLITE_MISUSE;
+    return sqlite3_exec(connection_.handle(), "DELETE FROM t_history;", nullptr, nullptr, nullptr);
+}
+
+// ---- the ordered lists ----
+
+bool LawUserDBSql::insertOnTop(std::string_view shiftSql, std::string_view insertSql,
+                               std::span<const SqlValue> values)
+{
+    // The shift and the insert stand or fall together, so no order is lost or doubled. The new
+    // row takes the smallest value less one: the old smallest after the shift, 1 in an empty table.
+    SqlTransaction transaction(connection_);
+    if (!transaction.isActive())
+        return false;
+    if (!run(shiftSql) || !run(insertSql, values))
+        return false;
+    return transaction.commit();
+}
+
+int LawUserDBSql::countItem(const ListTable &table)
+{
+    return find(table.count) ? lookup_.valueInt() : 0;
+}
+
+int LawUserDBSql::orderItemWithIndex(const ListTable &table, int index)
+{
+    if (index < 0)
+        return -1;
+    const SqlValue values[] = { std::int64_t { index } };
+    return find(table.orderAtIndex, values) ? lookup_.valueInt() : -1;
+}
+
+bool LawUserDBSql::deleteOrder(const ListTable &table, int order)
+{
+    if (order < 1)
+        return false;
+    const SqlValue values[] = { std::int64_t { order } };
+    return run(table.deleteOrder, values) && connection_.changes() > 0
+        && run(table.closeGap, values);
+}
+
+bool LawUserDBSql::removeItemWithOrder(const ListTable &table, int order)
+{
+    if (order < 1)
+        return false;
+    SqlTransaction transaction(connection_);
+    return transaction.isActive() && deleteOrder(table, order) && transaction.commit();
+}
+
+bool LawUserDBSql::removeItemAtIndex(const ListTable &table, int index)
+{
+    SqlTransaction transaction(connection_);
+    if (!transaction.isActive())
+        return false;
+    const int order = orderItemWithIndex(table, index);
+    return order >= 1 && deleteOrder(table, order) && transaction.commit();
+}
+
+bool LawUserDBSql::removeItemWithHoreID(const ListTable &table, std::int64_t horeId,
+                                        std::string_view anchor)
+{
+    SqlTransaction transaction(connection_);
+    if (!transaction.isActive())
+        return false;
+    const SqlValue values[] = { horeId, text(anchor) };
+    if (!find(table.orderOfAnchor, values))
+        return false;
+    return deleteOrder(table, lookup_.valueInt()) && transaction.commit();
+}
+
+bool LawUserDBSql::removeAllItem(const ListTable &table)
+{
+    return run(table.deleteAll);
+}
+
+bool LawUserDBSql::moveItem(const ListTable &table, int fromOrder, int toOrder)
+{
+    SqlTransaction transaction(connection_);
+    if (!transaction.isActive())
+        return false;
+    // Both ends must be rows of the list: a move to or from outside it would leave a gap or
+    // a doubled order behind.
+    const int count = countItem(table);
+    if (fromOrder < 1 || toOrder < 1 || fromOrder > count || toOrder > count)
+        return false;
+    if (fromOrder == toOrder)
+        return true;
+    const SqlValue from[] = { std::int64_t { fromOrder } };
+    if (!run(table.park, from) || connection_.changes() != 1)
+        return false;
+    const bool down = fromOrder < toOrder;
+    const SqlValue range[] = { std::int64_t { down ? fromOrder : toOrder },
+                               std::int64_t { down ? toOrder : fromOrder } };
+    if (!run(down ? table.moveDown : table.moveUp, range))
+        return false;
+    const SqlValue to[] = { std::int64_t { toOrder } };
+    if (!run(table.unpark, to) || connection_.changes() != 1)
+        return false;
+    return transaction.commit();
+}
+
+// ---- notes ----
+
+int LawUserDBSql::countOfNote()
+{
+    const QueryGuard lock(mutex_);
+    return countItem(NoteTable);
+}
+
+bool LawUserDBSql::itemAtIndexFromNote(int index, std::int64_t &horeId, std::string &nameFull,
+                                       std::string &titleNo, std::string &anchor,
+                                       std::string &noteText)
+{
+    const QueryGuard lock(mutex_);
+    if (index < 0)
+        return false;
+    SqlStatement &statement = slots_[SlotNoteList];
+    if (!prepareCached(SlotNoteList,
+                       "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, f_note_text"
+                       " FROM t_note ORDER BY f_order LIMIT 1 OFFSET ?1;")
+        || !statement.bindInt(1, index))
+        return false;
+    if (!statement.step()) {
+        statement.finalize();
+        return false;
+    }
+    horeId = statement.columnInt64(0);
+    nameFull.assign(statement.columnText(1));
+    titleNo.assign(statement.columnText(2));
+    anchor.assign(statement.columnText(3));
+    noteText.assign(statement.columnText(4));
+    statement.reset();
+    return true;
+}
+
+bool LawUserDBSql::appendToNote(std::int64_t horeId, std::string_view nameFull,
+                                std::string_view titleNo, std::string_view anchor,
+                                std::string_view noteText)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[]
+        = { horeId, text(nameFull), text(noteText), text(anchor), text(titleNo) };
+    return insertOnTop(NoteTable.shiftUp,
+                       "INSERT INTO t_note (f_order, f_hore_id, f_name_full, f_note_text,"
+                       " f_sequence_no, f_note_no, f_anchor, f_abbr_user, f_title_no, f_update)"
+                       " VALUES (COALESCE((SELECT MIN(f_order) FROM t_note) - 1, 1), ?1, ?2, ?3,"
+                       " 0, 0, ?4, '', ?5, 0);",
+                       values);
+}
+
+bool LawUserDBSql::updateToNote(std::int64_t horeId, std::string_view anchor,
+                                std::string_view noteText)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId, text(anchor), text(noteText) };
+    return run("UPDATE t_note SET f_note_text = ?3 WHERE f_hore_id = ?1 AND f_anchor = ?2;",
+               values);
+}
+
+int LawUserDBSql::orderAtIndexFromNote(int index)
+{
+    const QueryGuard lock(mutex_);
+    return orderItemWithIndex(NoteTable, index);
+}
+
+bool LawUserDBSql::removeAtIndexFromNote(int index)
+{
+    const QueryGuard lock(mutex_);
+    return removeItemAtIndex(NoteTable, index);
+}
+
+bool LawUserDBSql::removeAtOrderFromNote(int order)
+{
+    const QueryGuard lock(mutex_);
+    return removeItemWithOrder(NoteTable, order);
+}
+
+bool LawUserDBSql::removeAtHoreIDFromNote(std::int64_t horeId, std::string_view anchor)
+{
+    const QueryGuard lock(mutex_);
+    return removeItemWithHoreID(NoteTable, horeId, anchor);
+}
+
+bool LawUserDBSql::removeAllFromNote()
+{
+    const QueryGuard lock(mutex_);
+    return removeAllItem(NoteTable);
+}
+
+bool LawUserDBSql::moveForNote(int fromOrder, int toOrder)
+{
+    const QueryGuard lock(mutex_);
+    return moveItem(NoteTable, fromOrder, toOrder);
+}
+
+bool LawUserDBSql::findNote(std::int64_t horeId, std::string_view anchor, std::string &noteText)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId, text(anchor) };
+    if (!prepareSlot(SlotNoteLookup,
+                     "SELECT f_note_text FROM t_note WHERE f_hore_id = ?1 AND f_anchor = ?2"
+                     " ORDER BY f_order;",
+                     values))
+        return false;
+    SqlStatement &statement = slots_[SlotNoteLookup];
+    if (!statement.step())
+        return false;
+    noteText.assign(statement.columnText(0));
+    statement.reset();
+    return true;
+}
+
+void LawUserDBSql::clearFindNote()
+{
+    const QueryGuard lock(mutex_);
+    slots_[SlotNoteLookup].finalize();
+}
+
+// ---- markers ----
+
+int LawUserDBSql::countOfMarker(int colour)
+{
+    const QueryGuard lock(mutex_);
+    if (colour == AllColours)
+        return countItem(MarkerTable);
+    const SqlValue values[] = { std::int64_t { colour } };
+    return find("SELECT COUNT(*) FROM t_marker WHERE f_marker_no = ?1;", values)
+        ? lookup_.valueInt()
+        : 0;
+}
+
+bool LawUserDBSql::itemAtIndexFromMarker(int index, int colour, std::int64_t &horeId,
+                                         std::string &nameFull, std::string &titleNo,
+                                         std::string &anchor, int &markerNo,
+                                         std::string &markerText, int &sequenceNo, int &order)
+{
+    const QueryGuard lock(mutex_);
+    if (index < 0)
+        return false;
+    SqlStatement &statement = slots_[SlotMarkerList];
+    if (colour != markerListColour_)
+        statement.finalize();
+    markerListColour_ = colour;
+    const bool filtered = colour != AllColours;
+    const char *sql = filtered
+        ? "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_no, f_marker_text,"
+          " f_sequence_no, f_order FROM t_marker WHERE f_marker_no = ?1"
+          " ORDER BY f_order LIMIT 1 OFFSET ?2;"
+        : "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_no, f_marker_text,"
+          " f_sequence_no, f_order FROM t_marker ORDER BY f_order LIMIT 1 OFFSET ?1;";
+    if (!prepareCached(SlotMarkerList, sql))
+        return false;
+    if (filtered ? !(statement.bindInt(1, colour) && statement.bindInt(2, index))
+                 : !statement.bindInt(1, index))
+        return false;
+    if (!statement.step()) {
+        statement.finalize();
+        return false;
+    }
+    horeId = statement.columnInt64(0);
+    nameFull.assign(statement.columnText(1));
+    titleNo.assign(statement.columnText(2));
+    anchor.assign(statement.columnText(3));
+    markerNo = statement.columnInt(4);
+    markerText.assign(statement.columnText(5));
+    sequenceNo = statement.columnInt(6);
+    order = statement.columnInt(7);
+    statement.reset();
+    return true;
+}
+
+bool LawUserDBSql::appendToMarker(std::int64_t horeId, std::string_view nameFull,
+                                  std::string_view titleNo, std::string_view anchor, int markerNo,
+                                  std::string_view markerText, int sequenceNo, std::int64_t time)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId,
+                                text(nameFull),
+                                text(titleNo),
+                                text(anchor),
+                                std::int64_t { markerNo },
+                                text(markerText),
+                                std::int64_t { sequenceNo },
+                                time + TimeOffset };
+    return insertOnTop(
+        MarkerTable.shiftUp,
+        "INSERT INTO t_marker (f_order, f_hore_id, f_name_full, f_title_no, f_anchor,"
+        " f_marker_no, f_marker_text, f_sequence_no, f_time_int, f_abbr_user,"
+        " f_update) VALUES (COALESCE((SELECT MIN(f_order) FROM t_marker) - 1, 1),"
+        " ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '', 0);",
+        values);
+}
+
+bool LawUserDBSql::updateToMarker(int order, int markerNo)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { std::int64_t { order }, std::int64_t { markerNo } };
+    return run("UPDATE t_marker SET f_marker_no = ?2 WHERE f_order = ?1;", values);
+}
+
+int LawUserDBSql::orderAtIndexFromMarker(int index)
+{
+    const QueryGuard lock(mutex_);
+    return orderItemWithIndex(MarkerTable, index);
+}
+
+bool LawUserDBSql::removeAtIndexFromMarker(int index)
+{
+    const QueryGuard lock(mutex_);
+    return removeItemAtIndex(MarkerTable, index);
+}
+
+bool LawUserDBSql::removeAtOrderFromMarker(int order)
+{
+    const QueryGuard lock(mutex_);
+    return removeItemWithOrder(MarkerTable, order);
+}
+
+bool LawUserDBSql::removeAtHoreIDFromMarker(std::int64_t horeId, std::string_view anchor)
+{
+    const QueryGuard lock(mutex_);
+    return removeItemWithHoreID(MarkerTable, horeId, anchor);
+}
+
+bool LawUserDBSql::removeAllFromMarker()
+{
+    const QueryGuard lock(mutex_);
+    return removeAllItem(MarkerTable);
+}
+
+bool LawUserDBSql::moveForMarker(int fromOrder, int toOrder)
+{
+    const QueryGuard lock(mutex_);
+    return moveItem(MarkerTable, fromOrder, toOrder);
+}
+
+bool LawUserDBSql::findMarker(std::int64_t horeId, std::string_view anchor, int &markerNo,
+                              std::string &markerText, int &sequenceNo)
+{
+    const QueryGuard lock(mutex_);
+    if (!startFind(SlotMarkerLookup,
+                   "SELECT f_marker_no, f_marker_text, f_sequence_no FROM t_marker"
+                   " WHERE f_hore_id = ?1 AND f_anchor = ?2 ORDER BY f_marker_text, f_sequence_no;",
+                   horeId, anchor))
+        return false;
+    SqlStatement &statement = slots_[SlotMarkerLookup];
+    if (!statement.step()) {
+        statement.finalize();
+        return false;
+    }
+    markerNo = statement.columnInt(0);
+    markerText.assign(statement.columnText(1));
+    sequenceNo = statement.columnInt(2);
+    return true;
+}
+
+void LawUserDBSql::clearFindMarker()
+{
+    const QueryGuard lock(mutex_);
+    slots_[SlotMarkerLookup].finalize();
+}
+
+// ---- bookmarks ----
+
+int LawUserDBSql::countOfBookmark()
+{
+    const QueryGuard lock(mutex_);
+    return countItem(BookmarkTable);
+}
+
+bool LawUserDBSql::itemAtIndexFromBookmark(int index, std::int64_t &horeId, std::string &nameFull,
+                                           std::string &titleNo, std::string &anchor,
+                                           std::string &bookmarkText)
+{
+    const QueryGuard lock(mutex_);
+    if (index < 0)
+        return false;
+    SqlStatement &statement = slots_[SlotBookmarkList];
+    if (!prepareCached(SlotBookmarkList,
+                       "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, f_bookmark_text"
+                       " FROM t_bookmark ORDER BY f_order LIMIT 1 OFFSET ?1;")
+        || !statement.bindInt(1, index))
+        return false;
+    if (!statement.step()) {
+        statement.finalize();
+        return false;
+    }
+    horeId = statement.columnInt64(0);
+    nameFull.assign(statement.columnText(1));
+    titleNo.assign(statement.columnText(2));
+    anchor.assign(statement.columnText(3));
+    bookmarkText.assign(statement.columnText(4));
+    statement.reset();
+    return true;
+}
+
+bool LawUserDBSql::appendToBookmark(std::int64_t horeId, std::string_view nameFull,
+                                    std::string_view titleNo, std::string_view anchor,
+                                    std::string_view bookmarkText)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[]
+        = { horeId, text(nameFull), text(bookmarkText), text(anchor), text(titleNo) };
+    return insertOnTop(BookmarkTable.shiftUp,
+                       "INSERT INTO t_bookmark (f_order, f_hore_id, f_name_full, f_bookmark_text,"
+                       " f_sequence_no, f_bookmark_no, f_anchor, f_abbr_user, f_title_no,"
+                       " f_update) VALUES (COALESCE((SELECT MIN(f_order) FROM t_bookmark) - 1, 1),"
+                       " ?1, ?2, ?3, 0, 0, ?4, '', ?5, 0);",
+                       values);
+}
+
+bool LawUserDBSql::updateToBookmark(std::int64_t horeId, std::string_view anchor,
+                                    std::string_view bookmarkText)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId, text(anchor), text(bookmarkText) };
+    return run("UPDATE t_bookmark SET f_bookmark_text = ?3 WHERE f_hore_id = ?1 AND f_anchor = ?2;",
+               values);
+}
+
+int LawUserDBSql::orderAtIndexFromBookmark(int index)
+{
+    const QueryGuard lock(mutex_);
+    return orderItemWithIndex(BookmarkTable, index);
+}
+
+bool LawUserDBSql::removeAtIndexFromBookmark(int index)
+{
+    const QueryGuard lock(mutex_);
+    return removeItemAtIndex(BookmarkTable, index);
+}
+
+bool LawUserDBSql::removeAtOrderFromBookmark(int order)
+{
+    const QueryGuard lock(mutex_);
+    return removeItemWithOrder(BookmarkTable, order);
+}
+
+bool LawUserDBSql::removeAtHoreIDFromBookmark(std::int64_t horeId, std::string_view anchor)
+{
+    const QueryGuard lock(mutex_);
+    return removeItemWithHoreID(BookmarkTable, horeId, anchor);
+}
+
+bool LawUserDBSql::removeAllFromBookmark()
+{
+    const QueryGuard lock(mutex_);
+    return removeAllItem(BookmarkTable);
+}
+
+bool LawUserDBSql::moveForBookmark(int fromOrder, int toOrder)
+{
+    const QueryGuard lock(mutex_);
+    return moveItem(BookmarkTable, fromOrder, toOrder);
+}
+
+bool LawUserDBSql::findBookmark(std::int64_t horeId, std::string_view anchor,
+                                std::string &bookmarkText)
+{
+    const QueryGuard lock(mutex_);
+    if (!startFind(SlotBookmarkLookup,
+                   "SELECT f_bookmark_text FROM t_bookmark WHERE f_hore_id = ?1 AND f_anchor = ?2"
+                   " ORDER BY f_order;",
+                   horeId, anchor))
+        return false;
+    SqlStatement &statement = slots_[SlotBookmarkLookup];
+    if (!statement.step()) {
+        statement.finalize();
+        return false;
+    }
+    bookmarkText.assign(statement.columnText(0));
+    return true;
+}
+
+void LawUserDBSql::clearFindBookmark()
+{
+    const QueryGuard lock(mutex_);
+    slots_[SlotBookmarkLookup].finalize();
+}
+
+} // namespace jurnith

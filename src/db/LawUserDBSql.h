@@ -1,0 +1,222 @@
+// LawUserDBSql: the query object over USER.db (folders, folder laws, history, notes, markers,
+// bookmarks).
+#pragma once
+
+#include "QueryGuard.h"
+#include "SqlConnection.h"
+#include "SqlLookup.h"
+#include "SqlStatement.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace jurnith {
+
+class LawUserDBSql
+{
+public:
+    static constexpr std::size_t ResultBufferSize = 128;
+    // The colour number that stands for every colour; it is never stored.
+    static constexpr int AllColours = 99;
+    // Stored times are seconds since 1970 plus nine hours.
+    static constexpr std::int64_t TimeOffset = 32400;
+
+    // The statement slots, in their fixed order.
+    enum Slot : std::size_t {
+        SlotMyCategory,
+        SlotBelong,
+        SlotRenameChild,
+        SlotHoreID,
+        SlotStateInfo,
+        SlotStateList,
+        SlotHistoryList,
+        SlotNoteList,
+        SlotNoteLookup,
+        SlotMarkerList,
+        SlotMarkerLookup,
+        SlotBookmarkList,
+        SlotBookmarkLookup,
+        SlotCount
+    };
+
+    LawUserDBSql();
+    virtual ~LawUserDBSql();
+    LawUserDBSql(const LawUserDBSql &) = delete;
+    LawUserDBSql &operator=(const LawUserDBSql &) = delete;
+
+    // Opens the file read-write; never creates it. An open object answers true and keeps its
+    // connection.
+    bool initSQL(const std::string &path);
+    // Finalizes every slot, then closes the connection. The object can be opened again.
+    void terminateSQL();
+    bool isOpen() const;
+
+    // Held by whoever runs a statement sequence on this object (make, every proc, clear).
+    [[nodiscard]] QueryGuard guard() { return QueryGuard(mutex_); }
+
+    // BEGIN (true) or END (false) of a transaction of the caller's; the SQLite result code.
+    int transaction(bool begin);
+
+    // ---- folders (t_favo_info) ----
+    bool makeMyCategory();
+    bool procMyCategory(std::string &hierarchy, std::string &belong, std::string &title, int &order,
+                        int &searchf, int &searchs, int &searchn);
+    void clearMyCategory();
+    bool addMyCategory(std::string_view hierarchy, std::string_view belong, std::string_view title,
+                       int order);
+    bool updateOrder(std::string_view hierarchy, int order);
+    // Removes the folder and its descendants; true only when both deletes succeeded.
+    bool removeMyCategory(std::string_view hierarchy);
+    bool makeBelong(std::string_view belong);
+    bool procBelong(std::string &hierarchy, int &order);
+    void clearBelong();
+    bool renameCurrent(std::string_view oldHierarchy, std::string_view belong,
+                       std::string_view title);
+    bool makeRenameChild(std::string_view oldHierarchy);
+    bool procRenameChild(std::string &hierarchy, std::string &belong);
+    void clearRenameChild();
+    bool renameChild(std::string_view hierarchy, std::string_view newHierarchy,
+                     std::string_view newBelong);
+
+    // ---- folder laws (t_favo_list) and the search range ----
+    bool makeHoreID(std::string_view belong);
+    bool procHoreID(std::int64_t &horeId);
+    void clearHoreID();
+    // A folder holds a law once: filing it again writes nothing and answers true.
+    bool insertHore(std::string_view belong, std::int64_t horeId, std::string_view nameFull,
+                    std::string_view abbrUser, std::string_view anchor, std::string_view titleNo,
+                    int folderOrder);
+    bool removeHore(std::string_view belong, std::int64_t horeId);
+    // The laws of the folder and of every folder below it.
+    bool removeHoreWithBelong(std::string_view belong);
+    bool renameHoreBelong(std::string_view oldBelong, std::string_view newBelong);
+    bool stateHore(std::string_view hierarchy);
+    bool setStateHore(std::string_view hierarchy, bool searchf);
+    bool makeStateInfo();
+    bool procStateInfo(std::string &hierarchy);
+    void clearStateInfo();
+    bool makeStateList(std::string_view belong);
+    bool procStateList(std::int64_t &horeId);
+    void clearStateList();
+
+    // ---- history (t_history), listed newest first ----
+    int countOfHistory();
+    bool itemAtIndexFromHistory(int index, std::int64_t &horeId, std::string &nameFull,
+                                std::int64_t &time, std::string &anchor);
+    // time: seconds since 1970; the stored value carries TimeOffset.
+    bool appendToHistory(std::int64_t horeId, std::string_view nameFull, std::int64_t time,
+                         std::string_view anchor);
+    bool removeAtIndexFromHistory(int index);
+    // Keeps the newest maxCount entries and deletes the others.
+    bool trimHistory(int maxCount);
+    int removeAllHistory();
+
+    // ---- notes (t_note) ----
+    int countOfNote();
+    bool itemAtIndexFromNote(int index, std::int64_t &horeId, std::string &nameFull,
+                             std::string &titleNo, std::string &anchor, std::string &noteText);
+    bool appendToNote(std::int64_t horeId, std::string_view nameFull, std::string_view titleNo,
+                      std::string_view anchor, std::string_view noteText);
+    bool updateToNote(std::int64_t horeId, std::string_view anchor, std::string_view noteText);
+    int orderAtIndexFromNote(int index);
+    bool removeAtIndexFromNote(int index);
+    bool removeAtOrderFromNote(int order);
+    bool removeAtHoreIDFromNote(std::int64_t horeId, std::string_view anchor);
+    bool removeAllFromNote();
+    bool moveForNote(int fromOrder, int toOrder);
+    // The first note of the law and anchor; the lookup stays open until clearFindNote.
+    bool findNote(std::int64_t horeId, std::string_view anchor, std::string &noteText);
+    void clearFindNote();
+
+    // ---- markers (t_marker); colour AllColours means every colour ----
+    int countOfMarker(int colour);
+    bool itemAtIndexFromMarker(int index, int colour, std::int64_t &horeId, std::string &nameFull,
+                               std::string &titleNo, std::string &anchor, int &markerNo,
+                               std::string &markerText, int &sequenceNo, int &order);
+    // time: seconds since 1970; the stored value carries TimeOffset.
+    bool appendToMarker(std::int64_t horeId, std::string_view nameFull, std::string_view titleNo,
+                        std::string_view anchor, int markerNo, std::string_view markerText,
+                        int sequenceNo, std::int64_t time);
+    bool updateToMarker(int order, int markerNo);
+    int orderAtIndexFromMarker(int index);
+    bool removeAtIndexFromMarker(int index);
+    bool removeAtOrderFromMarker(int order);
+    bool removeAtHoreIDFromMarker(std::int64_t horeId, std::string_view anchor);
+    bool removeAllFromMarker();
+    bool moveForMarker(int fromOrder, int toOrder);
+    // One marker of the law and anchor per call, by marked text then occurrence; false after
+    // the last. A call for another law or anchor starts a new lookup.
+    bool findMarker(std::int64_t horeId, std::string_view anchor, int &markerNo,
+                    std::string &markerText, int &sequenceNo);
+    void clearFindMarker();
+
+    // ---- bookmarks (t_bookmark) ----
+    int countOfBookmark();
+    bool itemAtIndexFromBookmark(int index, std::int64_t &horeId, std::string &nameFull,
+                                 std::string &titleNo, std::string &anchor,
+                                 std::string &bookmarkText);
+    bool appendToBookmark(std::int64_t horeId, std::string_view nameFull, std::string_view titleNo,
+                          std::string_view anchor, std::string_view bookmarkText);
+    bool updateToBookmark(std::int64_t horeId, std::string_view anchor,
+                          std::string_view bookmarkText);
+    int orderAtIndexFromBookmark(int index);
+    bool removeAtIndexFromBookmark(int index);
+    bool removeAtOrderFromBookmark(int order);
+    bool removeAtHoreIDFromBookmark(std::int64_t horeId, std::string_view anchor);
+    bool removeAllFromBookmark();
+    bool moveForBookmark(int fromOrder, int toOrder);
+    // One bookmark of the law and anchor per call; false after the last. A call for another
+    // law or anchor starts a new lookup.
+    bool findBookmark(std::int64_t horeId, std::string_view anchor, std::string &bookmarkText);
+    void clearFindBookmark();
+
+private:
+    // The fixed statement texts of one ordered list (notes, markers or bookmarks).
+    struct ListTable;
+    static const ListTable NoteTable;
+    static const ListTable MarkerTable;
+    static const ListTable BookmarkTable;
+
+    // The shared operations of the three ordered lists.
+    int countItem(const ListTable &table);
+    int orderItemWithIndex(const ListTable &table, int index);
+    bool removeItemWithOrder(const ListTable &table, int order);
+    bool removeItemAtIndex(const ListTable &table, int index);
+    bool removeItemWithHoreID(const ListTable &table, std::int64_t horeId, std::string_view anchor);
+    bool removeAllItem(const ListTable &table);
+    bool moveItem(const ListTable &table, int fromOrder, int toOrder);
+    // Shifts every order up and inserts the values as the new top row, in one transaction.
+    bool insertOnTop(std::string_view shiftSql, std::string_view insertSql,
+                     std::span<const SqlValue> values);
+    // The order removal and its shift, inside the caller's transaction.
+    bool deleteOrder(const ListTable &table, int order);
+
+    // Prepares the slot on its first use and rewinds it afterwards.
+    bool prepareCached(Slot which, std::string_view sql);
+    // Runs a make: prepares the slot afresh and binds the values.
+    bool prepareSlot(Slot which, std::string_view sql, std::span<const SqlValue> values = {});
+    // A running find lookup continues only for the same law and anchor.
+    bool startFind(Slot which, std::string_view sql, std::int64_t horeId, std::string_view anchor);
+
+    bool find(std::string_view sql, std::span<const SqlValue> values = {});
+    bool run(std::string_view sql, std::span<const SqlValue> values = {});
+
+    SqlConnection connection_;
+    QueryMutex mutex_;
+    SqlLookup lookup_;
+    std::array<SqlStatement, SlotCount> slots_;
+    int markerListColour_ = AllColours;
+    struct FindKey
+    {
+        std::int64_t horeId = 0;
+        std::string anchor;
+    };
+    FindKey markerFind_;
+    FindKey bookmarkFind_;
+};
+
+} // namespace jurnith
