@@ -12,10 +12,11 @@
 #include <string_view>
 #include <vector>
 
+struct sqlite3;
+
 namespace jurnith {
 
 class SqlStatement;
-struct sqlite3;
 
 class SearchTermBuilder
 {
