@@ -1,0 +1,140 @@
+// LawKanpouSql: statements over t_kanpou, t_hore_type and t_config of hore_kanpou.db.
+#include "LawKanpouSql.h"
+
+namespace jurnith {
+
+LawKanpouSql::LawKanpouSql()
+    : lookup_(ResultBufferSize)
+{
+}
+
+LawKanpouSql::~LawKanpouSql()
+{
+    terminateSQL();
+}
+
+bool LawKanpouSql::initSQL(const std::string &path)
+{
+    const QueryGuard lock(mutex_);
+    return connection_.open(path, SqlConnection::Mode::ReadOnly);
+}
+
+void LawKanpouSql::terminateSQL()
+{
+    const QueryGuard lock(mutex_);
+    for (SqlStatement &statement : slots_)
+        statement.finalize();
+    lookup_.clear();
+    connection_.close();
+}
+
+bool LawKanpouSql::isOpen() const
+{
+    const QueryGuard lock(mutex_);
+    return connection_.isOpen();
+}
+
+bool LawKanpouSql::makeKanpou(std::string_view word, int kind)
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement &statement = slots_[SlotKanpou];
+    const char *sql = kind != 0
+        ? "SELECT f_rec_id, f_name, f_name_sub, f_pub_date FROM t_kanpou WHERE f_text_plane "
+          "LIKE ? AND f_hore_type = ?;"
+        : "SELECT f_rec_id, f_name, f_name_sub, f_pub_date FROM t_kanpou WHERE f_text_plane "
+          "LIKE ?;";
+    if (!statement.prepare(connection_.handle(), sql))
+        return false;
+    std::string pattern;
+    pattern.reserve(word.size() + 2);
+    pattern += '%';
+    pattern += word;
+    pattern += '%';
+    if (!statement.bindText(1, pattern) || (kind != 0 && !statement.bindInt(2, kind))) {
+        statement.finalize();
+        return false;
+    }
+    return true;
+}
+
+bool LawKanpouSql::procKanpou(KanpouRecord &record)
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement &statement = slots_[SlotKanpou];
+    if (!statement.step())
+        return false;
+    record.recId = statement.columnInt64(0);
+    record.title.assign(statement.columnText(1));
+    record.subTitle.assign(statement.columnText(2));
+    record.pubDate.assign(statement.columnText(3));
+    return true;
+}
+
+void LawKanpouSql::clearKanpou()
+{
+    const QueryGuard lock(mutex_);
+    slots_[SlotKanpou].finalize();
+}
+
+bool LawKanpouSql::makeText(std::int64_t recId)
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement &statement = slots_[SlotText];
+    if (!statement.prepare(connection_.handle(), "SELECT f_text FROM t_kanpou WHERE f_rec_id = ?;"))
+        return false;
+    if (!statement.bindInt64(1, recId)) {
+        statement.finalize();
+        return false;
+    }
+    return true;
+}
+
+bool LawKanpouSql::procText(std::string &html)
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement &statement = slots_[SlotText];
+    if (!statement.step())
+        return false;
+    html.assign(statement.columnText(0));
+    return true;
+}
+
+void LawKanpouSql::clearText()
+{
+    const QueryGuard lock(mutex_);
+    slots_[SlotText].finalize();
+}
+
+bool LawKanpouSql::horeType(KanpouKind &kind)
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement &statement = slots_[SlotHoreType];
+    if (!statement.isPrepared()
+        && !statement.prepare(connection_.handle(),
+                              "SELECT f_hore_type_id, f_hore_type_name FROM t_hore_type ORDER BY "
+                              "f_hore_type_id;"))
+        return false;
+    if (!statement.step()) {
+        statement.finalize();
+        return false;
+    }
+    kind.id = statement.columnInt64(0);
+    kind.name.assign(statement.columnText(1));
+    return true;
+}
+
+std::optional<std::string> LawKanpouSql::horePeriodDate()
+{
+    const QueryGuard lock(mutex_);
+    if (!lookup_.find(connection_.handle(), "SELECT f_hore_period FROM t_config;"))
+        return std::nullopt;
+    return lookup_.value();
+}
+
+bool LawKanpouSql::hasFailed(Slot which) const
+{
+    const QueryGuard lock(mutex_);
+    return slots_[which].hasFailed();
+}
+
+} // namespace jurnith

@@ -1,0 +1,80 @@
+// LawKanpouSql: the official-gazette records and the period the gazette data covers.
+#pragma once
+
+#include "QueryGuard.h"
+#include "SqlConnection.h"
+#include "SqlLookup.h"
+#include "SqlStatement.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace jurnith {
+
+// One gazette record found by a search.
+struct KanpouRecord
+{
+    std::int64_t recId = 0;
+    std::string title; // f_name
+    std::string subTitle; // f_name_sub
+    std::string pubDate;
+};
+
+// One kind of gazette record.
+struct KanpouKind
+{
+    std::int64_t id = 0;
+    std::string name;
+};
+
+class LawKanpouSql
+{
+public:
+    static constexpr std::size_t ResultBufferSize = 1024;
+
+    enum Slot : std::size_t { SlotKanpou, SlotText, SlotHoreType, SlotCount };
+
+    LawKanpouSql();
+    virtual ~LawKanpouSql();
+    LawKanpouSql(const LawKanpouSql &) = delete;
+    LawKanpouSql &operator=(const LawKanpouSql &) = delete;
+
+    // Opens the file read-only; never creates it. An open object keeps its connection.
+    bool initSQL(const std::string &path);
+    void terminateSQL();
+    bool isOpen() const;
+
+    [[nodiscard]] QueryGuard guard() { return QueryGuard(mutex_); }
+
+    // Records whose plain text holds the word; kind 0 is every kind. Storage order.
+    bool makeKanpou(std::string_view word, int kind);
+    bool procKanpou(KanpouRecord &record);
+    void clearKanpou();
+
+    // The HTML of one record.
+    bool makeText(std::int64_t recId);
+    bool procText(std::string &html);
+    void clearText();
+
+    // One kind per call in id order; after the last one it answers false, and the next call
+    // starts again from the first.
+    bool horeType(KanpouKind &kind);
+
+    // The period the gazette data covers; nothing when it cannot be read.
+    std::optional<std::string> horePeriodDate();
+
+    // The last step of a slot failed (an error, not the end of the rows).
+    bool hasFailed(Slot which) const;
+
+private:
+    SqlConnection connection_;
+    mutable QueryMutex mutex_;
+    SqlLookup lookup_;
+    std::array<SqlStatement, SlotCount> slots_;
+};
+
+} // namespace jurnith
