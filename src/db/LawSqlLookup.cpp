@@ -1,0 +1,524 @@
+// LawSql: single-value lookups by id, the category iterators and the analysis of internal links.
+#include "LawSql.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace jurnith {
+
+namespace {
+
+const char *textOf(const SqlLookup &lookup, bool found)
+{
+    return found ? lookup.value().c_str() : nullptr;
+}
+
+// The column that holds reading or abbreviation n: 2-7 name their own, anything else the first.
+std::string_view abbreviationColumn(int n)
+{
+    static constexpr std::string_view columns[] = {
+        "f_abbr1", "f_abbr2", "f_abbr3", "f_abbr4", "f_abbr5", "f_abbr6", "f_abbr7",
+    };
+    return n >= 2 && n <= 7 ? columns[n - 1] : columns[0];
+}
+
+std::string_view readingColumn(int n)
+{
+    static constexpr std::string_view columns[] = {
+        "f_abbr1_kana", "f_abbr2_kana", "f_abbr3_kana", "f_abbr4_kana",
+        "f_abbr5_kana", "f_abbr6_kana", "f_abbr7_kana",
+    };
+    if (n == 0)
+        return "f_name_kana";
+    return n >= 2 && n <= 7 ? columns[n - 1] : columns[0];
+}
+
+// The length of the first UTF-8 character of text (a kana takes three bytes).
+std::size_t firstCharacterLength(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 1;
+    if (lead >= 0xF0)
+        length = 4;
+    else if (lead >= 0xE0)
+        length = 3;
+    else if (lead >= 0xC0)
+        length = 2;
+    return std::min(length, text.size());
+}
+
+// Cuts text to at most limit bytes without splitting a UTF-8 character.
+std::string_view cutUtf8(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+// A statement is kept in its slot between calls; a slot holding another text starts afresh.
+bool holds(const SqlStatement &statement, std::string_view sql)
+{
+    return statement.isPrepared() && sqlite3_sql(statement.handle()) == sql;
+}
+
+} // namespace
+
+// ---- lookups by law id ----
+
+const char *LawSql::baseHoreIDtoName(LawTable table, std::int64_t horeId)
+{
+    const QueryGuard lock(mutex_);
+    // Two columns: the lookup joins them, so a NULL f_name_sub leaves f_name alone.
+    std::string_view sql;
+    switch (table) {
+    case LawTable::Hore:
+        sql = "SELECT f_name, f_name_sub FROM t_hore WHERE f_hore_id == ?;";
+        break;
+    case LawTable::Miseko:
+        sql = "SELECT f_name, f_name_sub FROM t_miseko WHERE f_hore_id == ?;";
+        break;
+    case LawTable::Haishi:
+        sql = "SELECT f_name, f_name_sub FROM t_haishi WHERE f_hore_id == ?;";
+        break;
+    }
+    const SqlValue values[] = { horeId };
+    return textOf(lookup_, lookup_.find(db(), sql, values));
+}
+
+const char *LawSql::horeIDtoName(std::int64_t horeId)
+{
+    return baseHoreIDtoName(LawTable::Hore, horeId);
+}
+
+const char *LawSql::misekoHoreIDtoName(std::int64_t horeId)
+{
+    return baseHoreIDtoName(LawTable::Miseko, horeId);
+}
+
+const char *LawSql::haishiHoreIDtoName(std::int64_t horeId)
+{
+    return baseHoreIDtoName(LawTable::Haishi, horeId);
+}
+
+const char *LawSql::baseHoreIDtoPubDesc(LawTable table, std::int64_t horeId)
+{
+    const QueryGuard lock(mutex_);
+    std::string_view sql;
+    switch (table) {
+    case LawTable::Hore:
+        sql = "SELECT f_pub_desc FROM t_hore WHERE f_hore_id == ?;";
+        break;
+    case LawTable::Miseko:
+        sql = "SELECT f_pub_desc FROM t_miseko WHERE f_hore_id == ?;";
+        break;
+    case LawTable::Haishi:
+        sql = "SELECT f_pub_desc FROM t_haishi WHERE f_hore_id == ?;";
+        break;
+    }
+    const SqlValue values[] = { horeId };
+    return textOf(lookup_, lookup_.find(db(), sql, values));
+}
+
+const char *LawSql::horeIDtoPubDesc(std::int64_t horeId)
+{
+    return baseHoreIDtoPubDesc(LawTable::Hore, horeId);
+}
+
+const char *LawSql::misekoHoreIDtoPubDesc(std::int64_t horeId)
+{
+    return baseHoreIDtoPubDesc(LawTable::Miseko, horeId);
+}
+
+const char *LawSql::haishiHoreIDtoPubDesc(std::int64_t horeId)
+{
+    return baseHoreIDtoPubDesc(LawTable::Haishi, horeId);
+}
+
+const char *LawSql::horeIDtoAbbrevName(std::int64_t horeId, int n)
+{
+    const QueryGuard lock(mutex_);
+    std::string sql = "SELECT ";
+    sql += abbreviationColumn(n);
+    sql += " FROM t_hore WHERE f_hore_id == ?;";
+    const SqlValue values[] = { horeId };
+    return textOf(lookup_, lookup_.find(db(), sql, values));
+}
+
+const char *LawSql::horeIDtoPubDate(std::int64_t horeId)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId };
+    return textOf(
+        lookup_, lookup_.find(db(), "SELECT f_pub_date FROM t_hore WHERE f_hore_id == ?;", values));
+}
+
+const char *LawSql::horeIDtoLastDate(std::int64_t horeId)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId };
+    return textOf(
+        lookup_,
+        lookup_.find(db(), "SELECT f_last_date FROM t_hore WHERE f_hore_id == ?;", values));
+}
+
+int LawSql::horeIDtoHoreType(std::int64_t horeId)
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement statement;
+    if (!statement.prepare(db(), "SELECT f_hore_type FROM t_hore WHERE f_hore_id == ?;")
+        || !statement.bindInt64(1, horeId))
+        return -1;
+    if (statement.step())
+        return statement.columnInt(0);
+    return statement.isDone() ? 0 : -1;
+}
+
+const char *LawSql::revisionIDtoTitle(std::int64_t revisionId)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { revisionId };
+    return textOf(
+        lookup_,
+        lookup_.find(db(), "SELECT f_title FROM t_miseko_rev WHERE f_revision_id == ?;", values));
+}
+
+const char *LawSql::revisionIDtoRevDesc(std::int64_t revisionId)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { revisionId };
+    return textOf(lookup_,
+                  lookup_.find(db(),
+                               "SELECT f_rev_desc FROM t_miseko_rev WHERE f_revision_id == ?;",
+                               values));
+}
+
+const char *LawSql::horeAdoptDate()
+{
+    const QueryGuard lock(mutex_);
+    return textOf(lookup_, lookup_.find(db(), "SELECT f_hore_adopt_date FROM t_config;"));
+}
+
+// ---- page records ----
+
+const char *LawSql::horeIDRecordIDtoTitleNumber(std::int64_t horeId, std::int64_t recId)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId, recId };
+    return textOf(
+        lookup_,
+        lookup_.find(db(), "SELECT f_title_no FROM t_page WHERE f_hore_id == ? AND f_rec_id == ?;",
+                     values));
+}
+
+const char *LawSql::horeIDRecordIDtoTitleSub(std::int64_t horeId, std::int64_t recId)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId, recId };
+    return textOf(
+        lookup_,
+        lookup_.find(db(), "SELECT f_title_sub FROM t_page WHERE f_hore_id == ? AND f_rec_id == ?;",
+                     values));
+}
+
+const char *LawSql::horeIDRecordIDtoAnchor(std::int64_t horeId, std::int64_t recId)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId, recId };
+    return textOf(
+        lookup_,
+        lookup_.find(db(), "SELECT f_anchor FROM t_page WHERE f_hore_id == ? AND f_rec_id == ?;",
+                     values));
+}
+
+const char *LawSql::horeIDAnchortoContent(std::int64_t horeId, std::int64_t recId)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId, recId };
+    return textOf(lookup_,
+                  lookup_.find(db(),
+                               "SELECT f_text FROM t_page WHERE f_hore_id == ? AND f_rec_id == ?;",
+                               values));
+}
+
+const char *LawSql::horeIDwithRecord(std::int64_t horeId, int recordType)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId, std::int64_t { recordType } };
+    return textOf(lookup_,
+                  lookup_.find(db(),
+                               "SELECT f_text FROM t_page WHERE f_hore_id == ? AND f_rec_type == ?"
+                               " ORDER BY f_rec_id;",
+                               values));
+}
+
+const char *LawSql::horeIDAnchortoTitleNumber(std::int64_t horeId, std::string_view anchor)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId, std::string(anchor) };
+    return textOf(
+        lookup_,
+        lookup_.find(db(),
+                     "SELECT f_title_no FROM t_page WHERE f_hore_id == ? AND f_anchor == ?"
+                     " ORDER BY f_rec_id;",
+                     values));
+}
+
+std::int64_t LawSql::horeIDwithAnchortoRecID(std::int64_t horeId, std::string_view anchor)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId, "%name=\"" + std::string(anchor) + "\"%" };
+    if (!lookup_.find(db(),
+                      "SELECT f_rec_id FROM t_page WHERE f_hore_id == ? AND f_text LIKE ?"
+                      " ORDER BY f_rec_id;",
+                      values))
+        return 0;
+    return lookup_.valueInt64();
+}
+
+const char *LawSql::horeIDwithAnchortoContent(std::int64_t horeId, std::string_view anchor)
+{
+    const QueryGuard lock(mutex_);
+    const SqlValue values[] = { horeId, "%name=\"" + std::string(anchor) + "\"%" };
+    return textOf(lookup_,
+                  lookup_.find(db(),
+                               "SELECT f_text FROM t_page WHERE f_hore_id == ? AND f_text LIKE ?"
+                               " ORDER BY f_rec_id;",
+                               values));
+}
+
+bool LawSql::makeTitleNumberSearchStatement()
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement &statement = slot(SlotTitleNumberSearch);
+    if (statement.isPrepared())
+        return true;
+    return statement.prepare(
+        db(), "SELECT f_title_no FROM t_page WHERE f_hore_id == ? AND f_rec_id == ?;");
+}
+
+const char *LawSql::procTitleNumberSearch(std::int64_t horeId, std::int64_t recId)
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement &statement = slot(SlotTitleNumberSearch);
+    if (!statement.reset() || !statement.bindInt64(1, horeId) || !statement.bindInt64(2, recId)
+        || !statement.step())
+        return nullptr;
+    return statement.columnCText(0);
+}
+
+void LawSql::clearTitleNumberSearch()
+{
+    const QueryGuard lock(mutex_);
+    slot(SlotTitleNumberSearch).finalize();
+}
+
+// ---- categories ----
+
+namespace {
+
+bool stepCategoryIdName(sqlite3 *db, SqlStatement &statement, std::string_view sql, int &categoryId,
+                        std::string_view &name)
+{
+    categoryId = 0;
+    name = {};
+    if (!holds(statement, sql) && !statement.prepare(db, sql))
+        return false;
+    if (!statement.step() || statement.columnInt(0) == 0) {
+        statement.finalize();
+        return false;
+    }
+    categoryId = statement.columnInt(0);
+    name = statement.columnText(1);
+    return true;
+}
+
+} // namespace
+
+bool LawSql::getCategoryTableIdName(int &categoryId, std::string_view &name)
+{
+    const QueryGuard lock(mutex_);
+    return stepCategoryIdName(db(), slot(SlotCategoryTableIdName),
+                              "SELECT * FROM t_category ORDER BY f_category_id;", categoryId, name);
+}
+
+bool LawSql::getCategoryDomesticTableIdName(int &categoryId, std::string_view &name)
+{
+    const QueryGuard lock(mutex_);
+    return stepCategoryIdName(db(), slot(SlotCategoryTableIdName),
+                              "SELECT * FROM t_category WHERE f_category_id < 52"
+                              " ORDER BY f_category_id;",
+                              categoryId, name);
+}
+
+bool LawSql::getCategoryInternationalTableIdName(int &categoryId, std::string_view &name)
+{
+    const QueryGuard lock(mutex_);
+    return stepCategoryIdName(db(), slot(SlotCategoryTableIdName),
+                              "SELECT * FROM t_category WHERE f_category_id >= 52"
+                              " ORDER BY f_category_id;",
+                              categoryId, name);
+}
+
+const char *LawSql::getCategoryTable()
+{
+    const QueryGuard lock(mutex_);
+    SqlStatement &statement = slot(SlotCategoryTable);
+    if (!statement.isPrepared()
+        && !statement.prepare(db(),
+                              "SELECT f_category_name FROM t_category ORDER BY f_category_id;"))
+        return nullptr;
+    if (!statement.step() || statement.columnIsNull(0)) {
+        statement.finalize();
+        return nullptr;
+    }
+    return statement.columnCText(0);
+}
+
+bool LawSql::getCategoryTableCount(int &categoryId, int &count)
+{
+    const QueryGuard lock(mutex_);
+    categoryId = 0;
+    count = 0;
+    SqlStatement &statement = slot(SlotCategoryTableCount);
+    if (!statement.isPrepared()
+        && !statement.prepare(db(),
+                              "SELECT f_category_id, count(*) FROM t_hore GROUP BY f_category_id;"))
+        return false;
+    if (!statement.step() || statement.columnInt(0) == 0) {
+        statement.finalize();
+        return false;
+    }
+    categoryId = statement.columnInt(0);
+    count = statement.columnInt(1);
+    return true;
+}
+
+// ---- abbreviation reading ----
+
+bool LawSql::abbrKanaIni(std::int64_t horeId, int n)
+{
+    const QueryGuard lock(mutex_);
+    std::string sql = "SELECT ";
+    sql += readingColumn(n);
+    sql += " FROM t_hore WHERE f_hore_id == ?;";
+    const SqlValue id[] = { horeId };
+    if (!lookup_.find(db(), sql, id) || lookup_.value().empty())
+        return false;
+    const std::string &reading = lookup_.value();
+    // The initial is one whole character, so a reading never ends in a cut UTF-8 sequence.
+    const SqlValue values[] = { reading, reading.substr(0, firstCharacterLength(reading)), horeId };
+    return connection_.run("UPDATE t_hore SET f_temp_kana = ?, f_temp_kana_ini = ?"
+                           " WHERE f_hore_id == ?;",
+                           values)
+        && connection_.changes() > 0;
+}
+
+// ---- link analysis ----
+
+bool LawSql::checkLinkAnalyze(std::string_view link)
+{
+    return link.starts_with("&&");
+}
+
+int LawSql::makeLinkAnalyzeStatement(std::string_view link, std::int64_t &horeId,
+                                     std::int64_t &revisionId, std::string_view &rest)
+{
+    const QueryGuard lock(mutex_);
+    revisionId = 0;
+    linkRest_.clear();
+    rest = linkRest_;
+    foundHoreId_ = 0;
+    foundRevisionId_ = 0;
+
+    std::string_view text = link;
+    if (text.starts_with('&'))
+        text.remove_prefix(1);
+    const std::size_t headEnd = text.find('&');
+    const std::string_view head = text.substr(0, headEnd);
+    if (headEnd != std::string_view::npos)
+        linkRest_.assign(cutUtf8(text.substr(headEnd + 1), LinkRestBufferSize - 1));
+    rest = linkRest_;
+
+    // "kind:value", "4:law:revision"; a "-" drops what was read since the last separator.
+    bool hasKind = false;
+    std::int64_t kind = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        if (head[i] == ':') {
+            const std::string_view token = head.substr(start, i - start);
+            if (hasKind && kind == 4) {
+                foundHoreId_ = atolli(token);
+            } else {
+                kind = atolli(token);
+                hasKind = true;
+            }
+            start = i + 1;
+        } else if (head[i] == '-') {
+            start = i + 1;
+        }
+    }
+    const std::string_view value = head.substr(start);
+    if (!hasKind || kind < 1 || kind > 4)
+        return 0;
+
+    switch (kind) {
+    case 1:
+        foundHoreId_ = atolli(value);
+        break;
+    case 2:
+        foundHoreId_ = horeNametolli(value);
+        break;
+    case 3:
+        foundHoreId_ = horeAbbrtolli(value);
+        break;
+    case 4:
+        foundRevisionId_ = atolli(value);
+        break;
+    }
+
+    bool sameLaw = false;
+    if (foundRevisionId_ != 0)
+        revisionId = foundRevisionId_;
+    else
+        sameLaw = horeId == foundHoreId_;
+    horeId = foundHoreId_;
+    if (sameLaw)
+        return 0;
+    return revisionId != 0 ? 2 : 1;
+}
+
+std::int64_t LawSql::horeNametolli(std::string_view name)
+{
+    const QueryGuard lock(mutex_);
+    // An empty name would match every law whose name column is empty.
+    if (name.empty())
+        return 0;
+    const SqlValue values[] = { std::string(name) };
+    if (!lookup_.find(db(), "SELECT f_hore_id FROM t_hore WHERE f_name == ?;", values))
+        return 0;
+    return lookup_.valueInt64();
+}
+
+std::int64_t LawSql::horeAbbrtolli(std::string_view abbreviation)
+{
+    const QueryGuard lock(mutex_);
+    if (abbreviation.empty())
+        return 0;
+    const std::string text(abbreviation);
+    const SqlValue values[] = { text, text, text, text, text, text, text };
+    if (!lookup_.find(db(),
+                      "SELECT f_hore_id FROM t_hore WHERE f_abbr1 == ? OR f_abbr2 == ?"
+                      " OR f_abbr3 == ? OR f_abbr4 == ? OR f_abbr5 == ? OR f_abbr6 == ?"
+                      " OR f_abbr7 == ?;",
+                      values))
+        return 0;
+    return lookup_.valueInt64();
+}
+
+} // namespace jurnith
