@@ -22,5 +22,6 @@ const QString HORE_NOTE = QStringLiteral("horeNote");
 const QString HORE_MEMO = QStringLiteral("horeMemo");
 const QString PARENT = QStringLiteral("parent");
 const QString MULTI_SEL = QStringLiteral("multiSel");
+const QString HIST_DATE = QStringLiteral("histDate");
 
 } // namespace jurnith

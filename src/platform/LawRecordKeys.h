@@ -25,5 +25,6 @@ extern const QString HORE_NOTE;
 extern const QString HORE_MEMO;
 extern const QString PARENT;
 extern const QString MULTI_SEL;
+extern const QString HIST_DATE;
 
 } // namespace jurnith

@@ -1,0 +1,184 @@
+// KXLawHistoryBookmarkController: the app-wide front to the history and bookmark lists.
+#include "KXLawHistoryBookmarkController.h"
+
+#include "AppGlobals.h"
+#include "KXLawAppController.h"
+#include "db/LawUserDBSql.h"
+#include "db/TitleNumberText.h"
+#include "platform/LawRecordKeys.h"
+#include "platform/Localized.h"
+#include "platform/UserDefaults.h"
+
+#include <QDateTime>
+#include <QtDebug>
+
+#include <string>
+
+namespace jurnith {
+
+void checkCopyDictionary(QVariantMap &destination, const QVariantMap &source)
+{
+    if (!source.contains(HORE_ID))
+        qWarning().noquote() << "Error HoreID!";
+    for (const QString *key : { &HORE_ID, &REC_ID, &ANCHOR, &TITLE_NO, &KEY_WORD, &CLMN_TYPE,
+                                &PUB_DATE, &LAST_DATE, &KANA_ORDER, &HORE_NOTE }) {
+        const auto found = source.constFind(*key);
+        if (found != source.constEnd())
+            destination.insert(*key, found.value());
+    }
+}
+
+namespace {
+
+std::string utf8(const QVariant &value)
+{
+    return value.toString().toStdString();
+}
+
+QString text(const std::string &value)
+{
+    return QString::fromStdString(value);
+}
+
+} // namespace
+
+KXLawHistoryBookmarkController::KXLawHistoryBookmarkController()
+    : KXLawHistoryBookmarkController(
+        [] { return gAppController ? gAppController->userSql() : nullptr; },
+        [] { return QDateTime::currentSecsSinceEpoch(); })
+{
+}
+
+KXLawHistoryBookmarkController::KXLawHistoryBookmarkController(UserDatabase userDatabase,
+                                                               Clock clock)
+    : userDatabase_(std::move(userDatabase))
+    , clock_(std::move(clock))
+{
+}
+
+bool KXLawHistoryBookmarkController::addHistory(const QVariantMap &record)
+{
+    LawUserDBSql *sql = userDatabase_();
+    if (!sql)
+        return false;
+    const qint64 horeId = record.value(HORE_ID).toLongLong();
+    // An absent anchor is stored as the empty text, the form every reader turns NULL into.
+    if (!sql->appendToHistory(horeId, {}, clock_(), utf8(record.value(ANCHOR))))
+        return false;
+    const UserDefaults defaults;
+    const int maxHistory = defaults.integer(QStringLiteral("MaxHistory"), DefaultMaxHistory);
+    return sql->trimHistory(maxHistory);
+}
+
+bool KXLawHistoryBookmarkController::addBookmark(const QVariantMap &record)
+{
+    LawUserDBSql *sql = userDatabase_();
+    if (!sql)
+        return false;
+    return sql->appendToBookmark(record.value(HORE_ID).toLongLong(), {},
+                                 utf8(record.value(TITLE_NO)), utf8(record.value(ANCHOR)),
+                                 utf8(record.value(HORE_MEMO)));
+}
+
+QString KXLawHistoryBookmarkController::bookmarkTitle(const QString &titleNo,
+                                                      const std::optional<QString> &subNo)
+{
+    QString title = titleNo;
+    if (subNo) {
+        title += localized("OneSpace");
+        title += text(TitleNumberText::convertSubTitleNo(subNo->toStdString()));
+    }
+    return title;
+}
+
+bool KXLawHistoryBookmarkController::addBookmark(const QVariantMap &record, const QString &titleNo,
+                                                 const std::optional<QString> &subNo,
+                                                 const QString &memo, const QString &anchor)
+{
+    QVariantMap bookmark;
+    checkCopyDictionary(bookmark, record);
+    bookmark.insert(TITLE_NO, bookmarkTitle(titleNo, subNo));
+    bookmark.insert(HORE_MEMO, memo);
+    bookmark.insert(ANCHOR, anchor);
+    return addBookmark(bookmark);
+}
+
+int KXLawHistoryBookmarkController::countHistory() const
+{
+    LawUserDBSql *sql = userDatabase_();
+    return sql ? sql->countOfHistory() : 0;
+}
+
+int KXLawHistoryBookmarkController::countBookmark() const
+{
+    LawUserDBSql *sql = userDatabase_();
+    return sql ? sql->countOfBookmark() : 0;
+}
+
+std::optional<QVariantMap> KXLawHistoryBookmarkController::historyAtIndex(int index) const
+{
+    LawUserDBSql *sql = userDatabase_();
+    if (!sql)
+        return std::nullopt;
+    std::int64_t horeId = 0;
+    std::int64_t time = 0;
+    std::string name;
+    std::string anchor;
+    if (!sql->itemAtIndexFromHistory(index, horeId, name, time, anchor))
+        return std::nullopt;
+    return QVariantMap { { HORE_ID, qint64(horeId) },
+                         { HORE_NAME, text(name) },
+                         { HIST_DATE, qint64(time) },
+                         { ANCHOR, text(anchor) } };
+}
+
+std::optional<QVariantMap> KXLawHistoryBookmarkController::bookmarkAtIndex(int index) const
+{
+    LawUserDBSql *sql = userDatabase_();
+    if (!sql)
+        return std::nullopt;
+    std::int64_t horeId = 0;
+    std::string name;
+    std::string titleNo;
+    std::string anchor;
+    std::string memo;
+    if (!sql->itemAtIndexFromBookmark(index, horeId, name, titleNo, anchor, memo))
+        return std::nullopt;
+    return QVariantMap { { HORE_ID, qint64(horeId) },
+                         { HORE_NAME, text(name) },
+                         { TITLE_NO, text(titleNo) },
+                         { ANCHOR, text(anchor) },
+                         { HORE_MEMO, text(memo) } };
+}
+
+bool KXLawHistoryBookmarkController::removeHistoryAtIndex(int index)
+{
+    LawUserDBSql *sql = userDatabase_();
+    return sql && sql->removeAtIndexFromHistory(index);
+}
+
+bool KXLawHistoryBookmarkController::removeBookmarkAtIndex(int index)
+{
+    LawUserDBSql *sql = userDatabase_();
+    return sql && sql->removeAtIndexFromBookmark(index);
+}
+
+bool KXLawHistoryBookmarkController::removeAllHistory()
+{
+    LawUserDBSql *sql = userDatabase_();
+    return sql && sql->removeAllHistory() == 0;
+}
+
+bool KXLawHistoryBookmarkController::removeAllBookmark()
+{
+    LawUserDBSql *sql = userDatabase_();
+    return sql && sql->removeAllFromBookmark();
+}
+
+bool KXLawHistoryBookmarkController::swapBookmaryAtIndex(int fromIndex, int toIndex)
+{
+    LawUserDBSql *sql = userDatabase_();
+    return sql && sql->moveForBookmark(fromIndex, toIndex);
+}
+
+} // namespace jurnith

@@ -1,0 +1,69 @@
+// KXLawHistoryBookmarkController: the app-wide front to the history and bookmark lists.
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace jurnith {
+
+class LawUserDBSql;
+
+// Copies the keys a law-reference record needs to find its law and place again (law id, record
+// id, anchor, title, keyword, type, dates, kana order, note); the values are shared. A source
+// without a law id is logged and copied without one.
+void checkCopyDictionary(QVariantMap &destination, const QVariantMap &source);
+
+// Turns law-reference records into rows of the user's history and bookmark lists and rows back
+// into records. Main thread only; while the user database is closed every call answers "none".
+class KXLawHistoryBookmarkController
+{
+public:
+    static constexpr int DefaultMaxHistory = 200;
+
+    using UserDatabase = std::function<LawUserDBSql *()>;
+    using Clock = std::function<qint64()>;
+
+    // By default the user database is the application controller's, looked up at every call,
+    // and the clock is the system's, in seconds since 1970.
+    KXLawHistoryBookmarkController();
+    KXLawHistoryBookmarkController(UserDatabase userDatabase, Clock clock);
+
+    // Adds the record's law and anchor on top of the history, then drops the entries beyond the
+    // newest "MaxHistory".
+    bool addHistory(const QVariantMap &record);
+    // Adds the record's law, title, anchor and memo on top of the bookmarks; answers whether the
+    // row was stored.
+    bool addBookmark(const QVariantMap &record);
+    // The title is the title number, then (with a sub-number) a space and the sub-number's
+    // display text.
+    bool addBookmark(const QVariantMap &record, const QString &titleNo,
+                     const std::optional<QString> &subNo, const QString &memo,
+                     const QString &anchor);
+
+    bool isHistory() const { return countHistory() > 0; }
+    bool isBookmark() const { return countBookmark() > 0; }
+    int countHistory() const;
+    int countBookmark() const;
+
+    // Newest first; nothing past the end.
+    std::optional<QVariantMap> historyAtIndex(int index) const;
+    // In list order; nothing past the end.
+    std::optional<QVariantMap> bookmarkAtIndex(int index) const;
+
+    bool removeHistoryAtIndex(int index);
+    bool removeBookmarkAtIndex(int index);
+    bool removeAllHistory();
+    bool removeAllBookmark();
+    bool swapBookmaryAtIndex(int fromIndex, int toIndex);
+
+    static QString bookmarkTitle(const QString &titleNo, const std::optional<QString> &subNo);
+
+private:
+    UserDatabase userDatabase_;
+    Clock clock_;
+};
+
+} // namespace jurnith
