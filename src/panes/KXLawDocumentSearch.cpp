@@ -1,0 +1,597 @@
+// KXLawDocumentSearch: the option area, results and preview shared by the title and keyword panes.
+#include "KXLawDocumentSearch.h"
+
+#include "CategoryTableModel.h"
+#include "ColumnStatus.h"
+#include "PaneRecordKeys.h"
+#include "PreviewLine.h"
+#include "PreviewTableModel.h"
+#include "ResultComparators.h"
+#include "RunPaintingDelegate.h"
+#include "SearchOptions.h"
+#include "ViewerRecord.h"
+#include "document/KXLawDocument.h"
+#include "platform/LawRecordKeys.h"
+#include "platform/Localized.h"
+#include "platform/NotificationBus.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace jurnith {
+
+namespace {
+
+struct LawTypeItem
+{
+    int tag;
+    const char *key;
+};
+constexpr LawTypeItem kLawTypeItems[] = {
+    { 0, "TypeAll" },  { 1, "TypeHouritsu" }, { 2, "TypeSeirei" }, { 3, "Fushourei" },
+    { 4, "Jyouyaku" }, { 5, "Kunrei" },       { 6, "Kokuji" },     { 7, "Sankousiryo" },
+};
+constexpr const char *kEraKeys[] = { "Meiji", "Taisho", "Showa", "Heisei", "Reiwa" };
+
+int selectedTag(const QComboBox *popup)
+{
+    return popup->currentIndex() < 0 ? 0 : popup->currentData().toInt();
+}
+
+LAW_DATE dateOf(const KXLawDocumentSearch::DatePopups &popups)
+{
+    return LAW_DATE { selectedTag(popups.era), selectedTag(popups.year), selectedTag(popups.month),
+                      0 };
+}
+
+} // namespace
+
+KXLawDocumentSearch::KXLawDocumentSearch(QWidget *parent)
+    : KXLawDocumentBase(parent, Layout::BySubclass)
+    , categoryModel_(new CategoryTableModel(this))
+{
+    buildOptionArea();
+
+    previewTable_ = new QTableView(this);
+    previewModel_ = new PreviewTableModel(previewArray_, this);
+    previewTable_->setModel(previewModel_);
+    previewTable_->setItemDelegate(new RunPaintingDelegate(previewTable_));
+    previewTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    previewTable_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    previewTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    previewTable_->verticalHeader()->hide();
+    previewTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    previewTable_->horizontalHeader()->setStretchLastSection(true);
+
+    auto *tables = new QSplitter(Qt::Vertical, this);
+    tables->addWidget(resultTable_);
+    tables->addWidget(previewTable_);
+    splitView_ = new QSplitter(Qt::Horizontal, this);
+    splitView_->addWidget(leftScrollView_);
+    splitView_->addWidget(tables);
+    splitView_->setStretchFactor(1, 1);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(splitView_);
+
+    connect(resultTable_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &KXLawDocumentSearch::headerClicked);
+    connect(resultTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        addMyCategoryButton_->setEnabled(true);
+        resultSingleAction();
+    });
+    connect(&NotificationBus::instance(), &NotificationBus::lawSearch, this,
+            [this](const QVariant &object) {
+                if (object.value<QObject *>() == this)
+                    searchQuery(object);
+            });
+    connect(categoryModel_, &CategoryTableModel::checksEdited, this,
+            &KXLawDocumentSearch::postSearchRequest);
+}
+
+KXLawDocumentSearch::~KXLawDocumentSearch()
+{
+    cancelAndJoinWorker();
+}
+
+void KXLawDocumentSearch::buildOptionArea()
+{
+    auto *area = new QWidget;
+    auto *layout = new QVBoxLayout(area);
+
+    queryField_ = new QLineEdit(area);
+    queryField_->setClearButtonEnabled(true);
+    queryField_->setPlaceholderText(localized("QueryPlaceholder"));
+    attachQueryField(queryField_);
+    auto *queryRow = new QHBoxLayout;
+    queryRow->addWidget(queryField_, 1);
+    queryRow->addWidget(queryButton_);
+    layout->addLayout(queryRow);
+
+    typePopup_ = new QComboBox(area);
+    for (const LawTypeItem &item : kLawTypeItems)
+        typePopup_->addItem(localized(item.key), item.tag);
+    connect(typePopup_, &QComboBox::activated, this, [this] { actionTypePopup(); });
+    auto *typeRow = new QFormLayout;
+    typeRow->addRow(localized("HoreType"), typePopup_);
+    layout->addLayout(typeRow);
+
+    auto addRange
+        = [this, area, layout](QCheckBox *&check, const char *key, DateEnd start, DateEnd end) {
+              check = new QCheckBox(localized(key), area);
+              layout->addWidget(check);
+              auto *grid = new QGridLayout;
+              for (const DateEnd which : { start, end }) {
+                  DatePopups &popups = datePopups_[which];
+                  popups.era = new QComboBox(area);
+                  popups.year = new QComboBox(area);
+                  popups.month = new QComboBox(area);
+                  fillDatePopups(popups);
+                  const int row = which == start ? 0 : 1;
+                  grid->addWidget(new QLabel(localized(row == 0 ? "RangeFrom" : "RangeTo"), area),
+                                  row, 0);
+                  grid->addWidget(popups.era, row, 1);
+                  grid->addWidget(popups.year, row, 2);
+                  grid->addWidget(popups.month, row, 3);
+                  QComboBox *era = popups.era;
+                  connect(era, &QComboBox::activated, this, [this, era] { actionEraPopup(era); });
+                  connect(popups.year, &QComboBox::activated, this, [this] { actionDatePopup(); });
+                  connect(popups.month, &QComboBox::activated, this, [this] { actionDatePopup(); });
+              }
+              layout->addLayout(grid);
+          };
+    addRange(pubCheck_, "PubDesc", StartPub, EndPub);
+    connect(pubCheck_, &QCheckBox::clicked, this, [this] { actionPubCheck(); });
+    addRange(lastCheck_, "LastDesc", StartLast, EndLast);
+    connect(lastCheck_, &QCheckBox::clicked, this, [this] { actionLastCheck(); });
+
+    categoryCheck_ = new QCheckBox(localized("CategoryCheck"), area);
+    connect(categoryCheck_, &QCheckBox::clicked, this, [this] { actionCategoryCheck(); });
+    layout->addWidget(categoryCheck_);
+    categoryTabView_ = new QTabWidget(area);
+    categoryTable_ = new QTableView(categoryTabView_);
+    categoryTable_->setModel(categoryModel_);
+    categoryTable_->verticalHeader()->hide();
+    categoryTable_->horizontalHeader()->setStretchLastSection(true);
+    categoryTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    categoryOutline_ = new QTreeView(categoryTabView_);
+    categoryOutline_->setHeaderHidden(true);
+    categoryTabView_->addTab(categoryTable_, localized("Category"));
+    categoryTabView_->addTab(categoryOutline_, localized("MyCategory"));
+    layout->addWidget(categoryTabView_, 1);
+
+    auto *rangeBox = new QGroupBox(localized("SearchRange"), area);
+    auto *rangeGrid = new QGridLayout(rangeBox);
+    rangeGrid->addWidget(rangeBunruiRadio_, 0, 0);
+    rangeGrid->addWidget(bunruiButton_, 0, 1);
+    rangeGrid->addWidget(rangeMyCategoryRadio_, 1, 0);
+    rangeGrid->addWidget(myCategoryButton_, 1, 1);
+    layout->addWidget(rangeBox);
+    layout->addWidget(addMyCategoryButton_);
+
+    leftScrollView_ = new QScrollArea(this);
+    leftScrollView_->setWidgetResizable(true);
+    leftScrollView_->setWidget(area);
+}
+
+void KXLawDocumentSearch::fillDatePopups(DatePopups &popups)
+{
+    for (int era = 1; era <= 5; ++era)
+        popups.era->addItem(localized(kEraKeys[era - 1]), era);
+    popups.era->setCurrentIndex(4);
+    for (int month = 1; month <= 12; ++month)
+        popups.month->addItem(QString::number(month), month);
+}
+
+void KXLawDocumentSearch::categoryCheckSetState(bool on)
+{
+    categoryCheck_->setChecked(on);
+    categoryModel_->setFilterOn(on);
+}
+
+void KXLawDocumentSearch::generateCategoryTableCell()
+{
+    // The check column is a small, image-only column of check boxes.
+    categoryTable_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    categoryTable_->horizontalHeader()->resizeSection(0, 24);
+}
+
+void KXLawDocumentSearch::createCategoryTable()
+{
+    categoryModel_->createCategoryTable(parentDoc() ? parentDoc()->lawSql() : nullptr);
+    reloadCategoryTable();
+}
+
+void KXLawDocumentSearch::typePopupSelectItemWithTag(int tag)
+{
+    const int index = typePopup_->findData(tag);
+    if (index >= 0)
+        typePopup_->setCurrentIndex(index);
+}
+
+void KXLawDocumentSearch::initializeEraPopup()
+{
+    for (const DateEnd end : { StartPub, EndPub, StartLast, EndLast })
+        actionEraPopup(datePopups_[end].era);
+}
+
+void KXLawDocumentSearch::pubCheckSetState(bool on)
+{
+    pubCheck_->setChecked(on);
+    for (const DateEnd end : { StartPub, EndPub }) {
+        for (QComboBox *popup :
+             { datePopups_[end].era, datePopups_[end].year, datePopups_[end].month })
+            popup->setEnabled(on);
+    }
+}
+
+void KXLawDocumentSearch::lastCheckSetState(bool on)
+{
+    lastCheck_->setChecked(on);
+    for (const DateEnd end : { StartLast, EndLast }) {
+        for (QComboBox *popup :
+             { datePopups_[end].era, datePopups_[end].year, datePopups_[end].month })
+            popup->setEnabled(on);
+    }
+}
+
+void KXLawDocumentSearch::queryFieldSetString(const QString &text)
+{
+    queryField_->setText(text);
+    queryString_ = text;
+}
+
+void KXLawDocumentSearch::queryFieldMakeFirstResponder()
+{
+    queryField_->setFocus(Qt::OtherFocusReason);
+}
+
+void KXLawDocumentSearch::reloadCategoryTable()
+{
+    categoryTable_->viewport()->update();
+}
+
+void KXLawDocumentSearch::reloadCategoryOutline()
+{
+    categoryOutline_->viewport()->update();
+}
+
+void KXLawDocumentSearch::postSearchRequest()
+{
+    fireQuery();
+}
+
+void KXLawDocumentSearch::actionCategoryCheck()
+{
+    categoryModel_->setFilterOn(categoryCheck_->isChecked());
+    categoryOutline_->setEnabled(categoryCheck_->isChecked());
+    reloadCategoryTable();
+    reloadCategoryOutline();
+    postSearchRequest();
+}
+
+void KXLawDocumentSearch::actionTypePopup()
+{
+    postSearchRequest();
+}
+
+void KXLawDocumentSearch::actionPubCheck()
+{
+    pubCheckSetState(pubCheck_->isChecked());
+    postSearchRequest();
+}
+
+void KXLawDocumentSearch::actionLastCheck()
+{
+    lastCheckSetState(lastCheck_->isChecked());
+    postSearchRequest();
+}
+
+void KXLawDocumentSearch::actionDatePopup()
+{
+    postSearchRequest();
+}
+
+QComboBox *KXLawDocumentSearch::yearPopupOf(QComboBox *eraPopup) const
+{
+    for (const DatePopups &popups : datePopups_) {
+        if (popups.era == eraPopup)
+            return popups.year;
+    }
+    return nullptr;
+}
+
+void KXLawDocumentSearch::actionEraPopup(QComboBox *eraPopup)
+{
+    QComboBox *year = yearPopupOf(eraPopup);
+    if (!year)
+        return;
+    year->clear();
+    const int count = eraYearCount(selectedTag(eraPopup));
+    for (int n = 1; n <= count; ++n)
+        year->addItem(n == 1 ? localized("Gan") : QString::number(n), n);
+}
+
+SearchOptionValues KXLawDocumentSearch::gatherOptions() const
+{
+    SearchOptionValues values;
+    values.rangeTag = selectedRangeTag();
+    values.typeTag = selectedTag(typePopup_);
+    values.pubCheck = pubCheck_->isChecked();
+    values.lastCheck = lastCheck_->isChecked();
+    if (values.pubCheck) {
+        values.pubStart = dateOf(datePopups_[StartPub]);
+        values.pubEnd = dateOf(datePopups_[EndPub]);
+    }
+    if (values.lastCheck) {
+        values.lastStart = dateOf(datePopups_[StartLast]);
+        values.lastEnd = dateOf(datePopups_[EndLast]);
+    }
+    values.query = queryString_;
+    return values;
+}
+
+const char *KXLawDocumentSearch::lawTypeLabelKey(quint32 horeType)
+{
+    switch (horeType) {
+    case HoreType::Kenpou:
+        return "Kenpou";
+    case HoreType::Jyouyaku:
+        return "Jyouyaku";
+    case HoreType::Houritsu:
+        return "Houritsu";
+    case HoreType::Seirei:
+        return "Seirei";
+    case HoreType::Tyokurei:
+        return "Tyokurei";
+    case HoreType::Kokuji:
+        return "Kokuji";
+    case HoreType::SaibanKisoku:
+        return "SaibanKisoku";
+    case HoreType::Kunrei:
+        return "Kunrei";
+    case HoreType::Sankousiryo:
+        return "Sankousiryo";
+    default:
+        return "Fushourei";
+    }
+}
+
+QVariant KXLawDocumentSearch::resultCell(int row, const QString &column, int role) const
+{
+    if (row < 0 || row >= resultArray_.size())
+        return {};
+    const QVariantMap &record = resultArray_.at(row);
+    if (column == u"horeCheck") {
+        if (role == Qt::CheckStateRole)
+            return record.value(HORE_CHECK).toBool() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    if (column == u"horeName") {
+        if (role != TextRunsRole && role != Qt::DisplayRole)
+            return {};
+        const TextRunList runs = tableViewHoreNamePubDesc(record);
+        if (role == Qt::DisplayRole)
+            return plainTextOfRuns(runs);
+        return QVariant::fromValue(runs);
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    if (column == u"titleNo")
+        return record.value(TITLE_NO).toString();
+    if (column == u"pubDate")
+        return record.value(PUB_DATE).toString();
+    if (column == u"lastDate")
+        return record.value(LAST_DATE).toString();
+    if (column == u"horeType")
+        return localized(lawTypeLabelKey(record.value(CLMN_TYPE).toUInt()));
+    return {};
+}
+
+bool KXLawDocumentSearch::isResultCellEditable(const QString &column) const
+{
+    return column == u"horeCheck";
+}
+
+bool KXLawDocumentSearch::setResultCell(int row, const QString &column, const QVariant &value)
+{
+    if (column != u"horeCheck" || row < 0 || row >= resultArray_.size())
+        return false;
+    resultArray_[row][HORE_CHECK] = value.toBool();
+    const bool anyChecked
+        = std::any_of(resultArray_.cbegin(), resultArray_.cend(),
+                      [](const QVariantMap &r) { return r.value(HORE_CHECK).toBool(); });
+    if (parentDoc())
+        parentDoc()->buttonControl(anyChecked);
+    reloadResultTable();
+    addMyCategoryButton_->setEnabled(true);
+    return true;
+}
+
+void KXLawDocumentSearch::setResultArray(QList<QVariantMap> rows)
+{
+    resultTable_->clearSelection();
+    resultArray_ = std::move(rows);
+    reloadResultTable();
+}
+
+QList<int> KXLawDocumentSearch::selectedResultRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : resultTable_->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void KXLawDocumentSearch::headerClicked(int index)
+{
+    // A header click selects the column, which leaves no row selected.
+    const QSignalBlocker blocker(resultTable_->selectionModel());
+    resultTable_->clearSelection();
+    previewArray_.clear();
+    if (!resultArray_.isEmpty()) {
+        sortColumn(index);
+        if (parentDoc())
+            parentDoc()->actionButtonControl(false, 0);
+    }
+    previewTable_->clearSelection();
+    reloadPreviewTable();
+}
+
+void KXLawDocumentSearch::resultSingleAction()
+{
+    previewArray_.clear();
+    if (!resultArray_.isEmpty()) {
+        const QList<int> rows = selectedResultRows();
+        if (rows.isEmpty()) {
+            if (parentDoc())
+                parentDoc()->actionButtonControl(false, 0);
+        } else {
+            const QModelIndex current = resultTable_->currentIndex();
+            const int row
+                = current.isValid() && rows.contains(current.row()) ? current.row() : rows.first();
+            const qint64 horeId = resultArray_.at(row).value(HORE_ID).toLongLong();
+            readPreview(horeId);
+            if (parentDoc())
+                parentDoc()->actionButtonControl(true, horeId);
+        }
+    }
+    previewTable_->clearSelection();
+    reloadPreviewTable();
+}
+
+void KXLawDocumentSearch::readPreview(qint64 horeId)
+{
+    previewArray_ = readPreviewRowsOfLaw(horeId);
+}
+
+void KXLawDocumentSearch::resultDoubleAction()
+{
+    const QList<int> rows = selectedResultRows();
+    if (rows.isEmpty() || !parentDoc())
+        return;
+    if (rows.size() == 1) {
+        parentDoc()->adjustNewDoc(resultArray_.at(rows.first()));
+        return;
+    }
+    QList<QVariantMap> records;
+    for (const int row : rows)
+        records.append(recordForViewer(resultArray_.at(row), parentDoc()));
+    parentDoc()->openRecordsInNewTab(records);
+}
+
+void KXLawDocumentSearch::setPreviewDoubleAction()
+{
+    connect(
+        previewTable_, &QTableView::doubleClicked, this,
+        [this](const QModelIndex &index) { previewDoubleAction(index.row()); },
+        Qt::UniqueConnection);
+}
+
+void KXLawDocumentSearch::previewDoubleAction(int clickedRow)
+{
+    const QList<int> results = selectedResultRows();
+    QList<int> previews;
+    for (const QModelIndex &index : previewTable_->selectionModel()->selectedRows())
+        previews.append(index.row());
+    std::sort(previews.begin(), previews.end());
+    // A double click below the last preview row lands on no row and opens nothing.
+    if (results.isEmpty() || previews.isEmpty() || !parentDoc() || clickedRow < 0
+        || clickedRow >= previewArray_.size())
+        return;
+    const QVariantMap &result = resultArray_.at(results.first());
+    QVariantMap record = recordForViewer(result, parentDoc());
+    if (previews.size() >= 2) {
+        QVariantList multi;
+        for (const int row : previews)
+            multi.append(QVariantMap { { REC_ID, previewArray_.at(row).value(REC_ID) } });
+        record.insert(MULTI_SEL, multi);
+        record.remove(ANCHOR);
+    } else {
+        record.insert(ANCHOR, previewArray_.at(clickedRow).value(ANCHOR));
+    }
+    parentDoc()->openRecordInNewTab(record, result.value(HORE_ID).toLongLong());
+}
+
+void KXLawDocumentSearch::reloadPreviewTable()
+{
+    previewModel_->reload();
+}
+
+void KXLawDocumentSearch::changeTableView()
+{
+    KXLawDocumentBase::changeTableView();
+    const QFont font = tableFont();
+    previewTable_->setFont(font);
+    previewTable_->verticalHeader()->setDefaultSectionSize(int(font.pointSizeF() + 4.0));
+}
+
+void KXLawDocumentSearch::sortColumn(int index)
+{
+    const ResultColumn *column = columns().columnAt(index);
+    if (!column)
+        return;
+    const QString identifier = column->identifier;
+    std::atomic<int> *state = columnStatusFor(identifier);
+    const bool sortable = identifier == u"horeName" || identifier == u"horeType"
+        || identifier == u"pubDate" || identifier == u"lastDate";
+    if (!sortable || !state) {
+        reloadResultTable();
+        return;
+    }
+    const int current = state->load();
+    if (current == ColumnState::Descending) {
+        sortRows(resultArray_, comparatorForColumn(identifier, true));
+        state->store(ColumnState::Ascending);
+        columns().setIndicator(identifier, ColumnState::Ascending);
+    } else if (current == ColumnState::Shown || current == ColumnState::Ascending) {
+        sortRows(resultArray_, comparatorForColumn(identifier, false));
+        state->store(ColumnState::Descending);
+        columns().setIndicator(identifier, ColumnState::Descending);
+    }
+    nonMarkExceptColumn(identifier);
+    reloadResultTable();
+}
+
+void KXLawDocumentSearch::nonMarkExceptColumn(const QString &identifier)
+{
+    for (const char *other : { "horeName", "titleNo", "horeType", "pubDate", "lastDate" }) {
+        const QString otherId = QLatin1String(other);
+        std::atomic<int> *state = columnStatusFor(otherId);
+        if (otherId == identifier || state->load() < ColumnState::Descending)
+            continue;
+        columns().setIndicator(otherId, 0);
+        state->store(ColumnState::Shown);
+    }
+}
+
+void KXLawDocumentSearch::removeMyCategory()
+{
+    for (qsizetype row = resultArray_.size() - 1; row >= 0; --row) {
+        if (resultArray_.at(row).value(HORE_CHECK).toBool())
+            resultArray_.removeAt(row);
+    }
+    reloadResultTable();
+    if (parentDoc())
+        parentDoc()->showStatusCount(resultArray_.size());
+}
+
+} // namespace jurnith

@@ -1,0 +1,115 @@
+// The comparators that order result rows by kana order, law type, publication or last-change date.
+#include "ResultComparators.h"
+
+#include "ColumnStatus.h"
+#include "platform/LawRecordKeys.h"
+
+#include <algorithm>
+
+namespace jurnith {
+
+namespace {
+
+RowOrder compareInt(const QVariantMap &first, const QVariantMap &second, const QString &key)
+{
+    const qint32 a = first.value(key).toInt();
+    const qint32 b = second.value(key).toInt();
+    if (a < b)
+        return RowOrder::Ascending;
+    if (a > b)
+        return RowOrder::Descending;
+    return RowOrder::Same;
+}
+
+RowOrder compareText(const QVariantMap &first, const QVariantMap &second, const QString &key)
+{
+    const int result = QString::compare(first.value(key).toString(), second.value(key).toString());
+    if (result < 0)
+        return RowOrder::Ascending;
+    if (result > 0)
+        return RowOrder::Descending;
+    return RowOrder::Same;
+}
+
+} // namespace
+
+RowOrder intSortHoreNameUp(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareInt(first, second, KANA_ORDER);
+}
+
+RowOrder intSortHoreNameDown(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareInt(second, first, KANA_ORDER);
+}
+
+RowOrder intSortHoreTypeUp(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareInt(first, second, CLMN_TYPE);
+}
+
+RowOrder intSortHoreTypeDown(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareInt(second, first, CLMN_TYPE);
+}
+
+RowOrder intSortPubDateUp(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareText(first, second, PUB_DATE);
+}
+
+RowOrder intSortPubDateDown(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareText(second, first, PUB_DATE);
+}
+
+RowOrder intSortLastDateUp(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareText(first, second, LAST_DATE);
+}
+
+RowOrder intSortLastDateDown(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareText(second, first, LAST_DATE);
+}
+
+void sortRows(QList<QVariantMap> &rows, RowComparator comparator)
+{
+    if (!comparator)
+        return;
+    std::stable_sort(rows.begin(), rows.end(), [comparator](const auto &a, const auto &b) {
+        return comparator(a, b, nullptr) == RowOrder::Ascending;
+    });
+}
+
+RowComparator comparatorForColumnStates(int nameState, int typeState, int pubDateState,
+                                        int lastDateState)
+{
+    RowComparator chosen = nullptr;
+    auto pick = [&chosen](int state, RowComparator up, RowComparator down) {
+        if (state == ColumnState::Ascending)
+            chosen = up;
+        else if (state == ColumnState::Descending)
+            chosen = down;
+    };
+    pick(nameState, intSortHoreNameUp, intSortHoreNameDown);
+    pick(typeState, intSortHoreTypeUp, intSortHoreTypeDown);
+    pick(pubDateState, intSortPubDateUp, intSortPubDateDown);
+    pick(lastDateState, intSortLastDateUp, intSortLastDateDown);
+    return chosen;
+}
+
+RowComparator comparatorForColumn(QStringView identifier, bool ascending)
+{
+    if (identifier == u"horeName")
+        return ascending ? intSortHoreNameUp : intSortHoreNameDown;
+    if (identifier == u"horeType")
+        return ascending ? intSortHoreTypeUp : intSortHoreTypeDown;
+    if (identifier == u"pubDate")
+        return ascending ? intSortPubDateUp : intSortPubDateDown;
+    if (identifier == u"lastDate")
+        return ascending ? intSortLastDateUp : intSortLastDateDown;
+    return nullptr;
+}
+
+} // namespace jurnith

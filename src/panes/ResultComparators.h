@@ -1,0 +1,35 @@
+// The comparators that order result rows by kana order, law type, publication or last-change date.
+#pragma once
+
+#include <QList>
+#include <QVariantMap>
+
+namespace jurnith {
+
+enum class RowOrder { Ascending = -1, Same = 0, Descending = 1 };
+
+using RowComparator
+    = RowOrder (*)(const QVariantMap &first, const QVariantMap &second, void *context);
+
+RowOrder intSortHoreNameUp(const QVariantMap &first, const QVariantMap &second, void *context);
+RowOrder intSortHoreNameDown(const QVariantMap &first, const QVariantMap &second, void *context);
+RowOrder intSortHoreTypeUp(const QVariantMap &first, const QVariantMap &second, void *context);
+RowOrder intSortHoreTypeDown(const QVariantMap &first, const QVariantMap &second, void *context);
+RowOrder intSortPubDateUp(const QVariantMap &first, const QVariantMap &second, void *context);
+RowOrder intSortPubDateDown(const QVariantMap &first, const QVariantMap &second, void *context);
+RowOrder intSortLastDateUp(const QVariantMap &first, const QVariantMap &second, void *context);
+RowOrder intSortLastDateDown(const QVariantMap &first, const QVariantMap &second, void *context);
+
+// Sorts with a stable sort, so rows that compare the same keep their order. Each comparator is a
+// strict ordering.
+void sortRows(QList<QVariantMap> &rows, RowComparator comparator);
+
+// The comparator the shared column states choose (a later column overriding an earlier one:
+// name, type, publication date, last-change date), or nullptr when no column is sorted.
+RowComparator comparatorForColumnStates(int nameState, int typeState, int pubDateState,
+                                        int lastDateState);
+
+// The Up (ascending) or Down comparator of a sortable column, nullptr for any other column.
+RowComparator comparatorForColumn(QStringView identifier, bool ascending);
+
+} // namespace jurnith

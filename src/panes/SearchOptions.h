@@ -1,0 +1,39 @@
+// The tables that turn the search options into search terms: law-type masks, era years, ranges.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace jurnith {
+
+class LawUserDBSql;
+
+// The HORE_TYPE mask of a law-type popup tag; 0 (no search) for tags outside 0 to 7.
+std::uint32_t lawTypeMaskForTag(int tag);
+
+// The number of years an era's year menu offers. The current era runs to its year of today.
+int eraYearCount(int era, const QDate &today = QDate::currentDate());
+
+// The category list of the classification range: -1 first when the domestic list is not empty,
+// the domestic ids, the treaty ids, and a closing 0; at most CategoryListCapacity entries, ids
+// beyond that are left out.
+inline constexpr int CategoryListCapacity = 100;
+std::vector<std::int32_t> categoryListForRange(const QList<qint64> &bunruiList,
+                                               const QList<qint64> &jyouyakuList);
+
+// The law ids of the flagged my-category folders, without duplicates, ascending. Holds the
+// object's guard for the whole listing.
+std::vector<std::int64_t> myCategoryRangeLawIds(LawUserDBSql &userSql);
+
+// The words of a title query: the localized full-width space counts as a space, empty pieces are
+// skipped, and at most MaxTitleWords are taken.
+inline constexpr int MaxTitleWords = 9;
+std::vector<std::string> titleWords(const QString &query, const QString &oneSpace);
+
+} // namespace jurnith
