@@ -115,41 +115,40 @@ TitleNumberText::createTitleNoFromAnchor(std::optional<std::string_view> anchor)
     }
 
     std::string result;
-    int kind = 0;
-    const int first = integerValue(parts[0]);
-    if (first == 9)
+    const int kind = integerValue(parts[0]);
+    // The head block and the contents are named by their word alone: the numbers after it only
+    // tell their records apart (the preamble 9:1 is no "first" of anything).
+    if (kind == 9) {
         result += TitleNoMaegaki;
-    else if (first == 0)
+    } else if (kind == 0) {
         result += TitleNoMokuji;
-    else
-        kind = first;
-
-    if (parts.size() > 1) {
-        const int number = integerValue(parts[1]);
-        result += Dai;
-        // Numbers of ten and more are written whole, as the law texts write them.
-        if (number >= 0 && number < 10) {
-            result += KanNumber[static_cast<std::size_t>(number)];
-        } else if (number >= 10) {
-            std::array<char, 16> buffer {};
-            result += kanFromDigits(decimalDigits(number, buffer));
+    } else {
+        if (parts.size() > 1) {
+            const int number = integerValue(parts[1]);
+            result += Dai;
+            // Numbers of ten and more are written whole, as the law texts write them.
+            if (number >= 0 && number < 10) {
+                result += KanNumber[static_cast<std::size_t>(number)];
+            } else if (number >= 10) {
+                std::array<char, 16> buffer {};
+                result += kanFromDigits(decimalDigits(number, buffer));
+            }
+            if (kind == 11)
+                result += TitleNoSho;
+            else if (kind == 1)
+                result += TitleNoJyo;
         }
-        if (kind == 11)
-            result += TitleNoSho;
-        else if (kind == 1)
-            result += TitleNoJyo;
-    }
-
-    if (parts.size() > 2) {
-        const int paragraph = integerValue(parts[2]);
-        result += ' ';
-        result += Dai;
-        if (paragraph >= 0) {
-            std::array<char, 16> buffer {};
-            for (const std::string_view digit : decimalDigits(paragraph, buffer))
-                result += arabicFromArabic(digit);
+        if (parts.size() > 2) {
+            const int paragraph = integerValue(parts[2]);
+            result += ' ';
+            result += Dai;
+            if (paragraph >= 0) {
+                std::array<char, 16> buffer {};
+                for (const std::string_view digit : decimalDigits(paragraph, buffer))
+                    result += arabicFromArabic(digit);
+            }
+            result += Kou;
         }
-        result += Kou;
     }
 
     for (std::size_t deeper = 3; deeper < parts.size(); ++deeper)

@@ -14,8 +14,9 @@ public:
     TitleNumberText() = delete;
 
     // The number of a part, chapter or article from an anchor such as "1:5:2" (kind, number,
-    // paragraph); nothing for an absent anchor. Parts after the paragraph are not shown; each
-    // one is reported on the standard error stream.
+    // paragraph); nothing for an absent anchor. The head block (kind 9) and the contents (kind 0)
+    // are their word alone. Parts after the paragraph are not shown; each one is reported on the
+    // standard error stream.
     static std::optional<std::string>
     createTitleNoFromAnchor(std::optional<std::string_view> anchor);
 

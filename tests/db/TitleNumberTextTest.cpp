@@ -15,7 +15,9 @@ TEST(TitleNumberText, FromAnchor)
     const Case cases[] = {
         { "1:5:2", "第五条 第２項" },
         { "11:3", "第三章" },
-        { "9", "前文" }, // the head block
+        { "9", "前文" }, // the head block: title and preamble
+        { "9:1", "前文" },
+        { "0:2", "目次" },
         { "0", "目次" },
         { "2:4", "第四" },
         { "1:1", "第一条" },
