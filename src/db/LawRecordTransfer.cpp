@@ -9,7 +9,8 @@ namespace jurnith {
 bool LawRecordTransfer::copyItem(const SqlConnection &connection, const std::string &path,
                                  std::int64_t horeId)
 {
-    // The attachment outlives the transaction: a file cannot be detached inside one.
+    // The attachment outlives the transaction: a file cannot be detached inside one. Tables of
+    // this file are named main., so a missing one never resolves into the attached file.
     const SqlAttachment foo(connection, path, "foo");
     if (!foo.isAttached())
         return false;
@@ -17,11 +18,11 @@ bool LawRecordTransfer::copyItem(const SqlConnection &connection, const std::str
     if (!transaction.isActive())
         return false;
     const SqlValue id[] = { horeId };
-    if (!connection.run("DELETE FROM t_hore WHERE t_hore.f_hore_id = ?;", id))
+    if (!connection.run("DELETE FROM main.t_hore WHERE f_hore_id = ?;", id))
         return false;
     // A file without the law would leave the law deleted: the transaction puts it back.
     if (!connection.run(
-            "INSERT INTO t_hore SELECT * FROM foo.t_hore WHERE foo.t_hore.f_hore_id = ?;", id)
+            "INSERT INTO main.t_hore SELECT * FROM foo.t_hore WHERE foo.t_hore.f_hore_id = ?;", id)
         || connection.changes() < 1)
         return false;
     return transaction.commit();

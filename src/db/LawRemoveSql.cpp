@@ -60,16 +60,17 @@ bool LawRemoveSql::regenerateItem(const std::string &path)
     SqlTransaction transaction(connection_);
     if (!transaction.isActive())
         return false;
-    // A work table left filled would put its rows into t_hore twice.
-    if (!connection_.run("DELETE FROM t_hore_work;")
-        || !connection_.run("INSERT INTO t_hore_work SELECT * FROM t_hore;")
-        || !connection_.run("DELETE FROM t_hore;"))
+    // Tables of this file are named main.: an unqualified name missing here would resolve into
+    // the attached file. A work table left filled would put its rows into t_hore twice.
+    if (!connection_.run("DELETE FROM main.t_hore_work;")
+        || !connection_.run("INSERT INTO main.t_hore_work SELECT * FROM main.t_hore;")
+        || !connection_.run("DELETE FROM main.t_hore;"))
         return false;
 
     std::vector<std::int64_t> horeIds;
     {
         SqlStatement ids;
-        if (!ids.prepare(connection_.handle(), "SELECT f_hore_id FROM t_hore_work;"))
+        if (!ids.prepare(connection_.handle(), "SELECT f_hore_id FROM main.t_hore_work;"))
             return false;
         while (ids.step())
             horeIds.push_back(ids.columnInt64(0));
@@ -79,22 +80,22 @@ bool LawRemoveSql::regenerateItem(const std::string &path)
 
     for (const std::int64_t horeId : horeIds) {
         const SqlValue id[] = { horeId };
-        if (!connection_.run("INSERT INTO t_hore SELECT * FROM foo.t_hore"
+        if (!connection_.run("INSERT INTO main.t_hore SELECT * FROM foo.t_hore"
                              " WHERE foo.t_hore.f_hore_id = ?;",
                              id)
             || !lookup_.find(connection_.handle(),
-                             "SELECT COUNT(f_hore_id) FROM t_hore WHERE t_hore.f_hore_id = ?;", id))
+                             "SELECT COUNT(f_hore_id) FROM main.t_hore WHERE f_hore_id = ?;", id))
             return false;
         const bool taken = lookup_.valueInt() >= 1;
         const bool done = taken
             ? connection_.run("DELETE FROM foo.t_hore WHERE foo.t_hore.f_hore_id = ?;", id)
-            : connection_.run("INSERT INTO t_hore SELECT * FROM t_hore_work"
-                              " WHERE t_hore_work.f_hore_id = ?;",
+            : connection_.run("INSERT INTO main.t_hore SELECT * FROM main.t_hore_work"
+                              " WHERE f_hore_id = ?;",
                               id);
         if (!done)
             return false;
     }
-    if (!connection_.run("DELETE FROM t_hore_work;"))
+    if (!connection_.run("DELETE FROM main.t_hore_work;"))
         return false;
     return transaction.commit();
 }

@@ -318,7 +318,7 @@ bool LawSql::mergeTHore(const std::string &path)
 {
     const QueryGuard lock(mutex_);
     const SqlAttachment foo(connection_, path, "foo");
-    return foo.isAttached() && connection_.run("INSERT INTO t_hore SELECT * FROM foo.t_hore;");
+    return foo.isAttached() && connection_.run("INSERT INTO main.t_hore SELECT * FROM foo.t_hore;");
 }
 
 bool LawSql::mergeDHore(const std::string &path)
@@ -330,15 +330,17 @@ bool LawSql::mergeDHore(const std::string &path)
     SqlTransaction transaction(connection_);
     if (!transaction.isActive())
         return false;
-    // The dates are taken only from a file that has them, so a missing row never empties them.
-    if (!connection_.run("DELETE FROM t_hore WHERE t_hore.f_hore_id IN"
+    // Tables of this file are named main., so a missing one never resolves into the attached
+    // file. The dates are taken only from a file that has them, so a missing row never empties
+    // them.
+    if (!connection_.run("DELETE FROM main.t_hore WHERE f_hore_id IN"
                          " (SELECT f_hore_id FROM foo.t_hore);")
-        || !connection_.run("INSERT INTO t_hore SELECT * FROM foo.t_hore"
+        || !connection_.run("INSERT INTO main.t_hore SELECT * FROM foo.t_hore"
                             " WHERE foo.t_hore.f_hore_type != -1;")
-        || !connection_.run("UPDATE t_config SET f_hore_adopt_date ="
+        || !connection_.run("UPDATE main.t_config SET f_hore_adopt_date ="
                             " ( SELECT f_hore_adopt_date FROM foo.t_config )"
                             " WHERE EXISTS ( SELECT 1 FROM foo.t_config );")
-        || !connection_.run("UPDATE t_config SET f_hore_build_date ="
+        || !connection_.run("UPDATE main.t_config SET f_hore_build_date ="
                             " ( SELECT f_hore_build_date FROM foo.t_config )"
                             " WHERE EXISTS ( SELECT 1 FROM foo.t_config );"))
         return false;

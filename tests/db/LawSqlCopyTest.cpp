@@ -452,6 +452,19 @@ TEST_F(LawSqlMergeTest, FailingMergesLeaveTheDatabaseAsItWas)
     EXPECT_FALSE(readOnly.mergeDHore(difference));
 }
 
+TEST_F(LawSqlMergeTest, ATableMissingHereIsNeverTheAttachedFilesOwn)
+{
+    // Unqualified, t_config would resolve into the attached file and update its dates.
+    const std::string noConfig = fixture.createDatabase(LawSchema::Kind::Difference, "plain.db");
+    ASSERT_TRUE(fixture.run(noConfig, "DROP TABLE t_config"));
+    ASSERT_TRUE(fixture.run(base, "DELETE FROM t_hore"));
+    LawSql plain;
+    ASSERT_TRUE(plain.initSQL(noConfig, true));
+    EXPECT_FALSE(plain.mergeDHore(base));
+    EXPECT_TRUE(names(noConfig).empty());
+    EXPECT_EQ(config(), (std::pair<std::string, std::string> { "2020-04-01", "2020-03-01" }));
+}
+
 TEST_F(LawSqlMergeTest, CopyOneLaw)
 {
     addDifference(kLawB, 3, "乙令");
