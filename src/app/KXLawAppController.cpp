@@ -1,12 +1,30 @@
 // KXLawAppController: the application object's controller, holder of the app-wide objects.
 #include "KXLawAppController.h"
 
+#include "AppDatabases.h"
 #include "AppGlobals.h"
+#include "AppImages.h"
+#include "CacheFolderCleaner.h"
+#include "KXLawHistoryBookmarkController.h"
+#include "KXLawMainMenu.h"
+#include "KXLawPreferences.h"
+#include "RangeDefaults.h"
 #include "StyleSheetWriter.h"
+#include "db/LawSql.h"
 #include "platform/AppFolders.h"
 #include "platform/DefaultFonts.h"
+#include "platform/DistributedNotificationCenter.h"
+#include "platform/Localized.h"
+#include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
 
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -15,6 +33,7 @@ namespace jurnith {
 
 KXLawAppController::KXLawAppController(QObject *parent)
     : QObject(parent)
+    , databases_(std::make_unique<AppDatabases>())
 {
     gAppController = this;
     gDarkRed = QColor::fromRgbF(0.8f, 0.0f, 0.0f, 1.0f);
@@ -23,8 +42,224 @@ KXLawAppController::KXLawAppController(QObject *parent)
 
 KXLawAppController::~KXLawAppController()
 {
+    applicationShouldTerminate();
+    if (gLawPreferences == preferences_.get())
+        gLawPreferences = nullptr;
+    if (gHistoryBookmarkController == historyBookmark_.get())
+        gHistoryBookmarkController = nullptr;
     if (gAppController == this)
         gAppController = nullptr;
+}
+
+// ---- launching ----
+
+void KXLawAppController::makeFolders()
+{
+    gLibraryPathString = AppFolders::filePathAppLibrary();
+    gCachePathString = AppFolders::filePathAppLibraryCaches();
+    gDocuPathString = AppFolders::filePathDocumentLAW();
+}
+
+void KXLawAppController::installUserDatabase()
+{
+    const QString path = gDocuPathString + QStringLiteral("/USER.db");
+    userDatabaseProblem_ = UserDatabaseFile::install(path);
+    userSqlPath_ = path;
+}
+
+void KXLawAppController::emptyCache()
+{
+    // Only the cache folder the platform names for this application is ever emptied.
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (CacheFolderCleaner::empty(gCachePathString, own) == CacheFolderCleaner::Result::Refused)
+        qWarning().noquote() << "Refused to empty" << gCachePathString;
+}
+
+void KXLawAppController::applicationWillFinishLaunching()
+{
+    makeFolders();
+    lawDatabasePaths_
+        = LawDatabasePaths::locate(AppFolders::lawDataFolder(), AppFolders::gazetteFolder());
+    installUserDatabase();
+    emptyCache();
+    if (!circledNumbers_)
+        circledNumbers_ = std::make_unique<CircledNumbers>();
+    imageColumnStatusDown = AppImages::columnStatusImage(false);
+    imageColumnStatusUp = AppImages::columnStatusImage(true);
+    if (!preferences_) {
+        preferences_ = std::make_unique<KXLawPreferences>();
+        gLawPreferences = preferences_.get();
+        connect(preferences_.get(), &KXLawPreferences::fontChanged, this,
+                &KXLawAppController::changeFont);
+    }
+    {
+        UserDefaults defaults;
+        if (!defaults.contains(QStringLiteral("MaxHistory"))) {
+            defaults.setInteger(QStringLiteral("MaxHistory"),
+                                KXLawHistoryBookmarkController::DefaultMaxHistory);
+            defaults.synchronize();
+        }
+    }
+    if (!historyBookmark_) {
+        historyBookmark_ = std::make_unique<KXLawHistoryBookmarkController>();
+        gHistoryBookmarkController = historyBookmark_.get();
+    }
+    if (!lawDatabasePaths_.horeSql.isEmpty())
+        openHoreDB();
+    openUserDatabase();
+    loadRange();
+}
+
+void KXLawAppController::openUserDatabase()
+{
+    const bool open = openUserDB();
+    // A problem found while copying stands; otherwise the file is checked as it is now.
+    if (userDatabaseProblem_ == UserDatabaseFile::Problem::None) {
+        userDatabaseProblem_
+            = open ? UserDatabaseFile::check(userSqlPath_) : UserDatabaseFile::Problem::NotOpened;
+    }
+}
+
+void KXLawAppController::openHoreDB()
+{
+    databases_->openHoreDB(*this, lawDatabasePaths_);
+}
+
+bool KXLawAppController::openUserDB()
+{
+    return databases_->openUserDB(*this, userSqlPath_);
+}
+
+void KXLawAppController::closeUserDB()
+{
+    databases_->closeUserDB(*this);
+}
+
+void KXLawAppController::connectNotifications()
+{
+    NotificationBus &bus = NotificationBus::instance();
+    connect(&bus, &NotificationBus::lawChangeThema, this, [this] { changeThema(); });
+    distributedCenter_ = std::make_unique<DistributedNotificationCenter>(
+        AppFolders::makerPrefix(), QDBusConnection::sessionBus());
+    if (!distributedCenter_->observe())
+        qWarning().noquote() << "The requests of other applications cannot be received";
+}
+
+void KXLawAppController::applicationDidFinishLaunching()
+{
+    connectNotifications();
+    if (lawDatabasePaths_.horeSql.isEmpty())
+        openHoreDB();
+    flagStartup_ = true;
+    copyCSS();
+    if (!AppImages::writeBookmarkImage(gCachePathString))
+        qWarning().noquote() << "bookmark.png was not written into" << gCachePathString;
+    showUserDatabaseAlert();
+}
+
+void KXLawAppController::showUserDatabaseAlert()
+{
+    const char *key = UserDatabaseFile::messageKey(userDatabaseProblem_);
+    if (!key)
+        return;
+    const QString title = localized("UserDBAlertTitle");
+    const QString message = localizedFormat(key, { gDocuPathString + QStringLiteral("/USER.db") });
+    if (alertPresenter_) {
+        alertPresenter_(title, message);
+        return;
+    }
+    auto *box
+        = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::Ok, currentWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+// ---- quitting ----
+
+void KXLawAppController::applicationShouldTerminate()
+{
+    if (terminated_)
+        return;
+    terminated_ = true;
+    // The windows go first: each stops and joins its workers and saves its state.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::closeAllWindows();
+    if (preferences_)
+        preferences_->close();
+    closeUserDB();
+    temporaryFolder_.reset();
+}
+
+void KXLawAppController::terminate()
+{
+    applicationShouldTerminate();
+    QCoreApplication::quit();
+}
+
+// ---- windows ----
+
+QMainWindow *KXLawAppController::newDocument()
+{
+    auto *window = new QMainWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("JurnithBrowser"));
+    window->resize(1100, 760);
+    KXLawMainMenu::install(*window, *this);
+    window->show();
+    lastWindow_ = window;
+    return window;
+}
+
+QMainWindow *KXLawAppController::currentWindow() const
+{
+    if (QWidget *active = QApplication::activeWindow()) {
+        if (auto *window = qobject_cast<QMainWindow *>(active->window()))
+            return window;
+    }
+    return lastWindow_.data();
+}
+
+void KXLawAppController::showMainWindow()
+{
+    QMainWindow *window = currentWindow();
+    if (!window)
+        window = newDocument();
+    window->show();
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->raise();
+    window->activateWindow();
+}
+
+void KXLawAppController::preferencesAction()
+{
+    if (!preferences_) {
+        preferences_ = std::make_unique<KXLawPreferences>();
+        gLawPreferences = preferences_.get();
+        connect(preferences_.get(), &KXLawPreferences::fontChanged, this,
+                &KXLawAppController::changeFont);
+    }
+    preferences_->orderFront();
+}
+
+void KXLawAppController::changeThema()
+{
+    copyCSS();
+    NotificationBus::instance().post(KXLawChangeFontNotification);
+}
+
+void KXLawAppController::changeFont()
+{
+    copyCSS();
+    NotificationBus::instance().post(KXLawChangeFontNotification);
+}
+
+void KXLawAppController::loadRange()
+{
+    // Without the law data the defaults stay unset, so a later start with it fills them.
+    if (!lawSql_)
+        return;
+    UserDefaults defaults;
+    RangeDefaults::load(*lawSql_, defaults);
 }
 
 const CircledNumbers &KXLawAppController::circledNumbers() const

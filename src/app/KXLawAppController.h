@@ -2,19 +2,23 @@
 #pragma once
 
 #include "CircledNumbers.h"
+#include "LawDatabasePaths.h"
+#include "UserDatabaseFile.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QMainWindow;
-class QMenuBar;
 class QTemporaryDir;
 
 namespace jurnith {
 
+class AppDatabases;
+class DistributedNotificationCenter;
 class KXLawHistoryBookmarkController;
 class KXLawMyCategoryObject;
 class KXLawPreferences;
@@ -83,7 +87,60 @@ public:
     // A private folder for temporary files of this run, removed at quit.
     QString temporaryFolder() const;
 
+    // ---- launching and quitting (main thread) ----
+    // Before the first window: folders, database paths, the user database file, the emptied
+    // cache, the tables and images, the preferences, "MaxHistory", the history service, the law
+    // data (when present), the user database and the range defaults.
+    void applicationWillFinishLaunching();
+    // After the first window: the observers, the law data (when it was missing before), the
+    // stylesheets and the bookmark image; the alert for an unusable user database.
+    void applicationDidFinishLaunching();
+    // Closes every window (they stop their workers and save their state), then the user
+    // database. Runs once; later calls do nothing.
+    void applicationShouldTerminate();
+    // applicationShouldTerminate, then the end of the event loop: the menu's quit.
+    void terminate();
+
+    // Makes a new main window, shows it and answers it. The one place windows are made.
+    QMainWindow *newDocument();
+    // Brings the current main window (a new one when none is open) to the front.
+    void showMainWindow();
+    QMainWindow *currentWindow() const;
+
+    // Makes gLawPreferences when missing and shows the window.
+    void preferencesAction();
+    // The stylesheets follow the theme, direction and font; every law tab re-fonts.
+    void changeThema();
+    void changeFont();
+
+    // Opens the app-wide law-data objects once per run (early with the law data, late without).
+    void openHoreDB();
+    // Opens the user database when none is open; answers whether it is open.
+    bool openUserDB();
+    // Closes the user database (at quit, and around a restore of its file).
+    void closeUserDB();
+    // The user database file, "USER.db" in the user folder.
+    const QString &userSqlPath() const { return userSqlPath_; }
+
+    const LawDatabasePaths &lawDatabasePaths() const { return lawDatabasePaths_; }
+    UserDatabaseFile::Problem userDatabaseProblem() const { return userDatabaseProblem_; }
+    // The receiver of the requests other applications send (text to search, link to open).
+    DistributedNotificationCenter *distributedCenter() const { return distributedCenter_.get(); }
+    KXLawPreferences *preferences() const { return preferences_.get(); }
+    KXLawHistoryBookmarkController *historyBookmark() const { return historyBookmark_.get(); }
+
+    // How alerts are shown (a window-modal message box by default); tests record them instead.
+    using AlertPresenter = std::function<void(const QString &title, const QString &message)>;
+    void setAlertPresenter(AlertPresenter presenter) { alertPresenter_ = std::move(presenter); }
+
 private:
+    void makeFolders();
+    void installUserDatabase();
+    void emptyCache();
+    void openUserDatabase();
+    void showUserDatabaseAlert();
+    void connectNotifications();
+
     LawSql *lawSql_ = nullptr;
     LawSqlRenovate *searchSql_ = nullptr;
     LawSqlRenovate *horejyoSql_ = nullptr;
@@ -97,8 +154,19 @@ private:
     bool flagStartup_ = false;
     bool flagTerminate_ = false;
 
+    bool terminated_ = false;
+
+    LawDatabasePaths lawDatabasePaths_;
+    QString userSqlPath_;
+    std::unique_ptr<AppDatabases> databases_;
+    UserDatabaseFile::Problem userDatabaseProblem_ = UserDatabaseFile::Problem::None;
     std::unique_ptr<CircledNumbers> circledNumbers_;
     std::unique_ptr<QTemporaryDir> temporaryFolder_;
+    std::unique_ptr<KXLawPreferences> preferences_;
+    std::unique_ptr<KXLawHistoryBookmarkController> historyBookmark_;
+    std::unique_ptr<DistributedNotificationCenter> distributedCenter_;
+    QPointer<QMainWindow> lastWindow_;
+    AlertPresenter alertPresenter_;
 };
 
 } // namespace jurnith

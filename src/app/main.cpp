@@ -1,11 +1,53 @@
 // JurnithBrowser: the law library browser.
+#include "app/KXLawAppController.h"
+#include "platform/AppFolders.h"
+#include "platform/Localized.h"
+#include "platform/SingleInstance.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDBusConnection>
+#include <QLocale>
+
+#include <unistd.h>
 
 int main(int argc, char *argv[])
 {
+    // The web engine's sandbox refuses to start as root; nobody else runs without it.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestrion"));
+    QCoreApplication::setApplicationName(QStringLiteral("JurnithBrowser"));
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.show();
+    jurnith::installTranslations(app, QLocale().uiLanguages());
+
+    // Before anything touches the cache folder or the user database: a running instance keeps
+    // them, and only shows its window.
+    jurnith::SingleInstance instance(jurnith::AppFolders::makerPrefix(),
+                                     QDBusConnection::sessionBus());
+    switch (instance.claim()) {
+    case jurnith::SingleInstance::Claim::HandedOver:
+        return 0;
+    case jurnith::SingleInstance::Claim::Failed:
+        qWarning().noquote() << "Another instance owns"
+                             << jurnith::SingleInstance::serviceName(
+                                    jurnith::AppFolders::makerPrefix())
+                             << "and does not answer";
+        return 1;
+    case jurnith::SingleInstance::Claim::NoBus:
+        qWarning().noquote() << "No session bus: running without the single-instance rule";
+        break;
+    case jurnith::SingleInstance::Claim::Primary:
+        break;
+    }
+
+    jurnith::KXLawAppController controller;
+    QObject::connect(&instance, &jurnith::SingleInstance::showWindowRequested, &controller,
+                     &jurnith::KXLawAppController::showMainWindow);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller,
+                     &jurnith::KXLawAppController::applicationShouldTerminate);
+    controller.applicationWillFinishLaunching();
+    controller.newDocument();
+    controller.applicationDidFinishLaunching();
     return app.exec();
 }
