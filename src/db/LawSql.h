@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LawRecordRow.h"
+#include "LawSearchRows.h"
 #include "LawTypes.h"
 #include "QueryGuard.h"
 #include "SqlConnection.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -76,7 +78,153 @@ public:
 
     // ---- law search statements (title, my-category, term, number, classification, kana) ----
 
+    // Words are searched as the patterns "%word%", bound as parameters; an empty list gives no
+    // word term. A category list ends at its first 0 and -1 stands for category 0; a type mask
+    // of 0 gives no type term. A search whose terms are all absent lists every law. Each make
+    // answers false when its statement did not fit or could not be prepared; its proc then
+    // answers false at once.
+
+    // Title search. allWords joins the word groups by AND, else by OR; abbreviation mode also
+    // tests the seven abbreviations and orders by the displayed abbreviation's reading. A law id
+    // (0 = none) takes the place of the category group.
+    bool makeHoreSearchStatement_v2(std::span<const std::string> words, bool allWords,
+                                    bool abbreviationMode, std::int64_t horeId,
+                                    std::span<const std::int32_t> categories,
+                                    std::uint32_t typeMask, const LAW_DATE &pubFrom,
+                                    const LAW_DATE &pubTo, const LAW_DATE &lastFrom,
+                                    const LAW_DATE &lastTo);
+    // Without all columns the statement reads the law id alone (procHoreSearch).
+    bool makeHoreSearchStatement(std::span<const std::string> words, bool allWords,
+                                 bool abbreviationMode, std::int64_t horeId,
+                                 std::span<const std::int32_t> categories, std::uint32_t typeMask,
+                                 const LAW_DATE &pubFrom, const LAW_DATE &pubTo,
+                                 const LAW_DATE &lastFrom, const LAW_DATE &lastTo, bool allColumns);
+    bool procHoreSearch_v2(LawSearchRow &row);
+    bool procHoreSearch(std::int64_t &horeId);
+    void clearHoreSearchStatement_v2();
+    void clearHoreSearchStatement();
+    // The number of rows the title search would give; 0 when it cannot run. The count
+    // statement stays in the title-search slot until its clear.
+    int countHoreSearchStatement(std::span<const std::string> words, bool allWords,
+                                 bool abbreviationMode, std::span<const std::int32_t> categories,
+                                 std::uint32_t typeMask, const LAW_DATE &pubFrom,
+                                 const LAW_DATE &pubTo, const LAW_DATE &lastFrom,
+                                 const LAW_DATE &lastTo);
+
+    // Word search over the law copy of a my-category folder; the words are its only term.
+    bool makeMyCategorySearchStatement(std::span<const std::string> words, bool allWords,
+                                       bool abbreviationMode, bool allColumns);
+    bool procMyCategorySearch(std::int64_t &horeId);
+    // Nineteen fields: the kana initial stays empty.
+    bool procMyCategorySearch_v2(LawSearchRow &row);
+    void clearMyCategorySearchStatement();
+
+    // Law by id: prepared once (later makes keep it), reset and rebound by every proc. The kana
+    // initial stays empty; false when the id is not in t_hore.
+    bool makeHoreNameSearchStatement();
+    bool procHoreNameSearch(std::int64_t horeId, LawSearchRow &row);
+    void clearHoreNameSearch();
+
+    // Kana index: the pattern is bound as given (its wildcards are the caller's); normal mode
+    // matches f_name_kana with LIKE, abbreviation mode compares f_temp_kana_ini for equality.
+    bool makeKanaSearchStatement(std::int64_t horeId, std::span<const std::int32_t> categories,
+                                 std::uint32_t typeMask, bool abbreviationMode,
+                                 std::string_view kanaPattern);
+    // Nineteen fields: the kana initial stays empty.
+    bool procKanaSearch(LawSearchRow &row);
+    void clearKanaSearchStatement();
+
+    // Law number within an era and year. typeMask -1 gives no type term; number -1 no number
+    // term.
+    static constexpr std::int32_t NoTypeTerm = -1;
+    static constexpr int NoNumber = -1;
+    bool makeNumberSearchStatement(std::int32_t typeMask, std::span<const std::int32_t> categories,
+                                   int era, int year, int number, bool allColumns);
+    // By law number alone.
+    bool makeNumberSearchStatement_v2(int number, bool allColumns);
+    bool procNumberSearch(std::int64_t &horeId);
+    bool procNumberSearch_v2(LawSearchRow &row);
+    void clearNumberSearchStatement();
+
+    // The laws of one category, ordered by kana initial then kana order (abbreviation mode: the
+    // displayed abbreviation's initial and reading, the initial read into kanaIni).
+    bool makeCategorySearchStatement(std::uint32_t typeMask, int categoryId, bool abbreviationMode);
+    bool procCategorySearch(LawSearchRow &row);
+    void clearCategorySearchStatement();
+
+    // Text searches over f_text_plane. _v2: page records (t_page with t_hore beside it in one
+    // database) of the laws that pass categories, types and dates; distinct reads law ids only.
+    bool makeTermSearchStatement_v2(std::span<const std::string> words, bool distinct,
+                                    std::span<const std::int32_t> categories,
+                                    std::uint32_t typeMask, const LAW_DATE &pubFrom,
+                                    const LAW_DATE &pubTo, const LAW_DATE &lastFrom,
+                                    const LAW_DATE &lastTo);
+    bool procTermSearch_v2(LawPageHitRow &row);
+    void clearTermSearchStatement_v2();
+    // The records of one law holding every word (distinct: the law itself from t_hore).
+    bool makeTermSearchStatement_v3(std::span<const std::string> words, bool distinct,
+                                    std::int64_t horeId);
+    bool procTermSearch_v3(LawPageHitRow &row);
+    void clearTermSearchStatement_v3();
+    // The laws of t_hore whose plain text holds every word.
+    bool makeTermSearchStatement_v4(std::span<const std::string> words,
+                                    std::span<const std::int32_t> categories,
+                                    std::uint32_t typeMask);
+    bool procTermSearch_v4(LawTextHitRow &row);
+    void clearTermSearchStatement_v4();
+    // Up to five words (empty ones skipped), each tested with LIKE or NOT LIKE. Target 1 searches
+    // law names (distinct law ids), target 2 page texts joined to their laws, with the type group
+    // unless the mask holds all ten types. Any other target, or more than five words, answers
+    // false.
+    static constexpr std::size_t TermSearchWordLimit = 5;
+    bool makeTermSearchStatement(std::uint32_t typeMask, bool distinct, int target, bool allWords,
+                                 std::span<const TermSearchWord> words);
+    // Law id, record id and record type (the law id alone for distinct laws).
+    bool procTermSearchTextPlane(LawPageHitRow &row);
+    void clearTermSearchStatement();
+
+    // The last step's outcome of a slot: a proc that answered false after an error or an
+    // interrupt is told apart from the end of the rows.
+    bool hasFailed(Slot which);
+
     // ---- provision and page statements ----
+
+    // On a per-law database (t_page); a database without it gives empty lists and pages.
+    // The provision list of a law in record order.
+    bool makeTitleStatement(std::int64_t horeId);
+    bool procTitle(LawProvisionRow &row);
+    void clearTitleStatement();
+    // The HTML of one record (allRecords false) or of every record of the law. Prepared once per
+    // shape: while the slot holds the asked shape it is reset and rebound; a call for the other
+    // shape prepares again.
+    bool makeContentSearchStatement(bool allRecords, std::int64_t horeId, std::int64_t recId);
+    bool procContentSearch(LawContentRow &row);
+    void clearContentStatement();
+    // The head block of the page (records of type 9 with f_fusoku1 1).
+    bool makeHoreSearchStatementHTML(std::int64_t horeId);
+    bool procHoreSearchHTML(LawHtmlRow &row);
+    void clearHoreSearchStatementHTML();
+
+    // On hore_base.db. The parts of a revision not yet in force, in storage order.
+    bool makeRevisionSearchStatement(std::int64_t horeId, std::int64_t revisionId);
+    bool procRevisionSearch(LawHtmlRow &row);
+    void clearRevisionStatement();
+    // Laws not yet in force whose plain text holds the query (an empty query lists them all),
+    // in kana order.
+    bool makeMishikouSearchStatement(std::string_view query);
+    bool procMishikouSearch(LawMishikouRow &row);
+    void clearMishikouStatement();
+    bool makeMishikouHore(std::int64_t horeId);
+    bool procMishikouHore(std::string_view &text);
+    void clearMishikouHore();
+    // Repealed laws filtered by the query (empty: none), the type mask (0: none) and the kind of
+    // end (All: none), ordered by law type.
+    bool makeHaishiSearchStatement(std::uint32_t typeMask, HaishiKind kind, std::string_view query);
+    bool procHaishiSearch(LawHaishiRow &row);
+    void clearHaishiStatement();
+    bool makeHaishiHore(std::int64_t horeId);
+    bool procHaishiHore(std::string_view &text);
+    void clearHaishiHore();
 
     // ---- lookups, categories and link analysis ----
 

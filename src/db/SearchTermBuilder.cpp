@@ -140,6 +140,14 @@ void SearchTermBuilder::addTerm(std::string_view sql, std::initializer_list<SqlV
     values_.insert(values_.end(), values.begin(), values.end());
 }
 
+void SearchTermBuilder::addTerm(std::string_view sql, std::span<const SqlValue> values)
+{
+    beginTerm();
+    sql_ += ' ';
+    sql_ += sql;
+    values_.insert(values_.end(), values.begin(), values.end());
+}
+
 void SearchTermBuilder::append(std::string_view tail)
 {
     sql_ += tail;

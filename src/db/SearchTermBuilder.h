@@ -46,6 +46,7 @@ public:
     void addDateTerm(std::string_view column, const LAW_DATE &from, const LAW_DATE &to);
     // A term of the caller's own; its values are bound in order.
     void addTerm(std::string_view sql, std::initializer_list<SqlValue> values = {});
+    void addTerm(std::string_view sql, std::span<const SqlValue> values);
 
     // Text after the terms (GROUP BY, ORDER BY, LIMIT).
     void append(std::string_view tail);
