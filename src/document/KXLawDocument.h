@@ -156,6 +156,13 @@ public:
     QWebEngineView *selectedLawWebView() const;
     // ---- end of opening laws in tabs ----
 
+signals:
+    // Requests the window passes on to the application controller and the panes that serve them.
+    void rangeSettingRequested(int tag);
+    void editMyCategoryRequested(qint64 horeId);
+    void clearHistoryRequested();
+    void preferencesRequested();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;

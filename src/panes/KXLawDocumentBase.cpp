@@ -101,6 +101,16 @@ KXLawDocumentBase::~KXLawDocumentBase()
     worker_.cancelAndJoin();
 }
 
+void KXLawDocumentBase::setParentDoc(KXLawDocument *document)
+{
+    parentDoc_ = document;
+}
+
+KXLawDocument *KXLawDocumentBase::parentDoc() const
+{
+    return parentDoc_;
+}
+
 QFont KXLawDocumentBase::tableFont()
 {
     return DefaultFonts::normalFont();

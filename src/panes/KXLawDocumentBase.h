@@ -39,8 +39,8 @@ public:
 
     void setClassType(int classType) { classType_ = classType; }
     int classType() const { return classType_; }
-    void setParentDoc(KXLawDocument *document) { parentDoc_ = document; }
-    KXLawDocument *parentDoc() const { return parentDoc_; }
+    void setParentDoc(KXLawDocument *document);
+    KXLawDocument *parentDoc() const;
 
     QTableView *resultTable() const { return resultTable_; }
     QPushButton *queryButton() const { return queryButton_; }

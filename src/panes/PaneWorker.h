@@ -21,6 +21,8 @@ public:
     bool flagThread() const { return flagThread_.load(); }
     bool runningThread() const { return runningThread_.load(); }
     bool isIdle() const { return !flagThread() && !runningThread(); }
+    // The flag the thread checks between its statements and rows.
+    const std::atomic<bool> &flag() const { return flagThread_; }
     // Asks a running thread to stop at its next check; also runs the interrupt hook.
     void clearFlagThread();
 

@@ -2,8 +2,11 @@
 #include "PreviewLine.h"
 
 #include "app/AppGlobals.h"
+#include "app/KXLawAppController.h"
+#include "db/LawSearchRows.h"
 #include "db/LawSql.h"
 #include "db/LawTypes.h"
+#include "platform/AppFolders.h"
 #include "platform/LawRecordKeys.h"
 
 namespace jurnith {
@@ -43,6 +46,71 @@ QString previewSubTitle(const QString &subTitle)
     QString text = subTitle;
     text.remove(QLatin1Char('\n'));
     return text.trimmed();
+}
+
+} // namespace jurnith
+
+namespace jurnith {
+
+namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+QList<QVariantMap> readPreviewRows(LawSql &lawDatabase, std::int64_t horeId)
+{
+    QList<QVariantMap> rows;
+    auto lock = lawDatabase.guard();
+    if (lawDatabase.makeTitleStatement(horeId)) {
+        LawProvisionRow row;
+        while (lawDatabase.procTitle(row)) {
+            if (row.titleNo.empty())
+                continue;
+            rows.append(QVariantMap {
+                { REC_ID, qint64(row.recId) },
+                { REC_TYPE, qint32(row.recType) },
+                { TITLE_NO, fromUtf8(row.titleNo) },
+                { TITLE_SUB, previewSubTitle(fromUtf8(row.titleSub)) },
+                { TEXT_HEAD, fromUtf8(row.textHead) },
+                { ANCHOR, fromUtf8(row.anchor) },
+            });
+        }
+    }
+    lawDatabase.clearTitleStatement();
+    return rows;
+}
+
+QString perLawDatabasePath(const QString &lawDataFolder, std::int64_t horeId)
+{
+    if (horeId < 100 || lawDataFolder.isEmpty())
+        return {};
+    const QString padded = QStringLiteral("%1").arg(horeId, 18, 10, QLatin1Char(' '));
+    static const char letters[] = { 'M', 'T', 'S', 'H', 'R' };
+    QString letter;
+    const QChar first = padded.at(0);
+    if (first >= u'1' && first <= u'5')
+        letter = QLatin1Char(letters[first.unicode() - u'1']);
+    const QString plain = QString::number(horeId);
+    return QStringLiteral("%1/%2%3/%4.db").arg(lawDataFolder, letter, plain.mid(1, 2), plain);
+}
+
+QList<QVariantMap> readPreviewRowsOfLaw(std::int64_t horeId)
+{
+    const QString folder
+        = gAppController ? gAppController->lawDatabasePaths().horeDb : AppFolders::lawDataFolder();
+    const QString path = perLawDatabasePath(folder, horeId);
+    if (path.isEmpty())
+        return {};
+    LawSql lawDatabase;
+    if (!lawDatabase.initSQL(path.toStdString()))
+        return {};
+    QList<QVariantMap> rows = readPreviewRows(lawDatabase, horeId);
+    lawDatabase.terminateSQL();
+    return rows;
 }
 
 } // namespace jurnith

@@ -26,6 +26,10 @@ QList<QVariantMap> readPreviewRows(LawSql &lawDatabase, std::int64_t horeId);
 // database or it cannot be opened.
 QList<QVariantMap> readPreviewRowsOfLaw(std::int64_t horeId);
 
+// The path of a law's own database in the law-data folder; empty for an id below 100 or no
+// folder.
+QString perLawDatabasePath(const QString &lawDataFolder, std::int64_t horeId);
+
 // A sub-title as the preview keeps it: line feeds removed, white space trimmed.
 QString previewSubTitle(const QString &subTitle);
 

@@ -1,0 +1,886 @@
+// KXLawDocument: one browser window with its search tab, its law tabs and its two law connections.
+#include "KXLawDocument.h"
+
+#include "SearchModes.h"
+#include "SegmentedControl.h"
+#include "SheetDialog.h"
+#include "app/AppGlobals.h"
+#include "app/KXLawAppController.h"
+#include "app/KXLawHistoryBookmarkController.h"
+#include "db/LawSql.h"
+#include "panes/ColumnStatus.h"
+#include "panes/KXLawDocumentBase.h"
+#include "panes/KXLawDocumentSearch.h"
+#include "panes/KXLawDocumentTitle.h"
+#include "platform/AppFolders.h"
+#include "platform/Localized.h"
+#include "platform/NotificationBus.h"
+#include "platform/UserDefaults.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <optional>
+
+namespace jurnith {
+
+int KXLawDocument::mutexCounter = 0;
+QPoint KXLawDocument::cascadePoint;
+
+namespace {
+
+KXLawDocument *gCurrentDocument = nullptr;
+
+const QString kTabSaved = QStringLiteral("TabSaved");
+const QString kWindowFrame = QStringLiteral("WindowFrame");
+const QString kSearchSegment = QStringLiteral("SearchSegment");
+
+constexpr int kCascadeX = 21;
+constexpr int kCascadeY = 23;
+
+QString horeBaseDatabasePath()
+{
+    if (gAppController)
+        return gAppController->lawDatabasePaths().horeSql;
+    return AppFolders::lawDataFolder() + QStringLiteral("/hore_base.db");
+}
+
+QString frameString(const QRect &frame)
+{
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height());
+}
+
+std::optional<QRect> frameFromString(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 4)
+        return std::nullopt;
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i).toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (values[2] <= 0 || values[3] <= 0)
+        return std::nullopt;
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+} // namespace
+
+KXLawDocument::KXLawDocument(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(localized("Untitled"));
+    connectNotifications();
+    buildWindow();
+    wirePanes();
+    restoreState();
+    buildToolbar();
+    updateFileMenu();
+}
+
+KXLawDocument::~KXLawDocument()
+{
+    // A window destroyed without closing still stops its workers before its connections go.
+    stopPaneWorkers();
+    closeConnections();
+    if (gCurrentDocument == this)
+        gCurrentDocument = nullptr;
+}
+
+KXLawDocument *KXLawDocument::documentForWindow(QWidget *window)
+{
+    return qobject_cast<KXLawDocument *>(window);
+}
+
+KXLawDocument *KXLawDocument::currentDocument()
+{
+    return gCurrentDocument;
+}
+
+int KXLawDocument::getMutexCounter()
+{
+    return mutexCounter++;
+}
+
+QString KXLawDocument::nextCachePageName()
+{
+    return QStringLiteral("%1/%2.html")
+        .arg(gCachePathString)
+        .arg(getMutexCounter(), 5, 10, QLatin1Char('0'));
+}
+
+QList<KXLawDocumentBase *> KXLawDocument::panes() const
+{
+    return { docBunruiController_,  docGojyuController_,  docTitleController_,
+             docKeywordController_, docNumberController_, docMyCategoryController_,
+             docNoteController_,    docMarkerController_, docBookmarkController_,
+             docHistoryController_, docKanpouController_, docMishikouController_,
+             docHaishiController_ };
+}
+
+void KXLawDocument::connectNotifications()
+{
+    NotificationBus &bus = NotificationBus::instance();
+    connect(&bus, &NotificationBus::lawNewDocument, this,
+            [this](const QVariant &object) { addNewDoc(object.toMap()); });
+    connect(&bus, &NotificationBus::lawChangeFont, this,
+            [this](const QVariant &object) { changeFontDoc(object.isValid() && object.toBool()); });
+    connect(&bus, &NotificationBus::lawDisplayColumn, this,
+            [this](const QVariant &object) { displayColumn(object.toString()); });
+    connect(&bus, &NotificationBus::lawReloadHistory, this, [this] { reloadHistory(); });
+    connect(&bus, &NotificationBus::lawReloadBookmark, this, [this] { reloadBookmark(); });
+    connect(&bus, &NotificationBus::lawReloadMemo, this, [this] { reloadMemo(); });
+    connect(&bus, &NotificationBus::lawReloadMarker, this, [this] { reloadMarker(); });
+    connect(&bus, &NotificationBus::lawReloadDocument, this, [this] { reloadDocument(); });
+}
+
+void KXLawDocument::buildWindow()
+{
+    resize(1100, 760);
+    searchDetailTabView_ = new QTabWidget(this);
+    searchDetailTabView_->setTabsClosable(true);
+    searchDetailTabView_->setMovable(true);
+    searchDetailTabView_->setDocumentMode(true);
+    setCentralWidget(searchDetailTabView_);
+    connect(searchDetailTabView_, &QTabWidget::currentChanged, this,
+            &KXLawDocument::tabViewDidSelect);
+    connect(searchDetailTabView_, &QTabWidget::tabCloseRequested, this, [this](int index) {
+        if (index <= 0)
+            return;
+        QWidget *page = searchDetailTabView_->widget(index);
+        searchDetailTabView_->removeTab(index);
+        page->deleteLater();
+        updateFileMenu();
+    });
+    // Item 0 stays the search tab: a drag that moves it is undone.
+    connect(searchDetailTabView_->tabBar(), &QTabBar::tabMoved, this, [this] {
+        const int index = searchDetailTabView_->indexOf(searchContentView_);
+        if (index > 0)
+            searchDetailTabView_->tabBar()->moveTab(index, 0);
+    });
+
+    statusField_ = new QLabel(this);
+    statusIndicator_ = new QProgressBar(this);
+    statusIndicator_->setMaximumWidth(160);
+    statusIndicator_->setTextVisible(false);
+    statusIndicator_->setRange(0, 0);
+    statusIndicator_->hide();
+    statusBar()->addWidget(statusField_, 1);
+    statusBar()->addPermanentWidget(statusIndicator_);
+
+    buildSearchContent();
+}
+
+void KXLawDocument::buildSearchContent()
+{
+    searchContentView_ = new QWidget;
+    auto *layout = new QVBoxLayout(searchContentView_);
+    layout->setContentsMargins(4, 4, 4, 0);
+    auto *controls = new QHBoxLayout;
+    searchSegment_ = new SegmentedControl(searchContentView_);
+    for (int tag = 0; tag <= 7; ++tag)
+        searchSegment_->addSegment(localized(segmentTitle[tag]), tag);
+    modeSegment_ = new SegmentedControl(searchContentView_);
+    // MyCategory, Memo, Marker, Bookmark, History.
+    for (const int tag : { 10, 13, 14, 11, 12 })
+        modeSegment_->addSegment(localized(segmentTitle[tag]), tag);
+    connect(searchSegment_, &SegmentedControl::activated, this,
+            [this] { actionSegment(searchSegment_); });
+    connect(modeSegment_, &SegmentedControl::activated, this,
+            [this] { actionSegment(modeSegment_); });
+    actionButton_ = new QToolButton(searchContentView_);
+    actionButton_->setText(localized("ActionButton"));
+    actionButton_->setPopupMode(QToolButton::InstantPopup);
+    actionButton_->setEnabled(false);
+    controls->addWidget(searchSegment_);
+    controls->addStretch(1);
+    controls->addWidget(modeSegment_);
+    controls->addWidget(actionButton_);
+    layout->addLayout(controls);
+
+    searchTabView_ = new QStackedWidget(searchContentView_);
+    layout->addWidget(searchTabView_, 1);
+
+    auto makeBase = [this] { return new KXLawDocumentBase(searchTabView_); };
+    docBunruiController_ = makeBase();
+    docGojyuController_ = makeBase();
+    docTitleController_ = new KXLawDocumentTitle(searchTabView_);
+    docKeywordController_ = new KXLawDocumentSearch(searchTabView_);
+    docNumberController_ = makeBase();
+    docKanpouController_ = makeBase();
+    docMishikouController_ = makeBase();
+    docHaishiController_ = makeBase();
+    docMyCategoryController_ = makeBase();
+    docBookmarkController_ = makeBase();
+    docHistoryController_ = makeBase();
+    docNoteController_ = makeBase();
+    docMarkerController_ = makeBase();
+    const std::array<KXLawDocumentBase *, kModeCount> byTag = {
+        docBunruiController_,
+        docGojyuController_,
+        docTitleController_,
+        docKeywordController_,
+        docNumberController_,
+        docKanpouController_,
+        docMishikouController_,
+        docHaishiController_,
+        nullptr,
+        nullptr,
+        docMyCategoryController_,
+        docBookmarkController_,
+        docHistoryController_,
+        docNoteController_,
+        docMarkerController_,
+    };
+    for (int tag = 0; tag < kModeCount; ++tag) {
+        if (!byTag[tag])
+            continue;
+        byTag[tag]->setObjectName(segmentIdentifier[tag]);
+        searchTabView_->addWidget(byTag[tag]);
+    }
+}
+
+void KXLawDocument::addSearchTab()
+{
+    const int index = searchDetailTabView_->insertTab(0, searchContentView_, localized("Search"));
+    // The search tab has no close button.
+    for (const auto side : { QTabBar::LeftSide, QTabBar::RightSide }) {
+        if (QWidget *button = searchDetailTabView_->tabBar()->tabButton(index, side))
+            button->hide();
+    }
+}
+
+static void selectSearchTabItem(QStackedWidget *stack, const QString &identifier)
+{
+    for (int i = 0; i < stack->count(); ++i) {
+        if (stack->widget(i)->objectName() == identifier) {
+            stack->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void KXLawDocument::wirePanes()
+{
+    const QList<std::pair<KXLawDocumentBase *, int>> modeNumbers = {
+        { docBunruiController_, ModeNumber::Bunrui },
+        { docGojyuController_, ModeNumber::Gojyu },
+        { docTitleController_, ModeNumber::Title },
+        { docKeywordController_, ModeNumber::Keyword },
+        { docNumberController_, ModeNumber::Number },
+        { docMyCategoryController_, ModeNumber::MyCategory },
+        { docNoteController_, ModeNumber::Memo },
+        { docMarkerController_, ModeNumber::Marker },
+        { docBookmarkController_, ModeNumber::Bookmark },
+        { docHistoryController_, ModeNumber::History },
+        { docKanpouController_, ModeNumber::Kanpou },
+        { docMishikouController_, ModeNumber::Mishikou },
+        { docHaishiController_, ModeNumber::Haishi },
+    };
+    for (const auto &[pane, number] : modeNumbers) {
+        pane->setClassType(number);
+        pane->setParentDoc(this);
+        connect(pane, &KXLawDocumentBase::rangeSettingRequested, this,
+                &KXLawDocument::rangeSettingRequested);
+    }
+    connect(docTitleController_, &KXLawDocumentTitle::editMyCategoryRequested, this,
+            &KXLawDocument::editMyCategoryRequested);
+
+    addSearchTab();
+    selectSearchTabItem(searchTabView_, segmentIdentifier[0]);
+    docTitleController_->generateCategoryTableCell();
+    docKeywordController_->generateCategoryTableCell();
+
+    const QList<std::pair<KXLawDocumentBase *, quint32>> masks = {
+        { docBunruiController_, 0x1000000f }, { docGojyuController_, 0x1000000f },
+        { docTitleController_, 0x1000000f },  { docKeywordController_, 0x1000001f },
+        { docNumberController_, 0x1000000f }, { docMyCategoryController_, 0x3 },
+        { docNoteController_, 0x33 },         { docMarkerController_, 0x253 },
+        { docBookmarkController_, 0x93 },     { docHistoryController_, 0x113 },
+        { docMishikouController_, 0xf },      { docHaishiController_, 0xc03 },
+    };
+    for (const auto &[pane, mask] : masks)
+        pane->manageTableColumn(mask);
+
+    for (KXLawDocumentBase *pane : { docBunruiController_, docGojyuController_,
+                                     static_cast<KXLawDocumentBase *>(docTitleController_),
+                                     static_cast<KXLawDocumentBase *>(docKeywordController_),
+                                     docNumberController_, docMyCategoryController_ }) {
+        pane->setDoubleAction();
+        pane->setPreviewDoubleAction();
+    }
+    for (KXLawDocumentBase *pane :
+         { docNoteController_, docMarkerController_, docBookmarkController_, docHistoryController_,
+           docKanpouController_ })
+        pane->setDoubleAction();
+    for (KXLawDocumentBase *pane : panes())
+        pane->changeTableView();
+
+    openDB();
+
+    for (KXLawDocumentSearch *pane :
+         { static_cast<KXLawDocumentSearch *>(docTitleController_), docKeywordController_ }) {
+        pane->categoryCheckSetState(false);
+        pane->initializeEraPopup();
+        pane->pubCheckSetState(false);
+        pane->lastCheckSetState(false);
+    }
+
+    searchDetailTabView_->setCurrentIndex(0);
+    searchSegment_->setSelectedSegment(0);
+    actionSegment(searchSegment_);
+}
+
+void KXLawDocument::restoreState()
+{
+    UserDefaults defaults;
+    if (defaults.contains(kWindowFrame)) {
+        if (const auto frame = frameFromString(defaults.string(kWindowFrame)))
+            setGeometry(*frame);
+    }
+    if (cascadePoint.isNull()) {
+        cascadePoint = geometry().topLeft() + QPoint(kCascadeX, kCascadeY);
+    } else {
+        move(cascadePoint);
+        cascadePoint += QPoint(kCascadeX, kCascadeY);
+    }
+
+    columnStatusHoreName.store(ColumnState::Hidden);
+    const QList<std::pair<KXLawDocumentBase *, const char *>> keys = {
+        { docBunruiController_, "HeaderBunruiResult" },
+        { docGojyuController_, "HeaderGojyuResult" },
+        { docTitleController_, "HeaderTitleResult" },
+        { docKeywordController_, "HeaderKeywordResult" },
+        { docNumberController_, "HeaderNumberResult" },
+        { docMyCategoryController_, "HeaderMyCategory" },
+        { docNoteController_, "HeaderMemoResult" },
+        { docMarkerController_, "HeaderMarkerResult" },
+        { docBookmarkController_, "HeaderBookmarkResult" },
+        { docHistoryController_, "HeaderHistoryResult" },
+        { docMishikouController_, "HeaderMishikouResult" },
+        { docHaishiController_, "HeaderHaishiResult" },
+    };
+    for (const auto &[pane, key] : keys)
+        pane->readColumnInfoKey(QLatin1String(key));
+    docKeywordController_->addNumberTableColumn(false);
+
+    const QList<qint64> saved = defaults.integerList(kTabSaved);
+    if (!saved.isEmpty())
+        reopenSavedTabs(saved);
+    defaults.setIntegerList(kTabSaved, {});
+    defaults.synchronize();
+
+    if (defaults.contains(kSearchSegment))
+        changeSearchTab(defaults.integer(kSearchSegment, -1));
+}
+
+void KXLawDocument::saveState()
+{
+    const QList<std::pair<KXLawDocumentBase *, const char *>> keys = {
+        { docBunruiController_, "HeaderBunruiResult" },
+        { docGojyuController_, "HeaderGojyuResult" },
+        { docTitleController_, "HeaderTitleResult" },
+        { docKeywordController_, "HeaderKeywordResult" },
+        { docNumberController_, "HeaderNumberResult" },
+        { docMyCategoryController_, "HeaderMyCategory" },
+        { docNoteController_, "HeaderMemoResult" },
+        { docMarkerController_, "HeaderMarkerResult" },
+        { docBookmarkController_, "HeaderBookmarkResult" },
+        { docHistoryController_, "HeaderHistoryResult" },
+        { docMishikouController_, "HeaderMishikouResult" },
+        { docHaishiController_, "HeaderHaishiResult" },
+    };
+    for (const auto &[pane, key] : keys)
+        pane->writeColumnInfoKey(QLatin1String(key));
+
+    QList<qint64> tabs;
+    QTabBar *bar = searchDetailTabView_->tabBar();
+    for (int index = 0; index < bar->count(); ++index) {
+        const std::int64_t horeId = lawTabHoreID(index);
+        if (horeId != 0)
+            tabs.append(horeId);
+    }
+    UserDefaults defaults;
+    defaults.setIntegerList(kTabSaved, tabs);
+    defaults.setString(kWindowFrame, frameString(geometry()));
+    defaults.setInteger(kSearchSegment, searchSegment_->selectedSegment());
+    defaults.synchronize();
+}
+
+void KXLawDocument::stopPaneWorkers()
+{
+    for (KXLawDocumentBase *pane : panes()) {
+        if (pane)
+            pane->cancelAndJoinWorker();
+    }
+}
+
+void KXLawDocument::closeConnections()
+{
+    for (std::unique_ptr<LawSql> *sql : { &lawSql_, &tellLawSql_ }) {
+        if (*sql)
+            (*sql)->terminateSQL();
+        sql->reset();
+    }
+}
+
+void KXLawDocument::closeEvent(QCloseEvent *event)
+{
+    if (!closed_) {
+        closed_ = true;
+        if (gCurrentDocument == this)
+            gCurrentDocument = nullptr;
+        saveState();
+        stopPaneWorkers();
+        closeConnections();
+        NotificationBus::instance().disconnect(this);
+    }
+    event->accept();
+}
+
+void KXLawDocument::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !closed_)
+        windowDidBecomeMain();
+}
+
+void KXLawDocument::windowDidBecomeMain()
+{
+    gCurrentDocument = this;
+    if (windowTitle().contains(localized("Untitled")))
+        setWindowTitle(localized(segmentTitle[0]));
+}
+
+void KXLawDocument::tabViewDidSelect(int index)
+{
+    if (index < 0)
+        return;
+    setWindowTitle(searchDetailTabView_->tabText(index));
+    updateFileMenu();
+}
+
+void KXLawDocument::openDB()
+{
+    const QString path = horeBaseDatabasePath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    // Workers of the panes may run statements on these objects; they end first.
+    stopPaneWorkers();
+    bool opened = true;
+    for (std::unique_ptr<LawSql> *sql : { &lawSql_, &tellLawSql_ }) {
+        if (!*sql)
+            *sql = std::make_unique<LawSql>();
+        else
+            (*sql)->terminateSQL();
+        if (!(*sql)->initSQL(path.toStdString())) {
+            opened = false;
+            break;
+        }
+    }
+    if (!opened) {
+        SheetDialog::openAlert(this, localized("Hore DB Error Title"),
+                               localized("Hore DB Error Body"));
+        return;
+    }
+    docTitleController_->createCategoryTable();
+    docKeywordController_->createCategoryTable();
+    docTitleController_->typePopupSelectItemWithTag(0);
+    docKeywordController_->typePopupSelectItemWithTag(0);
+}
+
+void KXLawDocument::actionSegment(SegmentedControl *sender)
+{
+    if (docKeywordController_->flagThread())
+        docKeywordController_->clearFlagThread();
+    if (!sender || sender->selectedSegment() < 0)
+        return;
+    const int tag = sender->selectedTag();
+    if (tag < kFirstListModeTag)
+        modeSegment_->setSelectedSegment(-1);
+    else
+        searchSegment_->setSelectedSegment(-1);
+    showStatusMessage(QString());
+    if (!isModeTagWithPane(tag))
+        return;
+    setWindowTitle(localized(segmentTitle[tag]));
+    if (tag == 10) {
+        // The my-category outline is reloaded before its tab shows.
+        docMyCategoryController_->reloadResultTable();
+    }
+    selectSearchTabItem(searchTabView_, segmentIdentifier[tag]);
+    switch (tag) {
+    case 2:
+        docTitleController_->searchHoreDB();
+        docTitleController_->multiSelectionResultTable(false);
+        docTitleController_->reloadCategoryOutline();
+        docTitleController_->reloadResultTable();
+        docTitleController_->reloadPreviewTable();
+        break;
+    case 3:
+        docKeywordController_->multiSelectionResultTable(false);
+        docKeywordController_->reloadCategoryOutline();
+        docKeywordController_->reloadResultTable();
+        docKeywordController_->reloadPreviewTable();
+        break;
+    case 4:
+        docNumberController_->reloadResultTable();
+        break;
+    case 10:
+        docMyCategoryController_->multiSelectionResultTable(false);
+        break;
+    case 11:
+        docBookmarkController_->reloadResultTable();
+        break;
+    case 12:
+        docHistoryController_->reloadResultTable();
+        break;
+    default:
+        break;
+    }
+}
+
+void KXLawDocument::changeSearchTab(int tag)
+{
+    SegmentedControl *control = nullptr;
+    if (tag <= 9) {
+        control = searchSegment_;
+        control->setSelectedSegment(tag);
+    } else {
+        control = modeSegment_;
+        control->setSelectedSegment(tag <= 14 ? kModeSegmentIndexOfTag[tag - 10] : tag);
+    }
+    actionSegment(control);
+}
+
+void KXLawDocument::directSearchKeyword(const QString &text)
+{
+    if (docKeywordController_->flagThread()) {
+        SheetDialog::openSheet(this, localized("Referencing"),
+                               localized("Reference is a Running."));
+        return;
+    }
+    searchSegment_->setSelectedSegment(3);
+    actionSegment(searchSegment_);
+    docKeywordController_->queryFieldSetString(text);
+    NotificationBus::instance().post(
+        KXLawSearchNotification,
+        QVariant::fromValue(static_cast<QObject *>(docKeywordController_)));
+}
+
+void KXLawDocument::showStatusMessage(const QString &text)
+{
+    statusField_->setText(text);
+}
+
+void KXLawDocument::showStatusCount(qint64 count)
+{
+    statusField_->setText(localizedFormat("Search result %d item.", { count }));
+}
+
+void KXLawDocument::buttonControl(bool enabled)
+{
+    actionButton_->setEnabled(enabled);
+}
+
+void KXLawDocument::actionButtonControl(bool enabled, std::int64_t horeID)
+{
+    actionButton_->setEnabled(enabled);
+    abbrHoreID_ = horeID;
+}
+
+void KXLawDocument::changeFontDoc(bool rebuild)
+{
+    changeFontLawTabs(rebuild);
+    for (KXLawDocumentBase *pane : panes())
+        pane->changeTableView();
+    for (KXLawDocumentBase *pane :
+         { docBunruiController_, docGojyuController_,
+           static_cast<KXLawDocumentBase *>(docTitleController_),
+           static_cast<KXLawDocumentBase *>(docKeywordController_), docNumberController_,
+           docMyCategoryController_, docNoteController_, docMarkerController_,
+           docBookmarkController_, docHistoryController_ })
+        pane->reloadResultTable();
+}
+
+void KXLawDocument::displayColumn(const QString &text)
+{
+    const QList<KXLawDocumentBase *> twelve = {
+        docBunruiController_,  docGojyuController_,    docTitleController_,
+        docKeywordController_, docNumberController_,   docMyCategoryController_,
+        docNoteController_,    docMarkerController_,   docBookmarkController_,
+        docHistoryController_, docMishikouController_, docHaishiController_,
+    };
+    const QList<KXLawDocumentBase *> dated = {
+        docBunruiController_,  docGojyuController_,  docTitleController_,
+        docKeywordController_, docNumberController_, docMishikouController_,
+    };
+    if (text == localized("HoreType")) {
+        columnStatusHoreType.store(ColumnState::Shown);
+        for (KXLawDocumentBase *pane : twelve)
+            pane->addTypeTableColumn(true);
+    } else if (text == localized("HoreName")) {
+        if (columnStatusHoreName.load() != ColumnState::Hidden)
+            return;
+        columnStatusHoreName.store(ColumnState::Shown);
+        for (KXLawDocumentBase *pane : twelve)
+            pane->addNameTableColumn();
+    } else if (text == localized("TitleNo")) {
+        for (KXLawDocumentBase *pane : { docNoteController_, docMarkerController_,
+                                         docBookmarkController_, docHistoryController_ })
+            pane->addNumberTableColumn(true);
+    } else if (text == localized("MemoUnit")) {
+        for (KXLawDocumentBase *pane :
+             { docNoteController_, docMarkerController_, docBookmarkController_ })
+            pane->addMemoTableColumn(true);
+    } else if (text == localized("PubDesc")) {
+        columnStatusPubDate.store(ColumnState::Shown);
+        for (KXLawDocumentBase *pane : dated)
+            pane->addPubDateTableColumn(true);
+    } else if (text == localized("LastDesc")) {
+        columnStatusLastDate.store(ColumnState::Shown);
+        for (KXLawDocumentBase *pane : dated)
+            pane->addLastDateTableColumn(true);
+    }
+}
+
+void KXLawDocument::reloadHistory()
+{
+    docHistoryController_->reloadResultTable();
+}
+
+void KXLawDocument::reloadBookmark()
+{
+    docBookmarkController_->reloadResultTable();
+}
+
+void KXLawDocument::reloadMemo()
+{
+    docNoteController_->reloadResultTable();
+}
+
+void KXLawDocument::reloadMarker()
+{
+    docMarkerController_->reloadResultTable();
+}
+
+void KXLawDocument::reloadDocument()
+{
+    if (QThread::currentThread() == thread()) {
+        openDB();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { openDB(); }, Qt::BlockingQueuedConnection);
+}
+
+bool KXLawDocument::isLawTabSelected() const
+{
+    return searchDetailTabView_->currentIndex() > 0;
+}
+
+KXLawDocument::MenuState KXLawDocument::validateMenuItem(int tag) const
+{
+    MenuState state;
+    const bool lawTab = isLawTabSelected();
+    switch (tag) {
+    case 1001:
+        state.enabled = lawTab;
+        break;
+    case 1011:
+        state.enabled = gHistoryBookmarkController && gHistoryBookmarkController->isHistory();
+        break;
+    case 1021:
+        state.changesShortcut = true;
+        state.shortcut = lawTab ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)
+                                : QKeySequence(Qt::CTRL | Qt::Key_W);
+        break;
+    case 1022:
+        state.enabled = lawTab;
+        state.changesShortcut = true;
+        state.shortcut = lawTab ? QKeySequence(Qt::CTRL | Qt::Key_W) : QKeySequence();
+        break;
+    default:
+        break;
+    }
+    return state;
+}
+
+void KXLawDocument::applyMenuState(QAction *action, int tag) const
+{
+    const MenuState state = validateMenuItem(tag);
+    action->setEnabled(state.enabled);
+    if (state.changesShortcut)
+        action->setShortcut(state.shortcut);
+}
+
+void KXLawDocument::updateFileMenu()
+{
+    QAction *closeWindow = nullptr;
+    QAction *closeTab = nullptr;
+    const QList<QAction *> actions = findChildren<QAction *>();
+    for (QAction *action : actions) {
+        bool ok = false;
+        const int tag = action->property("tag").toInt(&ok);
+        if (!ok)
+            continue;
+        if (tag == 1021)
+            closeWindow = action;
+        else if (tag == 1022)
+            closeTab = action;
+        else
+            applyMenuState(action, tag);
+    }
+    // The item that gives Command-W up changes first, so the two never share it.
+    if (isLawTabSelected()) {
+        if (closeWindow)
+            applyMenuState(closeWindow, 1021);
+        if (closeTab)
+            applyMenuState(closeTab, 1022);
+    } else {
+        if (closeTab)
+            applyMenuState(closeTab, 1022);
+        if (closeWindow)
+            applyMenuState(closeWindow, 1021);
+    }
+}
+
+bool KXLawDocument::validateToolbarItem(const QString &identifier) const
+{
+    if (identifier == u"PrintTool")
+        return isLawTabSelected();
+    return true;
+}
+
+void KXLawDocument::windowClose()
+{
+    close();
+}
+
+void KXLawDocument::tabClose()
+{
+    const int index = searchDetailTabView_->currentIndex();
+    if (index > 0) {
+        QWidget *page = searchDetailTabView_->widget(index);
+        searchDetailTabView_->removeTab(index);
+        page->deleteLater();
+    }
+    updateFileMenu();
+}
+
+void KXLawDocument::selectClearHistory()
+{
+    emit clearHistoryRequested();
+}
+
+void KXLawDocument::showHelp()
+{
+    if (!QDesktopServices::openUrl(QUrl(localized("OnlineHelp"))))
+        SheetDialog::openAlert(this, localized("Help Error Title"), localized("Help Error Body"));
+}
+
+void KXLawDocument::showInfo()
+{
+    QDesktopServices::openUrl(QUrl(localized("InfoHelpMAS")));
+}
+
+void KXLawDocument::printDocument()
+{
+    QWebEngineView *view = selectedLawWebView();
+    if (!view)
+        return;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setPageMargins(QMarginsF(30, 50, 30, 50), QPageLayout::Point);
+    auto *dialog = new QPrintDialog(printer.get(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    QPointer<QWebEngineView> target(view);
+    connect(dialog, &QDialog::accepted, this, [printer, target] {
+        if (!target)
+            return;
+        // Marker colours and other backgrounds appear on paper.
+        target->settings()->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection
+            = QObject::connect(target, &QWebEngineView::printFinished, target,
+                               [printer, connection](bool) { QObject::disconnect(*connection); });
+        target->print(printer.get());
+    });
+    dialog->open();
+}
+
+QAction *KXLawDocument::toolbarItem(const QString &identifier) const
+{
+    for (QAction *action : toolbarItems_) {
+        if (action && action->objectName() == identifier)
+            return action;
+    }
+    return nullptr;
+}
+
+void KXLawDocument::buildToolbar()
+{
+    QToolBar *toolbar = addToolBar(localized("toolBar"));
+    toolbar->setObjectName(QStringLiteral("toolBar"));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    struct Item
+    {
+        const char *identifier;
+        const char *tip;
+        const char *image;
+    };
+    const Item items[] = {
+        { "SettingTool", "SettingToolTip", ":/images/3.png" },
+        { "PrintTool", "PrintToolTip", ":/images/4.png" },
+        { "HelpTool", "HelpToolTip", ":/images/tebiki.png" },
+    };
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        auto *action = new QAction(QIcon(QLatin1String(items[i].image)),
+                                   localized(items[i].identifier), this);
+        action->setObjectName(QLatin1String(items[i].identifier));
+        action->setToolTip(localized(items[i].tip));
+        toolbar->addAction(action);
+        toolbarItems_[i] = action;
+    }
+    toolbar->addSeparator();
+    connect(toolbarItems_[0], &QAction::triggered, this, &KXLawDocument::preferencesRequested);
+    connect(toolbarItems_[1], &QAction::triggered, this, &KXLawDocument::printDocument);
+    connect(toolbarItems_[2], &QAction::triggered, this, &KXLawDocument::showHelp);
+    auto validate = [this] {
+        toolbarItems_[1]->setEnabled(validateToolbarItem(QStringLiteral("PrintTool")));
+    };
+    connect(searchDetailTabView_, &QTabWidget::currentChanged, this, validate);
+    validate();
+}
+
+} // namespace jurnith

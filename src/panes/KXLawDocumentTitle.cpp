@@ -1,0 +1,124 @@
+// KXLawDocumentTitle: the pane that finds laws by the words of their titles, on a worker thread.
+#include "KXLawDocumentTitle.h"
+
+#include "TitleSearchWorker.h"
+#include "app/AppGlobals.h"
+#include "app/KXLawAppController.h"
+#include "db/LawSql.h"
+#include "document/KXLawDocument.h"
+#include "platform/LawRecordKeys.h"
+#include "platform/Localized.h"
+#include "platform/UserDefaults.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableView>
+
+namespace jurnith {
+
+KXLawDocumentTitle::KXLawDocumentTitle(QWidget *parent)
+    : KXLawDocumentSearch(parent)
+{
+    leftScrollView()->setFixedWidth(OptionAreaWidth);
+    splitView_->setCollapsible(0, false);
+    worker().setInterruptHook([this] {
+        if (LawSql *owner = statementOwner_.load())
+            owner->interruptSQL();
+    });
+}
+
+KXLawDocumentTitle::~KXLawDocumentTitle()
+{
+    cancelAndJoinWorker();
+}
+
+void KXLawDocumentTitle::setSearchSources(LawSql *lawSql, LawUserDBSql *userSql)
+{
+    lawSql_ = lawSql;
+    userSql_ = userSql;
+}
+
+void KXLawDocumentTitle::searchQuery(const QVariant &object)
+{
+    if (object.value<QObject *>() == this)
+        searchHoreDB();
+}
+
+void KXLawDocumentTitle::actionFind()
+{
+    searchHoreDB();
+}
+
+void KXLawDocumentTitle::searchHoreDB()
+{
+    if (flagThread()) {
+        clearFlagThread();
+        return;
+    }
+    // A cancelled search is still winding down: no second worker.
+    if (runningThread())
+        return;
+
+    resultTable_->clearSelection();
+    if (parentDoc())
+        parentDoc()->showStatusMessage(localized("Searching..."));
+    setResultArray({});
+    addMyCategoryButton_->setEnabled(false);
+    queryButtonCanel(true);
+
+    TitleSearchInput input;
+    input.options = gatherOptions();
+    UserDefaults defaults;
+    input.bunruiList = defaults.integerList(QStringLiteral("bunruiList"));
+    input.jyouyakuList = defaults.integerList(QStringLiteral("jyouyakuList"));
+    input.oneSpace = localized("OneSpace");
+    LawSql *lawSql = lawSql_ ? lawSql_ : (gAppController ? gAppController->lawSql() : nullptr);
+    LawUserDBSql *userSql
+        = userSql_ ? userSql_ : (gAppController ? gAppController->userSql() : nullptr);
+    const quint64 generation = ++generation_;
+
+    worker().start([this, input = std::move(input), lawSql, userSql, generation] {
+        QList<QVariantMap> rows;
+        if (lawSql)
+            rows = TitleSearchWorker::run(input, *lawSql, userSql, worker().flag(),
+                                          &statementOwner_);
+        // The pane outlives its worker (it joins it before it goes), so the queued call finds it;
+        // a call still queued when the pane goes is dropped with it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, rows = std::move(rows), generation]() mutable {
+                finishSearch(std::move(rows), generation);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void KXLawDocumentTitle::finishSearch(QList<QVariantMap> rows, quint64 generation)
+{
+    // A newer search owns the table and the button now.
+    if (generation != generation_)
+        return;
+    const int count = int(rows.size());
+    setResultArray(std::move(rows));
+    reloadResultTableView();
+    if (parentDoc())
+        parentDoc()->showStatusCount(count);
+    queryButtonCanel(false);
+    emit searchFinished(count);
+}
+
+void KXLawDocumentTitle::reloadResultTableView()
+{
+    reloadResultTable();
+}
+
+void KXLawDocumentTitle::actionAddMyCategory()
+{
+    const QList<int> rows = selectedResultRows();
+    if (rows.isEmpty())
+        return;
+    emit editMyCategoryRequested(resultArray_.at(rows.first()).value(HORE_ID).toLongLong());
+}
+
+} // namespace jurnith

@@ -1,0 +1,92 @@
+// TitleSearchWorker: the title search itself, as the pane's worker thread runs it.
+#include "TitleSearchWorker.h"
+
+#include "ColumnStatus.h"
+#include "PaneRecordKeys.h"
+#include "ResultComparators.h"
+#include "SearchOptions.h"
+#include "db/LawSql.h"
+#include "platform/LawRecordKeys.h"
+
+#include <string>
+#include <vector>
+
+namespace jurnith {
+
+namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// One statement of the search: the rows it gives are appended until the flag is cleared.
+void searchOneLaw(LawSql &lawSql, const std::vector<std::string> &words, std::int64_t lawId,
+                  const std::vector<std::int32_t> &categories, std::uint32_t mask,
+                  const SearchOptionValues &options, const std::atomic<bool> &flagThread,
+                  std::atomic<LawSql *> *statementOwner, QList<QVariantMap> &rows)
+{
+    auto lock = lawSql.guard();
+    if (statementOwner)
+        statementOwner->store(&lawSql);
+    if (lawSql.makeHoreSearchStatement_v2(words, true, false, lawId, categories, mask,
+                                          options.pubStart, options.pubEnd, options.lastStart,
+                                          options.lastEnd)) {
+        LawSearchRow row;
+        while (lawSql.procHoreSearch_v2(row)) {
+            if (!flagThread.load())
+                break;
+            rows.append(QVariantMap {
+                { HORE_ID, qint64(row.horeId) },
+                { CLMN_TYPE, quint32(row.horeType) },
+                { PUB_DESC, fromUtf8(row.pubDesc) },
+                { PUB_DATE, fromUtf8(row.pubDate) },
+                { LAST_DATE, fromUtf8(row.lastDate) },
+                { KANA_ORDER, qint32(row.kanaOrder) },
+                { HORE_CHECK, false },
+            });
+        }
+    }
+    lawSql.clearHoreSearchStatement_v2();
+    if (statementOwner)
+        statementOwner->store(nullptr);
+}
+
+} // namespace
+
+QList<QVariantMap> TitleSearchWorker::run(const TitleSearchInput &input, LawSql &lawSql,
+                                          LawUserDBSql *userSql,
+                                          const std::atomic<bool> &flagThread,
+                                          std::atomic<LawSql *> *statementOwner)
+{
+    QList<QVariantMap> rows;
+    const SearchOptionValues &options = input.options;
+
+    std::vector<std::int32_t> categories;
+    std::vector<std::int64_t> lawIds;
+    if (options.rangeTag == 1) {
+        categories = categoryListForRange(input.bunruiList, input.jyouyakuList);
+        lawIds.push_back(0);
+    } else {
+        categories.push_back(0);
+        if (userSql)
+            lawIds = myCategoryRangeLawIds(*userSql);
+    }
+    const std::vector<std::string> words = titleWords(options.query, input.oneSpace);
+    const std::uint32_t mask = lawTypeMaskForTag(options.typeTag);
+
+    if (mask != 0) {
+        for (const std::int64_t lawId : lawIds) {
+            if (!flagThread.load())
+                break;
+            searchOneLaw(lawSql, words, lawId, categories, mask, options, flagThread,
+                         statementOwner, rows);
+        }
+    }
+    sortRows(rows,
+             comparatorForColumnStates(columnStatusHoreName.load(), columnStatusHoreType.load(),
+                                       columnStatusPubDate.load(), columnStatusLastDate.load()));
+    return rows;
+}
+
+} // namespace jurnith
