@@ -50,7 +50,7 @@ public:
     static bool toBoolean(const QVariant &value, bool *result);
     static QStringList toStringList(const QVariant &value);
 
-    QSettings &settings() { return settings_; }
+    QSettings &settings() const { return settings_; }
 
 private:
     mutable QSettings settings_;
