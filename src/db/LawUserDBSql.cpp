@@ -970,4 +970,6 @@ void LawUserDBSql::clearFindBookmark()
     slots_[SlotBookmarkLookup].finalize();
 }
 
+#undef JB_BELOW
+
 } // namespace jurnith
