@@ -1,0 +1,172 @@
+// The page stylesheets: the template by theme and direction, and the font filled in.
+#include "app/AppGlobals.h"
+#include "app/KXLawAppController.h"
+#include "app/StyleSheetWriter.h"
+#include "platform/DefaultFonts.h"
+#include "platform/UserDefaults.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <optional>
+
+namespace jurnith {
+namespace {
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+struct SheetCase
+{
+    std::optional<int> thema;
+    std::optional<int> direction;
+    const char *templateName;
+};
+
+class StyleSheetTable : public ::testing::TestWithParam<SheetCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cache.isValid());
+        savedCache = gCachePathString;
+        gCachePathString = cache.path();
+        UserDefaults defaults;
+        defaults.settings().clear();
+        defaults.synchronize();
+    }
+    void TearDown() override
+    {
+        gCachePathString = savedCache;
+        UserDefaults defaults;
+        defaults.settings().clear();
+        defaults.synchronize();
+    }
+
+    QTemporaryDir cache;
+    QString savedCache;
+};
+
+TEST_P(StyleSheetTable, WritesThePageAndTheVerticalSheet)
+{
+    const SheetCase &c = GetParam();
+    EXPECT_EQ(StyleSheetWriter::templateName(c.thema, c.direction),
+              QString::fromLatin1(c.templateName));
+    {
+        UserDefaults defaults;
+        // Stored as the preferences store them: float numbers.
+        if (c.thema)
+            defaults.setReal(QStringLiteral("Thema"), *c.thema);
+        if (c.direction)
+            defaults.setReal(QStringLiteral("Direction"), *c.direction);
+        defaults.setString(QStringLiteral("NormalFontName"), QStringLiteral("IPAexGothic"));
+        defaults.setReal(QStringLiteral("NormalFontSize"), 14.5);
+        defaults.synchronize();
+    }
+    // A comma-decimal locale must not reach the stylesheet's numbers.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    KXLawAppController controller;
+    const bool written = controller.copyCSS();
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(saved);
+    ASSERT_TRUE(written);
+
+    const auto expected = [](const char *name) {
+        QString text = *StyleSheetWriter::loadTemplate(QString::fromLatin1(name));
+        EXPECT_TRUE(text.contains(u"$NORMAL_FONT_NAME$") && text.contains(u"$NORMAL_FONT_SIZE$"));
+        text.replace(QStringLiteral("$NORMAL_FONT_NAME$"), QStringLiteral("\"IPAexGothic\""));
+        text.replace(QStringLiteral("$NORMAL_FONT_SIZE$"), QStringLiteral("14.500000"));
+        return text;
+    };
+    EXPECT_EQ(readFile(cache.filePath(QStringLiteral("KXLawBrowser.css"))),
+              expected(c.templateName));
+    EXPECT_EQ(readFile(cache.filePath(QStringLiteral("KXLawBrowserTate.css"))),
+              expected("KXLawBrowserV2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThemeAndDirection, StyleSheetTable,
+    ::testing::Values(SheetCase { std::nullopt, std::nullopt, "KXLawBrowser2" },
+                      SheetCase { 1, std::nullopt, "KXLawBrowser" },
+                      SheetCase { 1, 4, "KXLawBrowser" }, SheetCase { 1, 3, "KXLawBrowserV" },
+                      SheetCase { 2, 4, "KXLawBrowser2" }, SheetCase { 2, 3, "KXLawBrowserV2" },
+                      SheetCase { std::nullopt, 3, "KXLawBrowserV2" },
+                      SheetCase { 7, 5, "KXLawBrowserV2" }));
+
+TEST_F(StyleSheetTable, AFontWithoutItsSizeTakesTheDefaults)
+{
+    {
+        UserDefaults defaults;
+        defaults.setString(QStringLiteral("NormalFontName"), QStringLiteral("IPAexGothic"));
+        defaults.synchronize();
+    }
+    KXLawAppController controller;
+    ASSERT_TRUE(controller.copyCSS());
+    const QString sheet = readFile(cache.filePath(QStringLiteral("KXLawBrowser.css")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("font-family: \"") + DefaultFonts::minchoFamily()
+                               + QStringLiteral("\";")));
+    EXPECT_TRUE(sheet.contains(u"font-size: 13.000000pt;"));
+    EXPECT_FALSE(sheet.contains(u"IPAexGothic"));
+}
+
+TEST_F(StyleSheetTable, AMissingTemplateLeavesNoOldSheet)
+{
+    const QString path = cache.filePath(QStringLiteral("KXLawBrowser.css"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    EXPECT_FALSE(StyleSheetWriter::write(QStringLiteral("NoSuchTemplate"), path, "x", 1.0));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(StyleSheetWriter, FontNamesBecomeQuotedCssStrings)
+{
+    EXPECT_EQ(StyleSheetWriter::cssString(QStringLiteral("IPAex明朝")),
+              QStringLiteral("\"IPAex明朝\""));
+    EXPECT_EQ(StyleSheetWriter::cssString(QStringLiteral("a\"; } body { color: red")),
+              QStringLiteral("\"a\\\"; } body { color: red\""));
+    EXPECT_EQ(StyleSheetWriter::cssString(QStringLiteral("back\\slash")),
+              QStringLiteral("\"back\\\\slash\""));
+    EXPECT_EQ(StyleSheetWriter::cssString(QStringLiteral("line\nbreak")),
+              QStringLiteral("\"line\\a break\""));
+    EXPECT_EQ(StyleSheetWriter::fill(QStringLiteral("$NORMAL_FONT_NAME$ $NORMAL_FONT_SIZE$ "
+                                                    "$NORMAL_FONT_NAME$"),
+                                     QStringLiteral("F"), 10.12),
+              QStringLiteral("\"F\" 10.120000 \"F\""));
+}
+
+TEST(StyleSheetWriter, DefaultMinchoPrefersIPAexMincho)
+{
+    const QStringList japanese
+        = { QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Serif CJK JP"),
+            QStringLiteral("IPAexMincho") };
+    EXPECT_EQ(DefaultFonts::chooseMinchoFamily(japanese, japanese), QStringLiteral("IPAexMincho"));
+    EXPECT_EQ(DefaultFonts::chooseMinchoFamily(japanese.mid(0, 2), japanese.mid(0, 2)),
+              QStringLiteral("Noto Serif CJK JP"));
+    EXPECT_EQ(DefaultFonts::chooseMinchoFamily({}, {}), QStringLiteral("serif"));
+    // The machine's own choice, with fonts-ipaexfont-mincho installed.
+    EXPECT_EQ(DefaultFonts::minchoFamily(), QStringLiteral("IPAexMincho"));
+}
+
+TEST(AppController, VersionFromCredits)
+{
+    EXPECT_EQ(KXLawAppController::versionFromCredits(QStringLiteral("Data <2024.05> x")),
+              QStringLiteral("2024.05"));
+    EXPECT_EQ(KXLawAppController::versionFromCredits(QStringLiteral("a > <b")), QString());
+    EXPECT_EQ(KXLawAppController::versionFromCredits(QStringLiteral("no marks")), QString());
+}
+
+} // namespace
+} // namespace jurnith
