@@ -34,5 +34,19 @@
     <message id="UserDBNotOpened %@"><source>UserDBNotOpened %@</source><translation>The user database %@ could not be opened for reading and writing. History, bookmarks, notes, markers and folders will not be kept.</translation></message>
     <message id="UserDBNoTables %@"><source>UserDBNoTables %@</source><translation>The user database %@ lacks tables it needs. History, bookmarks, notes, markers and folders will not be kept.</translation></message>
     <message id="OK"><source>OK</source><translation>OK</translation></message>
+    <message id="FooterHtml"><source>FooterHtml</source><translation>&lt;/body&gt;
+&lt;/html&gt;
+</translation></message>
+    <message id="LinkLawNotFound"><source>LinkLawNotFound</source><translation>The law this link names is not in the library.</translation></message>
+    <message id="OneSentence Marker"><source>OneSentence Marker</source><translation>Please mark text within one provision.</translation></message>
+    <message id="HidariKakko"><source>HidariKakko</source><translation> (</translation></message>
+    <message id="Misekou"><source>Misekou</source><translation> not yet in force</translation></message>
+    <message id="MigiKakko"><source>MigiKakko</source><translation>)</translation></message>
+    <message id="StoreNote"><source>StoreNote</source><translation>Store Note</translation></message>
+    <message id="StoreBookmark"><source>StoreBookmark</source><translation>Store Bookmark</translation></message>
+    <message id="NoteTab"><source>NoteTab</source><translation>Note</translation></message>
+    <message id="BookmarkTab"><source>BookmarkTab</source><translation>Bookmark</translation></message>
+    <message id="Cancel"><source>Cancel</source><translation>Cancel</translation></message>
+    <message id="All"><source>All</source><translation>All</translation></message>
 </context>
 </TS>

@@ -34,5 +34,19 @@
     <message id="UserDBNotOpened %@"><source>UserDBNotOpened %@</source><translation>ユーザーデータベース %@ を読み書きできるように開けませんでした。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
     <message id="UserDBNoTables %@"><source>UserDBNoTables %@</source><translation>ユーザーデータベース %@ に必要な表がありません。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
     <message id="OK"><source>OK</source><translation>OK</translation></message>
+    <message id="FooterHtml"><source>FooterHtml</source><translation>&lt;/body&gt;
+&lt;/html&gt;
+</translation></message>
+    <message id="LinkLawNotFound"><source>LinkLawNotFound</source><translation>リンク先の法令は収録されていません。</translation></message>
+    <message id="OneSentence Marker"><source>OneSentence Marker</source><translation>マーカーは一つの条文の中で引いてください。</translation></message>
+    <message id="HidariKakko"><source>HidariKakko</source><translation>（</translation></message>
+    <message id="Misekou"><source>Misekou</source><translation>未施行</translation></message>
+    <message id="MigiKakko"><source>MigiKakko</source><translation>）</translation></message>
+    <message id="StoreNote"><source>StoreNote</source><translation>メモを保存</translation></message>
+    <message id="StoreBookmark"><source>StoreBookmark</source><translation>しおりを保存</translation></message>
+    <message id="NoteTab"><source>NoteTab</source><translation>メモ</translation></message>
+    <message id="BookmarkTab"><source>BookmarkTab</source><translation>しおり</translation></message>
+    <message id="Cancel"><source>Cancel</source><translation>キャンセル</translation></message>
+    <message id="All"><source>All</source><translation>全て</translation></message>
 </context>
 </TS>

@@ -1,0 +1,221 @@
+// Opening laws in the tabs of a document window: from records, links and menu entries.
+#include "KXLawDocument.h"
+
+#include "app/AppGlobals.h"
+#include "app/KXLawAppController.h"
+#include "app/KXLawHistoryBookmarkController.h"
+#include "app/KXLawPreferences.h"
+#include "db/LawAbbrSql.h"
+#include "db/LawSql.h"
+#include "panes/KXLawDocumentBase.h"
+#include "platform/LawRecordKeys.h"
+#include "platform/Localized.h"
+#include "platform/NotificationBus.h"
+#include "platform/UserDefaults.h"
+#include "viewer/KXLawDetailController.h"
+
+#include <QTabWidget>
+
+namespace jurnith {
+
+namespace {
+
+KXLawDetailController *viewerAt(const QTabWidget *tabs, int index)
+{
+    return qobject_cast<KXLawDetailController *>(tabs->widget(index));
+}
+
+int openMode()
+{
+    if (gLawPreferences)
+        return gLawPreferences->openMode();
+    return UserDefaults().integer(QStringLiteral("OpenMode"), KXLawPreferences::OpenModeNewTab);
+}
+
+QVariantMap viewerRecord(const QVariantMap &source, KXLawDocument *document)
+{
+    QVariantMap record;
+    checkCopyDictionary(record, source);
+    record.insert(PARENT, QVariant::fromValue<QObject *>(document));
+    return record;
+}
+
+void addHistory(const QVariantMap &record)
+{
+    if (gHistoryBookmarkController)
+        gHistoryBookmarkController->addHistory(record);
+    NotificationBus::instance().post(KXLawReloadHistoryNotification);
+}
+
+// The window a link's sender belongs to.
+KXLawDocument *documentOfSender(QObject *sender)
+{
+    if (auto *viewer = qobject_cast<KXLawDetailController *>(sender))
+        return viewer->parentDocument();
+    if (auto *pane = qobject_cast<KXLawDocumentBase *>(sender))
+        return pane->parentDoc();
+    if (auto *widget = qobject_cast<QWidget *>(sender))
+        return KXLawDocument::documentForWindow(widget->window());
+    return nullptr;
+}
+
+} // namespace
+
+bool KXLawDocument::muchHoreIdTableView(std::int64_t horeID, std::int64_t revisionID)
+{
+    if (openMode() == KXLawPreferences::OpenModeNewTab)
+        return false;
+    for (int i = 0; i < searchDetailTabView_->count(); ++i) {
+        const KXLawDetailController *viewer = viewerAt(searchDetailTabView_, i);
+        if (viewer && viewer->horeID() == horeID && viewer->revisionID() == revisionID) {
+            searchDetailTabView_->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void KXLawDocument::adjustNewDoc(const QVariantMap &record)
+{
+    const std::int64_t horeID = record.value(HORE_ID).toLongLong();
+    if (muchHoreIdTableView(horeID, 0)) {
+        if (record.contains(ANCHOR))
+            viewerAt(searchDetailTabView_, searchDetailTabView_->currentIndex())
+                ->jumpAnchor(record.value(ANCHOR).toString());
+        addHistory(
+            { { HORE_ID, QVariant::fromValue<qint64>(horeID) }, { ANCHOR, record.value(ANCHOR) } });
+        return;
+    }
+    openRecordInNewTab(record, horeID);
+}
+
+void KXLawDocument::addNewDoc(const QVariantMap &info)
+{
+    // Every window hears the notification; only the window of the sender acts on it.
+    if (documentOfSender(info.value(QStringLiteral("object")).value<QObject *>()) != this)
+        return;
+    addNewDocLink(info.value(QStringLiteral("link")).toString());
+}
+
+void KXLawDocument::addNewDocLink(const QString &link)
+{
+    std::int64_t horeID = 0;
+    std::int64_t revisionID = 0;
+    QString anchor;
+    bool known = false;
+    if (lawSql_ && !link.isEmpty()) {
+        auto lock = lawSql_->guard();
+        std::string_view rest;
+        lawSql_->makeLinkAnalyzeStatement(link.toStdString(), horeID, revisionID, rest);
+        anchor = QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size()));
+        known = horeID > 0 && lawSql_->horeIDtoName(horeID) != nullptr;
+    }
+    // A tab for a law the library does not hold would stay empty.
+    if (!known) {
+        showStatusMessage(localized("LinkLawNotFound"));
+        return;
+    }
+    if (muchHoreIdTableView(horeID, revisionID)) {
+        viewerAt(searchDetailTabView_, searchDetailTabView_->currentIndex())->jumpAnchor(anchor);
+        addHistory({ { HORE_ID, QVariant::fromValue<qint64>(horeID) }, { ANCHOR, anchor } });
+        return;
+    }
+    auto viewer = KXLawDetailController::initWithLink(link, this, horeID, nextCachePageName());
+    addNewTab(viewer.release());
+}
+
+void KXLawDocument::addNewDocObject(const QVariantMap &entry)
+{
+    const std::int64_t horeID = entry.value(HORE_ID).toLongLong();
+    const std::int64_t revisionID = entry.value(REVIS_ID).toLongLong();
+    if (muchHoreIdTableView(horeID, revisionID)) {
+        viewerAt(searchDetailTabView_, searchDetailTabView_->currentIndex())
+            ->jumpAnchor(entry.value(ANCHOR).toString());
+        addHistory(entry);
+        return;
+    }
+    openRecordInNewTab(entry, horeID);
+}
+
+void KXLawDocument::addNewTab(KXLawDetailController *viewer)
+{
+    if (!viewer)
+        return;
+    std::int64_t horeID = viewer->horeID();
+    const bool severalRecords = horeID == -1;
+    if (severalRecords)
+        horeID = viewer->topHoreID();
+    QString label;
+    if (lawSql_) {
+        auto lock = lawSql_->guard();
+        if (gAbbrName) {
+            LawAbbrSql *abbrSql = gAppController ? gAppController->abbrSql() : nullptr;
+            const int n = abbrSql ? abbrSql->abbrSelect(horeID) : 1;
+            if (n >= 1 && n <= 7) {
+                const char *abbreviation = lawSql_->horeIDtoAbbrevName(horeID, n);
+                if (abbreviation && *abbreviation)
+                    label = QString::fromUtf8(abbreviation);
+            }
+        }
+        if (label.isEmpty()) {
+            const char *name = lawSql_->horeIDtoName(horeID);
+            label = name ? QString::fromUtf8(name) : QString();
+        }
+        if (severalRecords)
+            label += u'*';
+        if (viewer->revisionID() != 0) {
+            const char *description = lawSql_->revisionIDtoRevDesc(viewer->revisionID());
+            label += localized("HidariKakko")
+                + (description ? QString::fromUtf8(description) : QString()) + localized("Misekou")
+                + localized("MigiKakko");
+        }
+    }
+    const int index = searchDetailTabView_->addTab(viewer, label);
+    searchDetailTabView_->setCurrentIndex(index);
+    updateFileMenu();
+}
+
+void KXLawDocument::openRecordsInNewTab(const QList<QVariantMap> &records)
+{
+    auto viewer = KXLawDetailController::initWithDataInfoArray(records, 0, nextCachePageName());
+    addNewTab(viewer.release());
+}
+
+void KXLawDocument::openRecordInNewTab(const QVariantMap &record, std::int64_t horeID)
+{
+    auto viewer = KXLawDetailController::initWithDataInfo(viewerRecord(record, this), horeID,
+                                                          nextCachePageName());
+    addNewTab(viewer.release());
+}
+
+void KXLawDocument::reopenSavedTabs(const QList<qint64> &horeIDs)
+{
+    for (const qint64 horeID : horeIDs) {
+        if (horeID < 1)
+            continue;
+        openRecordInNewTab({ { HORE_ID, QVariant::fromValue<qint64>(horeID) } }, horeID);
+    }
+}
+
+std::int64_t KXLawDocument::lawTabHoreID(int index) const
+{
+    const KXLawDetailController *viewer = viewerAt(searchDetailTabView_, index);
+    return viewer ? viewer->horeID() : 0;
+}
+
+void KXLawDocument::changeFontLawTabs(bool rebuild)
+{
+    for (int i = 0; i < searchDetailTabView_->count(); ++i) {
+        if (KXLawDetailController *viewer = viewerAt(searchDetailTabView_, i))
+            viewer->changeFontDetail(rebuild);
+    }
+}
+
+QWebEngineView *KXLawDocument::selectedLawWebView() const
+{
+    const KXLawDetailController *viewer
+        = viewerAt(searchDetailTabView_, searchDetailTabView_->currentIndex());
+    return viewer ? viewer->webView() : nullptr;
+}
+
+} // namespace jurnith

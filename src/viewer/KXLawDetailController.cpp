@@ -1,0 +1,923 @@
+// KXLawDetailController: the viewer of one law tab: table of provisions, law page, annotations.
+#include "KXLawDetailController.h"
+
+#include "KXLawColorPatView.h"
+#include "KXLawImagePatView.h"
+#include "KXLawWebPage.h"
+#include "LawMarkerLocator.h"
+#include "LawPageBuilder.h"
+#include "LawPageSource.h"
+#include "LawProvisionModel.h"
+#include "LawUserAnnotations.h"
+#include "ScriptLiteral.h"
+
+#include "app/AppGlobals.h"
+#include "app/KXLawAppController.h"
+#include "app/KXLawHistoryBookmarkController.h"
+#include "db/LawAbbrSql.h"
+#include "db/LawDetailSql.h"
+#include "db/LawSql.h"
+#include "db/LawUserDBSql.h"
+#include "db/TitleNumberText.h"
+#include "document/KXLawDocument.h"
+#include "panes/RunPaintingDelegate.h"
+#include "platform/LawRecordKeys.h"
+#include "platform/Localized.h"
+#include "platform/NotificationBus.h"
+#include "platform/UserDefaults.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace jurnith {
+
+QList<QVariantMap> gIndexSizeArray;
+
+namespace {
+
+constexpr int SideBySide = 16;
+constexpr int Stacked = 17;
+constexpr double DefaultIndexSize = 230.0;
+constexpr int SheetCancel = 0;
+constexpr int SheetNote = 1;
+constexpr int SheetBookmark = 2;
+
+QString pageHead()
+{
+    QFile head(QStringLiteral(":/html/KXLawBrowserJava.html"));
+    if (!head.open(QIODevice::ReadOnly)) {
+        qWarning() << "NG KXLawBrowserJava";
+        return {};
+    }
+    return QString::fromUtf8(head.readAll());
+}
+
+double normalFontSize()
+{
+    UserDefaults defaults;
+    return defaults.real(QStringLiteral("NormalFontSize"), 13.0);
+}
+
+bool writeAtomically(const QString &path, const QString &text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QVariantMap *indexSizeRecord(QSplitter *split)
+{
+    for (QVariantMap &record : gIndexSizeArray) {
+        if (record.value(QStringLiteral("split")).value<QObject *>() == split)
+            return &record;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+KXLawDetailController::KXLawDetailController()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    colorBox_ = new QWidget(this);
+    auto *swatches = new QHBoxLayout(colorBox_);
+    swatches->setContentsMargins(4, 2, 4, 2);
+    swatches->setSpacing(4);
+    for (int i = 0; i < 6; ++i) {
+        colorPatViews_[i] = new KXLawColorPatView(colorBox_);
+        swatches->addWidget(colorPatViews_[i]);
+    }
+    swatches->addStretch();
+    layout->addWidget(colorBox_);
+
+    splitView_ = new QSplitter(this);
+    tableView_ = new QTableView(splitView_);
+    provisionModel_ = new LawProvisionModel(this);
+    if (gAppController)
+        provisionModel_->setConvertMaru(
+            [](const QString &text) { return gAppController->convertMaru(text); });
+    tableView_->setModel(provisionModel_);
+    tableView_->setItemDelegate(new RunPaintingDelegate(tableView_));
+    tableView_->setObjectName(QStringLiteral("previewTitle"));
+    tableView_->horizontalHeader()->hide();
+    tableView_->horizontalHeader()->setStretchLastSection(true);
+    tableView_->verticalHeader()->hide();
+    tableView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableView_->setShowGrid(false);
+    tableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(tableView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &KXLawDetailController::tableViewSelectionDidChange);
+
+    webView_ = new QWebEngineView(splitView_);
+    webPage_ = new KXLawWebPage(webView_);
+    webView_->setPage(webPage_);
+    connect(webPage_, &KXLawWebPage::linkRequested, this, &KXLawDetailController::linkRequested);
+    connect(webPage_, &QWebEnginePage::loadFinished, this,
+            &KXLawDetailController::webViewDidFinishLoad);
+    splitView_->addWidget(tableView_);
+    splitView_->addWidget(webView_);
+    splitView_->setStretchFactor(1, 1);
+    connect(splitView_, &QSplitter::splitterMoved, this,
+            &KXLawDetailController::splitView_constrainSplitPosition);
+    layout->addWidget(splitView_, 1);
+
+    UserDefaults defaults;
+    const bool stacked = defaults.contains(QStringLiteral("HoreDirection"))
+        && defaults.integer(QStringLiteral("HoreDirection")) != SideBySide;
+    splitView_->setOrientation(stacked ? Qt::Vertical : Qt::Horizontal);
+
+    // makeColorPat
+    for (int i = 0; i < 6; ++i) {
+        colorPatViews_[i]->setPatNumber(i + 1);
+        connect(colorPatViews_[i], &KXLawColorPatView::actionMarker, this,
+                &KXLawDetailController::actionMarker);
+    }
+    connect(&NotificationBus::instance(), &NotificationBus::lawHoreDir, this,
+            &KXLawDetailController::changeHoreDirection);
+}
+
+KXLawDetailController::~KXLawDetailController()
+{
+    webPage_->disconnect(this);
+    if (lawSql_)
+        lawSql_->terminateSQL();
+    if (detailSql_)
+        detailSql_->terminateSQL();
+}
+
+void KXLawDetailController::openLawSql(std::int64_t horeID)
+{
+    const QString path = LawPageSource::lawDatabasePath(horeID);
+    if (path.isEmpty())
+        return;
+    lawSql_ = std::make_unique<LawSql>();
+    // A missing file makes every statement fail: the table stays empty and no page is written.
+    lawSql_->initSQL(path.toStdString(), false);
+}
+
+std::unique_ptr<KXLawDetailController>
+KXLawDetailController::initWithDataInfo(const QVariantMap &dataInfo, std::int64_t horeID,
+                                        const QString &cacheHtml)
+{
+    std::unique_ptr<KXLawDetailController> viewer(new KXLawDetailController);
+    viewer->kind_ = Kind::Record;
+    viewer->dataInfo_ = dataInfo;
+    viewer->openLawSql(horeID);
+    if (viewer->lawSql_) {
+        viewer->detailSql_ = std::make_unique<LawDetailSql>();
+        viewer->detailSql_->initSQL(LawPageSource::lawDatabasePath(horeID).toStdString());
+    }
+    viewer->cacheHtml_ = cacheHtml;
+    viewer->htmlAnchor_ = dataInfo.value(ANCHOR).toString();
+    viewer->changeFontTableView();
+    viewer->showDetail(false);
+    return viewer;
+}
+
+std::unique_ptr<KXLawDetailController>
+KXLawDetailController::initWithDataInfoArray(const QList<QVariantMap> &dataInfoArray,
+                                             std::int64_t horeID, const QString &cacheHtml)
+{
+    std::unique_ptr<KXLawDetailController> viewer(new KXLawDetailController);
+    viewer->kind_ = Kind::Records;
+    viewer->dataInfoArray_ = dataInfoArray;
+    viewer->openLawSql(horeID);
+    viewer->cacheHtml_ = cacheHtml;
+    viewer->changeFontTableView();
+    viewer->showDetailMulti();
+    return viewer;
+}
+
+std::unique_ptr<KXLawDetailController> KXLawDetailController::initWithLink(const QString &link,
+                                                                           KXLawDocument *parent,
+                                                                           std::int64_t horeID,
+                                                                           const QString &cacheHtml)
+{
+    std::unique_ptr<KXLawDetailController> viewer(new KXLawDetailController);
+    viewer->cacheHtml_ = cacheHtml;
+    // Started from no law, the analysis names the law of any kind-1 to kind-4 link; the law
+    // id the window found the same way is the fallback when the window has no connection.
+    std::int64_t lawID = 0;
+    std::int64_t revisionID = 0;
+    QString anchor;
+    // Names and abbreviations are found only in hore_base.db, so the window's connection reads
+    // the link; the law's own database shows the page.
+    if (LawSql *baseSql = parent ? parent->lawSql() : nullptr) {
+        auto lock = baseSql->guard();
+        std::string_view rest;
+        baseSql->makeLinkAnalyzeStatement(link.toStdString(), lawID, revisionID, rest);
+        anchor = QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size()));
+    } else {
+        lawID = horeID;
+    }
+    viewer->dataInfo_ = { { HORE_ID, QVariant::fromValue<qint64>(lawID) },
+                          { REVIS_ID, QVariant::fromValue<qint64>(revisionID) },
+                          { PARENT, QVariant::fromValue<QObject *>(parent) },
+                          { ANCHOR, anchor } };
+    viewer->openLawSql(lawID);
+    viewer->changeFontTableView();
+    if (lawID > 0 && revisionID > 0) {
+        viewer->kind_ = Kind::Revision;
+        viewer->showRevision();
+    } else if (lawID > 0) {
+        viewer->kind_ = Kind::Record;
+        viewer->htmlAnchor_ = anchor;
+        viewer->showDetail(false);
+    }
+    return viewer;
+}
+
+KXLawDocument *KXLawDetailController::parentDocument() const
+{
+    const QVariantMap &record
+        = dataInfoArray_.isEmpty() || !dataInfo_.isEmpty() ? dataInfo_ : dataInfoArray_.first();
+    return qobject_cast<KXLawDocument *>(record.value(PARENT).value<QObject *>());
+}
+
+std::int64_t KXLawDetailController::horeID() const
+{
+    return kind_ == Kind::Records ? -1 : dataInfo_.value(HORE_ID).toLongLong();
+}
+
+std::int64_t KXLawDetailController::topHoreID() const
+{
+    return dataInfoArray_.isEmpty() ? 0 : dataInfoArray_.first().value(HORE_ID).toLongLong();
+}
+
+std::int64_t KXLawDetailController::revisionID() const
+{
+    return dataInfo_.value(REVIS_ID).toLongLong();
+}
+
+const QList<QVariantMap> &KXLawDetailController::tableViewArray() const
+{
+    return provisionModel_->rows();
+}
+
+// ---- page building ----
+
+void KXLawDetailController::fillTableView(std::int64_t horeID)
+{
+    QList<QVariantMap> rows;
+    if (lawSql_)
+        rows = LawPageSource::titleRows(*lawSql_, horeID);
+    if (dataInfo_.contains(MULTI_SEL)) {
+        QSet<qint64> chosen;
+        for (const QVariant &entry : dataInfo_.value(MULTI_SEL).toList())
+            chosen.insert(entry.toMap().value(REC_ID).toLongLong());
+        rows.removeIf([&](const QVariantMap &row) {
+            return !chosen.contains(row.value(REC_ID).toLongLong());
+        });
+    }
+    provisionModel_->setRows(std::move(rows));
+}
+
+void KXLawDetailController::showDetail(bool redraw)
+{
+    const std::int64_t lawID = dataInfo_.value(HORE_ID).toLongLong();
+    if (!redraw && gHistoryBookmarkController) {
+        gHistoryBookmarkController->addHistory(dataInfo_);
+        NotificationBus::instance().post(KXLawReloadHistoryNotification);
+    }
+    fillTableView(lawID);
+    if (!lawSql_)
+        return;
+
+    LawUserAnnotations annotations(gAppController ? gAppController->userSql() : nullptr, lawID);
+    LawPageBuilder builder(annotations);
+    builder.setHead(pageHead());
+    builder.setFooter(localized("FooterHtml"));
+    builder.setImageFolder(LawPageSource::imageFolder());
+    builder.setFontSize(normalFontSize());
+    builder.setSearchWord(dataInfo_.value(KEY_WORD).toString());
+    if (gAppController)
+        builder.setMaruToZen(
+            [](const QString &text) { return gAppController->convertMaruToZen(text); });
+
+    QString page;
+    if (dataInfo_.contains(MULTI_SEL)) {
+        QList<LawPageRecord> chosen;
+        for (const QVariant &entry : dataInfo_.value(MULTI_SEL).toList()) {
+            const auto record = LawPageSource::contentRecord(
+                *lawSql_, lawID, entry.toMap().value(REC_ID).toLongLong());
+            if (record)
+                chosen.append(*record);
+        }
+        page = builder.buildSelectionPage(LawPageSource::headBlock(*lawSql_, lawID), chosen);
+    } else {
+        page = builder.buildLawPage(LawPageSource::contentRecords(*lawSql_, lawID));
+    }
+    if (page.isEmpty())
+        return;
+    if (!writePage(page))
+        return;
+    cacheHtmlTate_ = LawPageBuilder::verticalPath(cacheHtml_);
+    writeAtomically(cacheHtmlTate_, builder.verticalCopy(page));
+    // A redraw keeps the reader's place: the anchor was jumped to when the tab opened.
+    if (!redraw)
+        htmlAnchor_ = dataInfo_.value(ANCHOR).toString();
+    loadPage();
+}
+
+void KXLawDetailController::showDetailMulti()
+{
+    provisionModel_->setRows({});
+    QString body;
+    std::int64_t previous = 0;
+    for (const QVariantMap &row : dataInfoArray_) {
+        const std::int64_t lawID = row.value(HORE_ID).toLongLong();
+        const QString path = LawPageSource::lawDatabasePath(lawID);
+        if (path.isEmpty())
+            continue;
+        LawSql sql;
+        if (!sql.initSQL(path.toStdString(), false))
+            continue;
+        if (lawID != previous) {
+            for (const QString &text : LawPageSource::headBlock(sql, lawID))
+                body += QStringLiteral("<br>") + text;
+            previous = lawID;
+        }
+        const auto record
+            = LawPageSource::contentRecord(sql, lawID, row.value(REC_ID).toLongLong());
+        if (record)
+            body += record->text;
+        sql.terminateSQL();
+    }
+    if (body.isEmpty())
+        return;
+    // Links of these classes would leave the page of several laws; they lose their address.
+    body.replace(QStringLiteral("amark\" href"), QStringLiteral("Ramark\" Rhref"));
+    body.replace(QStringLiteral("ahref\" href"), QStringLiteral("Rahref\" Rhref"));
+    LawUserAnnotations none(nullptr, 0);
+    LawPageBuilder builder(none);
+    builder.setHead(pageHead());
+    builder.setFooter(localized("FooterHtml"));
+    builder.setImageFolder(LawPageSource::imageFolder());
+    if (!writePage(builder.buildSelectionPage({ body }, {})))
+        return;
+    htmlAnchor_.clear();
+    loadPage();
+}
+
+void KXLawDetailController::showRevision()
+{
+    provisionModel_->setRows({});
+    LawSql *baseSql = gAppController ? gAppController->lawSql() : nullptr;
+    if (!baseSql)
+        return;
+    const QStringList texts = LawPageSource::revisionTexts(
+        *baseSql, dataInfo_.value(HORE_ID).toLongLong(), revisionID());
+    LawUserAnnotations none(nullptr, 0);
+    LawPageBuilder builder(none);
+    builder.setHead(pageHead());
+    builder.setFooter(localized("FooterHtml"));
+    builder.setImageFolder(LawPageSource::imageFolder());
+    QString page = builder.buildSelectionPage(texts, {});
+    // An empty revision still gives a page of head and foot.
+    if (page.isEmpty())
+        page = pageHead() + localized("FooterHtml");
+    if (!writePage(page))
+        return;
+    htmlAnchor_.clear();
+    loadPage();
+}
+
+bool KXLawDetailController::writePage(const QString &page)
+{
+    if (writeAtomically(cacheHtml_, page))
+        return true;
+    qWarning().noquote() << QStringLiteral("%1 create error").arg(cacheHtml_);
+    return false;
+}
+
+void KXLawDetailController::loadPage()
+{
+    webPage_->load(QUrl::fromLocalFile(cacheHtml_));
+}
+
+// ---- load events, links and scripts ----
+
+void KXLawDetailController::webViewDidFinishLoad(bool ok)
+{
+    if (!htmlAnchor_.isEmpty()) {
+        jumpAnchor(htmlAnchor_);
+        htmlAnchor_.clear();
+    } else if (scrollY_ > 0) {
+        webPage_->runJavaScript(QStringLiteral("window.scrollTo(0, %1)").arg(scrollY_));
+        scrollY_ = 0;
+    }
+    // The signal comes after the scripts above, which the page runs in order.
+    QPointer<KXLawDetailController> self(this);
+    webPage_->runJavaScript(QStringLiteral("0"), [self, ok](const QVariant &) {
+        if (self)
+            emit self->pageLoaded(ok);
+    });
+}
+
+void KXLawDetailController::jumpAnchor(const QString &anchor)
+{
+    if (anchor.isEmpty())
+        return;
+    // Scrolls also when the address already ends with this anchor; an anchor that is not on
+    // the page leaves the page where it is.
+    webPage_->runJavaScript(
+        QStringLiteral("(function (a) { var e = document.getElementsByName(a)[0];"
+                       " if (e) { e.scrollIntoView(); history.replaceState(null, '', '#' + a); }"
+                       " })(%1);")
+            .arg(scriptLiteral(anchor)));
+}
+
+void KXLawDetailController::startJavaScript(int option, const QString &text)
+{
+    switch (option) {
+    case 0:
+        webPage_->runJavaScript(QStringLiteral("function glossenStartPageSearch(){ findWord(%1); };"
+                                               " glossenStartPageSearch();")
+                                    .arg(scriptLiteral(text)));
+        break;
+    case 1:
+        webPage_->runJavaScript(
+            QStringLiteral("function glossenPrevNextPageSearch(){ glossenScrollElement(%1); };"
+                           " glossenPrevNextPageSearch();")
+                .arg(scriptLiteral(QStringLiteral("FindID") + text)));
+        break;
+    case 2:
+        webPage_->runJavaScript(
+            QStringLiteral("function glossenStartPageSearch(){ glossenSetCurrentElm(%1); };"
+                           " glossenStartPageSearch();")
+                .arg(scriptLiteral(QStringLiteral("FindID") + text)));
+        break;
+    case 3:
+        webPage_->triggerAction(QWebEnginePage::Reload);
+        break;
+    default:
+        break;
+    }
+}
+
+void KXLawDetailController::linkRequested(const LawLinkRequest &request)
+{
+    switch (request.kind) {
+    case LawLinkRequest::LawLink: {
+        const std::string link = request.value.toStdString();
+        if (LawSql::checkLinkAnalyze(link)) {
+            LawSql *sql = lawSql_ ? lawSql_.get()
+                                  : (parentDocument() ? parentDocument()->lawSql() : nullptr);
+            if (!sql)
+                return;
+            auto lock = sql->guard();
+            std::int64_t lawID = horeID();
+            std::int64_t revision = 0;
+            std::string_view rest;
+            sql->makeLinkAnalyzeStatement(link, lawID, revision, rest);
+            jumpAnchor(QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size())));
+        } else {
+            NotificationBus::instance().post(
+                KXLawNewDocumentNotification,
+                QVariantMap { { QStringLiteral("link"), request.value },
+                              { QStringLiteral("object"), QVariant::fromValue<QObject *>(this) } });
+        }
+        break;
+    }
+    case LawLinkRequest::Mark:
+        openAddEditPanel(request.value);
+        break;
+    case LawLinkRequest::Memo:
+        bookmarkString_ = request.value;
+        showMemoSheet(horeID());
+        break;
+    case LawLinkRequest::Pdf: {
+        // Only a single file of the image folder, never a path the page made up.
+        if (!LawLinkRequest::isPdfFileName(request.value))
+            break;
+        const QFileInfo file(LawPageSource::imageFolder() + request.value);
+        if (file.isFile())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+        break;
+    }
+    case LawLinkRequest::FindCount: {
+        bool ok = false;
+        const int count = request.value.toInt(&ok);
+        if (ok) {
+            findNum_ = count;
+            idNum_ = 0;
+            emit findNumChanged(count);
+        }
+        break;
+    }
+    }
+}
+
+// ---- table of provisions ----
+
+void KXLawDetailController::changeFontTableView()
+{
+    UserDefaults defaults;
+    QString family = QStringLiteral("HiraMinPro-W3");
+    double size = 13.0;
+    if (defaults.contains(QStringLiteral("NormalFontName"))
+        && defaults.contains(QStringLiteral("NormalFontSize"))) {
+        family = defaults.string(QStringLiteral("NormalFontName"));
+        size = defaults.real(QStringLiteral("NormalFontSize"), 13.0);
+    }
+    QFont font(family);
+    font.setPointSizeF(size);
+    tableView_->setFont(font);
+    tableView_->verticalHeader()->setMinimumSectionSize(1);
+    tableView_->verticalHeader()->setDefaultSectionSize(static_cast<int>(size + 4.0));
+    provisionModel_->setRows(provisionModel_->rows());
+}
+
+void KXLawDetailController::tableViewSelectionDidChange()
+{
+    const QModelIndexList selected = tableView_->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    jumpAnchor(provisionModel_->rows().value(selected.first().row()).value(ANCHOR).toString());
+}
+
+// ---- split view ----
+
+void KXLawDetailController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    splitView_shouldAdjustSizeOfSubview();
+}
+
+void KXLawDetailController::splitView_shouldAdjustSizeOfSubview()
+{
+    if (indexSizeRecord(splitView_))
+        return;
+    UserDefaults defaults;
+    const bool stacked = defaults.contains(QStringLiteral("HoreDirection"))
+        && defaults.integer(QStringLiteral("HoreDirection")) != SideBySide;
+    const QString key = stacked ? QStringLiteral("HoreDirectionTopHeight")
+                                : QStringLiteral("HoreDirectionTopWidth");
+    splitView_->setOrientation(stacked ? Qt::Vertical : Qt::Horizontal);
+    double size = DefaultIndexSize;
+    if (defaults.contains(key)) {
+        size = defaults.real(key, DefaultIndexSize);
+        const int total = stacked ? splitView_->height() : splitView_->width();
+        const int first = static_cast<int>(size);
+        splitView_->setSizes({ first, std::max(0, total - splitView_->handleWidth() - first) });
+    }
+    gIndexSizeArray.append(
+        { { QStringLiteral("split"), QVariant::fromValue<QObject *>(splitView_) },
+          { QStringLiteral("size"), size } });
+}
+
+void KXLawDetailController::splitView_constrainSplitPosition()
+{
+    const bool stacked = splitView_->orientation() == Qt::Vertical;
+    const double size = splitView_->sizes().value(0);
+    UserDefaults defaults;
+    defaults.setReal(stacked ? QStringLiteral("HoreDirectionTopHeight")
+                             : QStringLiteral("HoreDirectionTopWidth"),
+                     size);
+    defaults.synchronize();
+    if (QVariantMap *record = indexSizeRecord(splitView_))
+        record->insert(QStringLiteral("size"), size);
+    else
+        gIndexSizeArray.append(
+            { { QStringLiteral("split"), QVariant::fromValue<QObject *>(splitView_) },
+              { QStringLiteral("size"), size } });
+}
+
+void KXLawDetailController::changeHoreDirection()
+{
+    UserDefaults defaults;
+    const bool stacked = defaults.integer(QStringLiteral("HoreDirection"), SideBySide) == Stacked;
+    splitView_->setOrientation(stacked ? Qt::Vertical : Qt::Horizontal);
+    const QString key = stacked ? QStringLiteral("HoreDirectionTopHeight")
+                                : QStringLiteral("HoreDirectionTopWidth");
+    if (defaults.contains(key)) {
+        const int first = static_cast<int>(defaults.real(key));
+        const int total = stacked ? splitView_->height() : splitView_->width();
+        splitView_->setSizes({ first, std::max(0, total - splitView_->handleWidth() - first) });
+    }
+}
+
+// ---- redraw ----
+
+void KXLawDetailController::changeFontDetail(bool rebuild)
+{
+    changeFontTableView();
+    if (!rebuild) {
+        webPage_->triggerAction(QWebEnginePage::Reload);
+        return;
+    }
+    QPointer<KXLawDetailController> self(this);
+    webPage_->runJavaScript(QStringLiteral("window.scrollY"), [self](const QVariant &value) {
+        if (!self)
+            return;
+        self->scrollY_ = static_cast<qint32>(value.toDouble());
+        switch (self->kind_) {
+        case Kind::Record:
+            self->showDetail(true);
+            break;
+        case Kind::Records:
+            self->showDetailMulti();
+            break;
+        case Kind::Revision:
+            self->showRevision();
+            break;
+        case Kind::Empty:
+            break;
+        }
+    });
+}
+
+// ---- markers ----
+
+void KXLawDetailController::actionMarker(KXLawColorPatView *sender)
+{
+    const int patNumber = sender ? static_cast<int>(sender->patNumber()) : 1;
+    const QString colour = LawPageBuilder::markerColour(patNumber - 1).isEmpty()
+        ? LawPageBuilder::markerColour(0)
+        : LawPageBuilder::markerColour(patNumber - 1);
+    QPointer<KXLawDetailController> self(this);
+    KXLawWebPage *page = webPage_;
+    // Each step needs the one before; the page runs the scripts in the order they were given.
+    page->runJavaScript(
+        QStringLiteral("(window.getSelection()).toString()"),
+        [self, page, patNumber, colour](const QVariant &selection) {
+            if (!self)
+                return;
+            const QString selected = selection.toString();
+            page->runJavaScript(
+                QStringLiteral("document.body.innerHTML"),
+                [self, page, patNumber, colour, selected](const QVariant &origin) {
+                    if (!self)
+                        return;
+                    page->runJavaScript(
+                        QStringLiteral("function setMarker() { surroundHTML(%1); }; "
+                                       "setMarker();")
+                            .arg(scriptLiteral(u'#' + colour)));
+                    page->runJavaScript(QStringLiteral("document.body.innerHTML"),
+                                        [self, patNumber, selected,
+                                         before = origin.toString()](const QVariant &after) {
+                                            if (self)
+                                                self->storeMarker(patNumber, selected, before,
+                                                                  after.toString());
+                                        });
+                });
+        });
+}
+
+void KXLawDetailController::storeMarker(int patNumber, const QString &selected,
+                                        const QString &origin, const QString &destination)
+{
+    const auto place = LawMarkerLocator::anchorCompareOriginHtml(origin, destination, selected);
+    LawUserDBSql *userSql = gAppController ? gAppController->userSql() : nullptr;
+    if (!place || !userSql) {
+        auto *alert = new QMessageBox(QMessageBox::NoIcon, QString(),
+                                      localized("OneSentence Marker"), QMessageBox::Ok, window());
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setWindowModality(Qt::WindowModal);
+        alert->open();
+        return;
+    }
+    const std::optional<std::string> titleNo
+        = TitleNumberText::createTitleNoFromAnchor(place->anchor.toStdString());
+    const int colour = (patNumber >= 1 && patNumber <= 6) ? patNumber - 1 : 0;
+    {
+        auto lock = userSql->guard();
+        userSql->appendToMarker(horeID(), lawNameForMarker().toStdString(), titleNo.value_or(""),
+                                place->anchor.toStdString(), colour, selected.toStdString(),
+                                place->occurrence, QDateTime::currentSecsSinceEpoch());
+    }
+    NotificationBus::instance().post(KXLawChangeFontNotification, true);
+}
+
+QString KXLawDetailController::lawNameForMarker() const
+{
+    LawSql *baseSql = gAppController ? gAppController->lawSql() : nullptr;
+    if (!baseSql)
+        return {};
+    auto lock = baseSql->guard();
+    if (gAbbrName) {
+        const int n
+            = gAppController->abbrSql() ? gAppController->abbrSql()->abbrSelect(horeID()) : 1;
+        if (n >= 1 && n <= 7) {
+            const char *abbreviation = baseSql->horeIDtoAbbrevName(horeID(), n);
+            if (abbreviation && *abbreviation)
+                return QString::fromUtf8(abbreviation);
+        }
+    }
+    const char *name = baseSql->horeIDtoName(horeID());
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+// ---- note and bookmark sheet, memo sheet ----
+
+void KXLawDetailController::makeAddEditPanel()
+{
+    addEditPanel_ = new QDialog(this);
+    addEditPanel_->setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(addEditPanel_);
+    addEditTab_ = new QTabWidget(addEditPanel_);
+    auto *notePage = new QWidget;
+    notePage->setObjectName(QStringLiteral("note"));
+    auto *noteLayout = new QVBoxLayout(notePage);
+    addEditNoteTextView_ = new QPlainTextEdit(notePage);
+    noteLayout->addWidget(addEditNoteTextView_);
+    addEditNoteReturn_ = new QPushButton(localized("StoreNote"), notePage);
+    noteLayout->addWidget(addEditNoteReturn_, 0, Qt::AlignRight);
+    addEditTab_->addTab(notePage, localized("NoteTab"));
+    auto *bookmarkPage = new QWidget;
+    bookmarkPage->setObjectName(QStringLiteral("bookmark"));
+    auto *bookmarkLayout = new QVBoxLayout(bookmarkPage);
+    addEditMemoTextView_ = new QPlainTextEdit(bookmarkPage);
+    bookmarkLayout->addWidget(addEditMemoTextView_);
+    auto *bookmarkReturn = new QPushButton(localized("StoreBookmark"), bookmarkPage);
+    bookmarkLayout->addWidget(bookmarkReturn, 0, Qt::AlignRight);
+    addEditTab_->addTab(bookmarkPage, localized("BookmarkTab"));
+    layout->addWidget(addEditTab_);
+    auto *cancel = new QPushButton(localized("Cancel"), addEditPanel_);
+    layout->addWidget(cancel, 0, Qt::AlignRight);
+    connect(addEditNoteReturn_, &QPushButton::clicked, addEditPanel_,
+            [this] { addEditPanel_->done(SheetNote); });
+    connect(bookmarkReturn, &QPushButton::clicked, addEditPanel_,
+            [this] { addEditPanel_->done(SheetBookmark); });
+    connect(cancel, &QPushButton::clicked, addEditPanel_,
+            [this] { addEditPanel_->done(SheetCancel); });
+    connect(addEditPanel_, &QDialog::finished, this,
+            [this](int code) { runAlertSheetDidEnd(addEditPanel_, code); });
+}
+
+void KXLawDetailController::openAddEditPanel(const QString &anchor)
+{
+    if (!addEditPanel_)
+        makeAddEditPanel();
+    bookmarkString_ = anchor;
+    addEditNoteTextView_->clear();
+    addEditMemoTextView_->clear();
+    editingNote_ = false;
+    editingBookmark_ = false;
+    if (LawUserDBSql *userSql = gAppController ? gAppController->userSql() : nullptr) {
+        auto lock = userSql->guard();
+        const std::string key = anchor.toStdString();
+        std::string text;
+        if (userSql->findNote(horeID(), key, text)) {
+            addEditNoteTextView_->setPlainText(QString::fromStdString(text));
+            editingNote_ = true;
+        }
+        userSql->clearFindNote();
+        if (userSql->findBookmark(horeID(), key, text)) {
+            addEditMemoTextView_->setPlainText(QString::fromStdString(text));
+            editingBookmark_ = true;
+        }
+        userSql->clearFindBookmark();
+    }
+    addEditTab_->setCurrentIndex(0);
+    addEditNoteReturn_->setEnabled(true);
+    addEditPanel_->open();
+}
+
+void KXLawDetailController::makeMemoPanel()
+{
+    memoPanel_ = new QDialog(this);
+    memoPanel_->setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(memoPanel_);
+    memoTextView_ = new QPlainTextEdit(memoPanel_);
+    layout->addWidget(memoTextView_);
+    backgroundBox_ = new QWidget(memoPanel_);
+    auto *swatches = new QHBoxLayout(backgroundBox_);
+    for (int i = 0; i < 6; ++i) {
+        backgroundPatViews_[i] = new KXLawImagePatView(backgroundBox_);
+        backgroundPatViews_[i]->setPatNumber(i + 1);
+        swatches->addWidget(backgroundPatViews_[i]);
+        connect(backgroundPatViews_[i], &KXLawImagePatView::actionBackgroundPat, this,
+                &KXLawDetailController::actionBackgroundPat);
+    }
+    swatches->addStretch();
+    layout->addWidget(backgroundBox_);
+    auto *close = new QPushButton(localized("OK"), memoPanel_);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    // The memo and its pattern are stored nowhere: the sheet ends with the code for nothing.
+    connect(close, &QPushButton::clicked, memoPanel_, [this] { memoPanel_->done(SheetCancel); });
+    connect(memoPanel_, &QDialog::finished, this,
+            [this](int code) { runAlertSheetDidEnd(memoPanel_, code); });
+}
+
+void KXLawDetailController::showMemoSheet(std::int64_t)
+{
+    if (!memoPanel_)
+        makeMemoPanel();
+    memoTextView_->clear();
+    memoBackgroundPatNumber_ = 1;
+    for (KXLawImagePatView *swatch : backgroundPatViews_)
+        swatch->setSelected(swatch->patNumber() == 1);
+    backgroundBox_->update();
+    memoPanel_->open();
+}
+
+void KXLawDetailController::actionBackgroundPat(KXLawImagePatView *sender)
+{
+    for (KXLawImagePatView *swatch : backgroundPatViews_)
+        swatch->setSelected(false);
+    memoBackgroundPatNumber_ = sender->patNumber();
+    sender->setSelected(true);
+    backgroundBox_->update();
+}
+
+std::optional<QString> KXLawDetailController::titleNumberOfAnchor(const QString &anchor,
+                                                                  QString *subNo) const
+{
+    if (!lawSql_)
+        return std::nullopt;
+    auto lock = lawSql_->guard();
+    QString cut = anchor;
+    while (true) {
+        const char *title = lawSql_->horeIDAnchortoTitleNumber(horeID(), cut.toStdString());
+        if (title && *title) {
+            if (subNo)
+                *subNo = cut.size() < anchor.size() ? anchor.mid(cut.size() + 1) : QString();
+            return QString::fromUtf8(title);
+        }
+        const qsizetype colon = cut.lastIndexOf(u':');
+        if (colon < 0)
+            return std::nullopt;
+        cut.truncate(colon);
+    }
+}
+
+void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
+{
+    if (sheet)
+        sheet->hide();
+    LawUserDBSql *userSql = gAppController ? gAppController->userSql() : nullptr;
+    switch (returnCode) {
+    case SheetCancel:
+        return;
+    case SheetBookmark: {
+        QString subNo;
+        const std::optional<QString> titleNo = titleNumberOfAnchor(bookmarkString_, &subNo);
+        const QString memo = addEditMemoTextView_->toPlainText();
+        if (editingBookmark_ && userSql) {
+            auto lock = userSql->guard();
+            userSql->updateToBookmark(horeID(), bookmarkString_.toStdString(), memo.toStdString());
+        } else if (titleNo && gHistoryBookmarkController) {
+            gHistoryBookmarkController->addBookmark(
+                dataInfo_, *titleNo, subNo.isEmpty() ? std::nullopt : std::optional(subNo), memo,
+                bookmarkString_);
+        }
+        NotificationBus::instance().post(KXLawChangeFontNotification, true);
+        return;
+    }
+    case SheetNote: {
+        QString subNo;
+        const std::optional<QString> titleNo = titleNumberOfAnchor(bookmarkString_, &subNo);
+        QString titleText;
+        if (titleNo) {
+            titleText = *titleNo;
+            if (!subNo.isEmpty())
+                titleText += localized("OneSpace")
+                    + QString::fromStdString(
+                                 TitleNumberText::convertSubTitleNo(subNo.toStdString()));
+        }
+        const std::string note = addEditNoteTextView_->toPlainText().toStdString();
+        if (userSql) {
+            auto lock = userSql->guard();
+            if (editingNote_)
+                userSql->updateToNote(horeID(), bookmarkString_.toStdString(), note);
+            else
+                userSql->appendToNote(horeID(), "", titleText.toStdString(),
+                                      bookmarkString_.toStdString(), note);
+        }
+        NotificationBus::instance().post(KXLawChangeFontNotification, true);
+        return;
+    }
+    default:
+        qInfo() << "Unknown return code.";
+    }
+}
+
+} // namespace jurnith

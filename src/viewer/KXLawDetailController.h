@@ -1,0 +1,165 @@
+// KXLawDetailController: the viewer of one law tab: table of provisions, law page, annotations.
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QDialog;
+class QPlainTextEdit;
+class QSplitter;
+class QTabWidget;
+class QTableView;
+class QPushButton;
+class QWebEngineView;
+
+namespace jurnith {
+
+class KXLawColorPatView;
+class KXLawDocument;
+class KXLawImagePatView;
+class KXLawWebPage;
+class LawDetailSql;
+class LawProvisionModel;
+class LawSql;
+struct LawLinkRequest;
+struct LawPageRecord;
+
+// One record per split view whose saved size was applied: "split" (the QSplitter as QObject*)
+// and "size" (the first pane's last size). The document window removes a tab's record when the
+// tab closes.
+extern QList<QVariantMap> gIndexSizeArray;
+
+class KXLawDetailController : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // What the tab shows; a redraw builds the page of the same kind again.
+    enum class Kind { Record, Records, Revision, Empty };
+
+    ~KXLawDetailController() override;
+
+    // The viewer of one law from a law-reference record.
+    static std::unique_ptr<KXLawDetailController>
+    initWithDataInfo(const QVariantMap &dataInfo, std::int64_t horeID, const QString &cacheHtml);
+    // The viewer of several result rows on one page.
+    static std::unique_ptr<KXLawDetailController>
+    initWithDataInfoArray(const QList<QVariantMap> &dataInfoArray, std::int64_t horeID,
+                          const QString &cacheHtml);
+    // The viewer of the law or revision a law link names, analysed on the window's hore_base.db
+    // connection.
+    static std::unique_ptr<KXLawDetailController> initWithLink(const QString &link,
+                                                               KXLawDocument *parent,
+                                                               std::int64_t horeID,
+                                                               const QString &cacheHtml);
+
+    QWidget *view() { return this; }
+    QWebEngineView *webView() const { return webView_; }
+    KXLawWebPage *webPage() const { return webPage_; }
+    KXLawDocument *parentDocument() const;
+    std::int64_t horeID() const;
+    std::int64_t topHoreID() const;
+    std::int64_t revisionID() const;
+    Kind kind() const { return kind_; }
+    const QVariantMap &dataInfo() const { return dataInfo_; }
+    const QString &cacheHtml() const { return cacheHtml_; }
+    const QString &cacheHtmlTate() const { return cacheHtmlTate_; }
+    const QList<QVariantMap> &tableViewArray() const;
+    QTableView *tableView() const { return tableView_; }
+    QSplitter *splitView() const { return splitView_; }
+    int findNum() const { return findNum_; }
+    const QString &bookmarkString() const { return bookmarkString_; }
+    KXLawColorPatView *colorPatView(int number) const { return colorPatViews_.at(number - 1); }
+    QDialog *addEditPanel() const { return addEditPanel_; }
+    QTabWidget *addEditTab() const { return addEditTab_; }
+    QPlainTextEdit *addEditNoteTextView() const { return addEditNoteTextView_; }
+    QPlainTextEdit *addEditMemoTextView() const { return addEditMemoTextView_; }
+
+    // Builds and loads the page of the tab's record; a redraw (true) adds no history entry and
+    // keeps the reader's place.
+    void showDetail(bool redraw);
+    void showDetailMulti();
+    void showRevision();
+    void jumpAnchor(const QString &anchor);
+    // 0 start a find, 1 scroll to hit n, 2 mark hit n as current, 3 reload the page.
+    void startJavaScript(int option, const QString &text);
+    // After a change of fonts or theme (false) or of annotations (true).
+    void changeFontDetail(bool rebuild);
+    void changeFontTableView();
+    void changeHoreDirection();
+    // Makes a marker of the page selection in the swatch's colour.
+    void actionMarker(KXLawColorPatView *sender);
+    void showMemoSheet(std::int64_t horeID);
+    void runAlertSheetDidEnd(QDialog *sheet, int returnCode);
+
+signals:
+    // The page finished loading and the anchor jump or scroll restore was asked for.
+    void pageLoaded(bool ok);
+    void findNumChanged(int findNum);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    KXLawDetailController();
+    void openLawSql(std::int64_t horeID);
+    void linkRequested(const LawLinkRequest &request);
+    void webViewDidFinishLoad(bool ok);
+    void tableViewSelectionDidChange();
+    void fillTableView(std::int64_t horeID);
+    void openAddEditPanel(const QString &anchor);
+    void makeAddEditPanel();
+    void makeMemoPanel();
+    void actionBackgroundPat(KXLawImagePatView *sender);
+    void storeMarker(int patNumber, const QString &selected, const QString &origin,
+                     const QString &destination);
+    bool writePage(const QString &page);
+    void loadPage();
+    std::optional<QString> titleNumberOfAnchor(const QString &anchor, QString *subNo) const;
+    QString lawNameForMarker() const;
+    void splitView_shouldAdjustSizeOfSubview();
+    void splitView_constrainSplitPosition();
+
+    Kind kind_ = Kind::Empty;
+    QVariantMap dataInfo_;
+    QList<QVariantMap> dataInfoArray_;
+    std::unique_ptr<LawSql> lawSql_;
+    std::unique_ptr<LawDetailSql> detailSql_;
+    QString cacheHtml_;
+    QString cacheHtmlTate_;
+    QString htmlAnchor_;
+    QString bookmarkString_;
+    qint64 scrollY_ = 0;
+    qint64 memoBackgroundPatNumber_ = 1;
+    int findNum_ = -1;
+    int idNum_ = 0;
+    // Whether the open sheet edits an existing note or bookmark (then that row is updated).
+    bool editingNote_ = false;
+    bool editingBookmark_ = false;
+
+    QSplitter *splitView_ = nullptr;
+    QTableView *tableView_ = nullptr;
+    LawProvisionModel *provisionModel_ = nullptr;
+    QWebEngineView *webView_ = nullptr;
+    KXLawWebPage *webPage_ = nullptr;
+    QWidget *colorBox_ = nullptr;
+    std::array<KXLawColorPatView *, 6> colorPatViews_ {};
+    QDialog *addEditPanel_ = nullptr;
+    QTabWidget *addEditTab_ = nullptr;
+    QPlainTextEdit *addEditNoteTextView_ = nullptr;
+    QPlainTextEdit *addEditMemoTextView_ = nullptr;
+    QPushButton *addEditNoteReturn_ = nullptr;
+    QDialog *memoPanel_ = nullptr;
+    QPlainTextEdit *memoTextView_ = nullptr;
+    QWidget *backgroundBox_ = nullptr;
+    std::array<KXLawImagePatView *, 6> backgroundPatViews_ {};
+};
+
+} // namespace jurnith

@@ -1,0 +1,116 @@
+// LawPageSource: reads what a law page is made of through the statements of a LawSql.
+#include "LawPageSource.h"
+
+#include "db/LawSql.h"
+#include "db/LawTypes.h"
+#include "platform/AppFolders.h"
+#include "platform/LawRecordKeys.h"
+
+namespace jurnith {
+
+namespace {
+
+QString text(std::string_view value)
+{
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+} // namespace
+
+QString LawPageSource::lawDatabasePath(std::int64_t horeID)
+{
+    if (horeID < 1)
+        return {};
+    const QString id = QString::number(horeID);
+    const char letter = eraLetter(id.left(1).toInt());
+    if (letter == 0 || id.size() < 3)
+        return {};
+    return QStringLiteral("%1/%2%3/%4.db")
+        .arg(AppFolders::lawDataFolder(), QChar::fromLatin1(letter), id.mid(1, 2), id);
+}
+
+QString LawPageSource::imageFolder()
+{
+    return AppFolders::lawDataFolder() + QStringLiteral("/image/");
+}
+
+QList<LawPageRecord> LawPageSource::contentRecords(LawSql &sql, std::int64_t horeID)
+{
+    QList<LawPageRecord> records;
+    auto lock = sql.guard();
+    // The slot keeps the shape it was prepared with; this reader asks for the other one too.
+    sql.clearContentStatement();
+    if (sql.makeContentSearchStatement(true, horeID, 0)) {
+        LawContentRow row;
+        while (sql.procContentSearch(row))
+            records.append({ row.recId, text(row.anchor), text(row.text) });
+    }
+    sql.clearContentStatement();
+    return records;
+}
+
+std::optional<LawPageRecord> LawPageSource::contentRecord(LawSql &sql, std::int64_t horeID,
+                                                          std::int64_t recID)
+{
+    std::optional<LawPageRecord> record;
+    auto lock = sql.guard();
+    sql.clearContentStatement();
+    if (sql.makeContentSearchStatement(false, horeID, recID)) {
+        LawContentRow row;
+        if (sql.procContentSearch(row))
+            record = LawPageRecord { row.recId, text(row.anchor), text(row.text) };
+    }
+    sql.clearContentStatement();
+    return record;
+}
+
+QStringList LawPageSource::headBlock(LawSql &sql, std::int64_t horeID)
+{
+    QStringList texts;
+    auto lock = sql.guard();
+    if (sql.makeHoreSearchStatementHTML(horeID)) {
+        LawHtmlRow row;
+        while (sql.procHoreSearchHTML(row))
+            texts.append(text(row.text));
+    }
+    sql.clearHoreSearchStatementHTML();
+    return texts;
+}
+
+QList<QVariantMap> LawPageSource::titleRows(LawSql &sql, std::int64_t horeID)
+{
+    QList<QVariantMap> rows;
+    auto lock = sql.guard();
+    if (sql.makeTitleStatement(horeID)) {
+        LawProvisionRow row;
+        while (sql.procTitle(row)) {
+            if (row.titleNo.empty())
+                continue;
+            QString caption = text(row.titleSub);
+            caption.remove(u'\n');
+            rows.append({ { REC_ID, QVariant::fromValue<qint64>(row.recId) },
+                          { REC_TYPE, row.recType },
+                          { TITLE_NO, text(row.titleNo) },
+                          { TITLE_SUB, caption },
+                          { TEXT_HEAD, text(row.textHead) },
+                          { ANCHOR, text(row.anchor) } });
+        }
+    }
+    sql.clearTitleStatement();
+    return rows;
+}
+
+QStringList LawPageSource::revisionTexts(LawSql &sql, std::int64_t horeID, std::int64_t revisionID)
+{
+    QStringList texts;
+    auto lock = sql.guard();
+    if (sql.makeRevisionSearchStatement(horeID, revisionID)) {
+        LawHtmlRow row;
+        while (sql.procRevisionSearch(row))
+            texts.append(text(row.text));
+    }
+    sql.clearRevisionStatement();
+    return texts;
+}
+
+} // namespace jurnith

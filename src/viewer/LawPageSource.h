@@ -1,0 +1,41 @@
+// LawPageSource: reads what a law page is made of through the statements of a LawSql.
+#pragma once
+
+#include "LawPageBuilder.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <optional>
+
+namespace jurnith {
+
+class LawSql;
+
+class LawPageSource
+{
+public:
+    LawPageSource() = delete;
+
+    // The per-law database of a law id in the law-data folder; empty for an id below 1.
+    static QString lawDatabasePath(std::int64_t horeID);
+    // The image folder of the law data, ending with "/".
+    static QString imageFolder();
+
+    // Every page record of the law, in record order.
+    static QList<LawPageRecord> contentRecords(LawSql &sql, std::int64_t horeID);
+    // One record of the law.
+    static std::optional<LawPageRecord> contentRecord(LawSql &sql, std::int64_t horeID,
+                                                      std::int64_t recID);
+    // The texts of the law's head block.
+    static QStringList headBlock(LawSql &sql, std::int64_t horeID);
+    // The rows of the table of provisions; rows without a title number are left out.
+    static QList<QVariantMap> titleRows(LawSql &sql, std::int64_t horeID);
+    // The texts of a revision not yet in force, on hore_base.db.
+    static QStringList revisionTexts(LawSql &sql, std::int64_t horeID, std::int64_t revisionID);
+};
+
+} // namespace jurnith
