@@ -324,8 +324,9 @@ public:
     // The law at a position in storage order; 0 when none.
     std::int64_t horeIDwithIndex(int index);
 
-    // From another database file, attached for the call. copyItem and mergeDHore answer true
-    // only when every row was written.
+    // From another database file, attached for the call; false while a statement of this object
+    // is left between its rows. copyItem and mergeDHore answer true only when every row was
+    // written.
     bool copyItem(const std::string &path, std::int64_t horeId);
     bool mergeTHore(const std::string &path);
     // Applies a difference database: rows of type -1 only remove their law.

@@ -3,6 +3,8 @@
 
 #include "SqlConnection.h"
 
+#include <sqlite3.h>
+
 namespace jurnith {
 
 SqlAttachment::SqlAttachment(const SqlConnection &connection, const std::string &path,
@@ -12,6 +14,13 @@ SqlAttachment::SqlAttachment(const SqlConnection &connection, const std::string 
 {
     if (path.empty() || !connection_.isOpen())
         return;
+    // A statement left between its rows keeps the file locked, so the detach would fail and the
+    // file would stay attached under the fixed name: refuse instead.
+    for (sqlite3_stmt *statement = sqlite3_next_stmt(connection_.handle(), nullptr); statement;
+         statement = sqlite3_next_stmt(connection_.handle(), statement)) {
+        if (sqlite3_stmt_busy(statement))
+            return;
+    }
     const SqlValue values[] = { path };
     attached_ = connection_.run("ATTACH ? AS " + schema_ + ";", values);
 }

@@ -15,7 +15,8 @@ class SqlAttachment
 {
 public:
     // schema is a fixed name of the caller's statements, never outside text. An empty path is
-    // refused: SQLite would attach a private temporary database instead.
+    // refused (SQLite would attach a private temporary database instead), and so is a connection
+    // with a statement left between its rows (the file could not be detached afterwards).
     SqlAttachment(const SqlConnection &connection, const std::string &path,
                   std::string_view schema);
     ~SqlAttachment();

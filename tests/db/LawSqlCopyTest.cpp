@@ -480,6 +480,21 @@ TEST_F(LawSqlMergeTest, CopyOneLaw)
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+TEST_F(LawSqlMergeTest, NoFileIsAttachedWhileARecordIsBeingRead)
+{
+    addDifference(kLawB, 3, "乙令");
+    LawRecordRow row;
+    ASSERT_TRUE(sql.getItemWithHoreID(kLawA, row));
+    // The detach would fail and leave the file attached; the merge refuses instead.
+    EXPECT_FALSE(sql.copyItem(difference, kLawB));
+    EXPECT_FALSE(sql.mergeDHore(difference));
+    EXPECT_EQ(names(base)[1], (std::pair<std::int64_t, std::string> { kLawB, "乙法" }));
+    sql.clearItem();
+    EXPECT_TRUE(sql.copyItem(difference, kLawB));
+    EXPECT_TRUE(sql.copyItem(difference, kLawB)); // attached and detached again
+    EXPECT_EQ(names(base)[1], (std::pair<std::int64_t, std::string> { kLawB, "乙令" }));
+}
+
 TEST_F(LawSqlMergeTest, AppendAllRows)
 {
     addDifference(kLawD, 2, "丁法");
