@@ -245,9 +245,9 @@ int main(int argc, char **argv)
     }
     const char *word = std::getenv("JB_BENCH_WORD");
     const char *caption = std::getenv("JB_BENCH_CAPTION");
-    setup.words = { word && *word ? word : "租税", "国債" };
+    setup.words = { word && *word ? word : "届出", "国債" };
     Setup captionSetup = setup;
-    captionSetup.words.front() = caption && *caption ? caption : "目的";
+    captionSetup.words.front() = caption && *caption ? caption : "罰則";
 
     const auto configure = [](benchmark::internal::Benchmark *bench) {
         bench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(15);
