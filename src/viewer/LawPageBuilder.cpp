@@ -25,6 +25,32 @@ const QString PdfOpen = QStringLiteral("<a class=\"apdf\" href=\"");
 const QString PdfScheme = QStringLiteral("glossen_pdf&&");
 const QString TargetBlank = QStringLiteral(" target=\"_blank\"");
 
+// Case-insensitive find of a lower-case ASCII pattern; much cheaper than the general one on long
+// texts.
+qsizetype indexOfAscii(const QString &text, QStringView pattern, qsizetype from)
+{
+    const qsizetype last = text.size() - pattern.size();
+    const char16_t first = pattern[0].unicode();
+    const char16_t firstUpper = pattern[0].toUpper().unicode();
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = from; i <= last; ++i) {
+        if (data[i] != first && data[i] != firstUpper)
+            continue;
+        qsizetype k = 1;
+        while (k < pattern.size()) {
+            char16_t c = data[i + k];
+            if (c >= u'A' && c <= u'Z')
+                c = c - u'A' + u'a';
+            if (c != pattern[k].unicode())
+                break;
+            ++k;
+        }
+        if (k == pattern.size())
+            return i;
+    }
+    return -1;
+}
+
 // A text to put in at a position of the text as it was measured. Insertions at the same position
 // come out last-made first, as if each had been inserted into the text in turn.
 struct Insertion
@@ -78,7 +104,7 @@ QList<AnchorPosition> anchorPositions(const QString &text, const QStringList &pa
         qsizetype bestLength = 0;
         for (qsizetype p = 0; p < patterns.size(); ++p) {
             if (next[p] == -2 || (next[p] >= 0 && next[p] < from))
-                next[p] = text.indexOf(patterns[p], from, Qt::CaseInsensitive);
+                next[p] = indexOfAscii(text, patterns[p], from);
             if (next[p] >= 0 && (best < 0 || next[p] < best)) {
                 best = next[p];
                 bestLength = patterns[p].size();

@@ -80,12 +80,22 @@ Reference reference(QStringView html, qsizetype position)
 
 LawPageText::LawPageText(QStringView html)
 {
-    text_.reserve(html.size());
-    start_.reserve(html.size());
-    end_.reserve(html.size());
-    run_.reserve(html.size());
-    qsizetype i = 0;
+    // Written through raw buffers: this runs over whole pages, character by character.
     const qsizetype size = html.size();
+    text_.resize(size);
+    start_.resize(static_cast<std::size_t>(size));
+    end_.resize(static_cast<std::size_t>(size));
+    run_.resize(static_cast<std::size_t>(size));
+    QChar *out = text_.data();
+    qsizetype count = 0;
+    const auto put = [&](QChar c, qsizetype start, qsizetype end) {
+        out[count] = c;
+        start_[count] = start;
+        end_[count] = end;
+        run_[count] = currentRun_;
+        ++count;
+    };
+    qsizetype i = 0;
     while (i < size) {
         const QChar c = html[i];
         if (c == u'<') {
@@ -97,25 +107,21 @@ LawPageText::LawPageText(QStringView html)
             }
         } else if (c == u'&') {
             const Reference found = reference(html, i);
+            // A reference is never shorter than the characters it stands for.
             if (found.length > 0) {
-                append(found.characters, i, i + found.length);
+                for (const QChar r : found.characters)
+                    put(r, i, i + found.length);
                 i += found.length;
                 continue;
             }
         }
-        append(html.mid(i, 1), i, i + 1);
+        put(c, i, i + 1);
         ++i;
     }
-}
-
-void LawPageText::append(QStringView characters, qsizetype start, qsizetype end)
-{
-    for (const QChar c : characters) {
-        text_.append(c);
-        start_.append(start);
-        end_.append(end);
-        run_.append(currentRun_);
-    }
+    text_.truncate(count);
+    start_.resize(static_cast<std::size_t>(count));
+    end_.resize(static_cast<std::size_t>(count));
+    run_.resize(static_cast<std::size_t>(count));
 }
 
 qsizetype LawPageText::indexAtSource(qsizetype position) const
@@ -128,10 +134,17 @@ bool LawPageText::findOccurrence(QStringView needle, qsizetype from, int n, qsiz
 {
     if (needle.isEmpty() || n < 0)
         return false;
+    // Case folding keeps every character in its place, so a plain find on the folded texts
+    // gives the positions of the case-insensitive one.
+    if (folded_.isEmpty() && !text_.isEmpty())
+        folded_ = text_.toCaseFolded();
+    const QString foldedNeedle = needle.toString().toCaseFolded();
+    const bool sameLength = folded_.size() == text_.size() && foldedNeedle.size() == needle.size();
     qsizetype index = indexAtSource(from);
     qsizetype found = -1;
     for (int k = 0; k <= n; ++k) {
-        found = text_.indexOf(needle, index, Qt::CaseInsensitive);
+        found = sameLength ? folded_.indexOf(foldedNeedle, index)
+                           : text_.indexOf(needle, index, Qt::CaseInsensitive);
         if (found < 0)
             return false;
         index = found + needle.size();

@@ -1,9 +1,11 @@
 // LawPageText: the visible text of an HTML fragment, with each character mapped to its source.
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringView>
+
+#include <cstdint>
+#include <vector>
 
 namespace jurnith {
 
@@ -32,12 +34,12 @@ public:
                         qsizetype *end) const;
 
 private:
-    void append(QStringView characters, qsizetype start, qsizetype end);
-
     QString text_;
-    QList<qsizetype> start_;
-    QList<qsizetype> end_;
-    QList<int> run_;
+    // The visible text folded to one case, for the case-insensitive finds; empty until needed.
+    mutable QString folded_;
+    std::vector<qsizetype> start_;
+    std::vector<qsizetype> end_;
+    std::vector<int> run_;
     int currentRun_ = 0;
 };
 
