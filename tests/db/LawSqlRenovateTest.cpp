@@ -463,3 +463,36 @@ TEST(LawSqlRenovate, HoreInfo)
     sql.clearHoreInfo();
     EXPECT_FALSE(sql.procHoreInfo(320, info));
 }
+
+TEST(LawSqlRenovate, InterruptedSearchIsToldFromTheEnd)
+{
+    KeywordLibrary library;
+    std::vector<Provision> rows;
+    for (std::int64_t r = 1; r <= 50; ++r)
+        rows.push_back({ r, 1, 0, "租税" });
+    library.add(rows);
+    LawSqlRenovate sql;
+    ASSERT_TRUE(sql.initSQL(library.horejo));
+    const std::vector<std::string> words { "租税" };
+    const std::int32_t categories[] = { 0 };
+    const LAW_DATE date {};
+    auto lock = sql.guard();
+    ASSERT_TRUE(
+        sql.makeZenjyoEither(words, 0, categories, 0, date, date, date, date, false, 1, 100));
+    KeywordHit hit;
+    ASSERT_TRUE(sql.procZenjyoEither(hit));
+    sql.interruptSQL();
+    while (sql.procZenjyoEither(hit)) { }
+    EXPECT_TRUE(sql.hasFailed(LawSqlRenovate::SlotZenjyoEither));
+    sql.clearZenjyoEither();
+
+    // The next search runs to its end again.
+    ASSERT_TRUE(
+        sql.makeZenjyoEither(words, 0, categories, 0, date, date, date, date, false, 1, 100));
+    int count = 0;
+    while (sql.procZenjyoEither(hit))
+        ++count;
+    EXPECT_EQ(count, 50);
+    EXPECT_FALSE(sql.hasFailed(LawSqlRenovate::SlotZenjyoEither));
+    sql.clearZenjyoEither();
+}
