@@ -1,7 +1,6 @@
 // KXLawAppController: the application object's controller, holder of the app-wide objects.
 #include "KXLawAppController.h"
 
-#include "AppDatabases.h"
 #include "AppGlobals.h"
 #include "AppImages.h"
 #include "CacheFolderCleaner.h"
@@ -10,7 +9,9 @@
 #include "KXLawPreferences.h"
 #include "RangeDefaults.h"
 #include "StyleSheetWriter.h"
+#include "db/LawGlobals.h"
 #include "db/LawSql.h"
+#include "document/KXLawDocument.h"
 #include "platform/AppFolders.h"
 #include "platform/DefaultFonts.h"
 #include "platform/DistributedNotificationCenter.h"
@@ -33,8 +34,9 @@ namespace jurnith {
 
 KXLawAppController::KXLawAppController(QObject *parent)
     : QObject(parent)
-    , databases_(std::make_unique<AppDatabases>())
+    , global_(std::make_unique<KXLawGlobal>(databases_, [this] { recoverHore(); }))
 {
+    gAppGlobal = global_.get();
     gAppController = this;
     gDarkRed = QColor::fromRgbF(0.8f, 0.0f, 0.0f, 1.0f);
     gDarkYellow = QColor::fromRgbF(0.25f, 0.25f, 0.0f, 1.0f);
@@ -47,6 +49,8 @@ KXLawAppController::~KXLawAppController()
         gLawPreferences = nullptr;
     if (gHistoryBookmarkController == historyBookmark_.get())
         gHistoryBookmarkController = nullptr;
+    if (gAppGlobal == global_.get())
+        gAppGlobal = nullptr;
     if (gAppController == this)
         gAppController = nullptr;
 }
@@ -65,6 +69,7 @@ void KXLawAppController::installUserDatabase()
     const QString path = gDocuPathString + QStringLiteral("/USER.db");
     userDatabaseProblem_ = UserDatabaseFile::install(path);
     userSqlPath_ = path;
+    gUserSqlPath = path.toStdString();
 }
 
 void KXLawAppController::emptyCache()
@@ -122,17 +127,24 @@ void KXLawAppController::openUserDatabase()
 
 void KXLawAppController::openHoreDB()
 {
-    databases_->openHoreDB(*this, lawDatabasePaths_);
+    global_->openHoreDB();
+}
+
+void KXLawAppController::recoverHore()
+{
+    if (KXLawDocument *document = KXLawDocument::currentDocument())
+        document->openDB();
 }
 
 bool KXLawAppController::openUserDB()
 {
-    return databases_->openUserDB(*this, userSqlPath_);
+    global_->openUserDB();
+    return databases_.userSql && databases_.userSql->isOpen();
 }
 
 void KXLawAppController::closeUserDB()
 {
-    databases_->closeUserDB(*this);
+    global_->closeUserDB();
 }
 
 void KXLawAppController::connectNotifications()
@@ -200,10 +212,7 @@ void KXLawAppController::terminate()
 
 QMainWindow *KXLawAppController::newDocument()
 {
-    auto *window = new QMainWindow;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("JurnithBrowser"));
-    window->resize(1100, 760);
+    auto *window = new KXLawDocument;
     KXLawMainMenu::install(*window, *this);
     window->show();
     lastWindow_ = window;
@@ -256,10 +265,10 @@ void KXLawAppController::changeFont()
 void KXLawAppController::loadRange()
 {
     // Without the law data the defaults stay unset, so a later start with it fills them.
-    if (!lawSql_)
+    if (!databases_.lawSql)
         return;
     UserDefaults defaults;
-    RangeDefaults::load(*lawSql_, defaults);
+    RangeDefaults::load(*databases_.lawSql, defaults);
 }
 
 const CircledNumbers &KXLawAppController::circledNumbers() const

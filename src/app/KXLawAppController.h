@@ -4,6 +4,7 @@
 #include "CircledNumbers.h"
 #include "LawDatabasePaths.h"
 #include "UserDatabaseFile.h"
+#include "db/KXLawGlobal.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,18 +18,12 @@ class QTemporaryDir;
 
 namespace jurnith {
 
-class AppDatabases;
 class DistributedNotificationCenter;
 class KXLawHistoryBookmarkController;
 class KXLawMyCategoryObject;
 class KXLawPreferences;
 class KXLawRangeCategoryController;
 class LawAbbrSql;
-class LawKanpouSql;
-class LawOutlineSql;
-class LawSql;
-class LawSqlRenovate;
-class LawUserDBSql;
 
 class KXLawAppController : public QObject
 {
@@ -39,21 +34,17 @@ public:
     explicit KXLawAppController(QObject *parent = nullptr);
     ~KXLawAppController() override;
 
-    // ---- the app-wide database objects: plain get and set, no ownership, no locking ----
-    LawSql *lawSql() const { return lawSql_; }
-    void setLawSql(LawSql *sql) { lawSql_ = sql; }
-    LawSqlRenovate *searchSql() const { return searchSql_; }
-    void setSearchSql(LawSqlRenovate *sql) { searchSql_ = sql; }
-    LawSqlRenovate *horejyoSql() const { return horejyoSql_; }
-    void setHorejyoSql(LawSqlRenovate *sql) { horejyoSql_ = sql; }
-    LawOutlineSql *outlineSql() const { return outlineSql_; }
-    void setOutlineSql(LawOutlineSql *sql) { outlineSql_ = sql; }
-    LawKanpouSql *kanpouSql() const { return kanpouSql_; }
-    void setKanpouSql(LawKanpouSql *sql) { kanpouSql_ = sql; }
+    // ---- the app-wide database objects (main thread and search workers; no locking here) ----
+    // Made, opened and closed by gAppGlobal; absent until opened.
+    LawSql *lawSql() const { return databases_.lawSql.get(); }
+    LawSqlRenovate *searchSql() const { return databases_.searchSql.get(); }
+    LawSqlRenovate *horejyoSql() const { return databases_.horejyoSql.get(); }
+    LawOutlineSql *outlineSql() const { return databases_.outlineSql.get(); }
+    LawKanpouSql *kanpouSql() const { return databases_.kanpouSql.get(); }
+    // Absent between closeUserDB and openUserDB.
+    LawUserDBSql *userSql() const { return databases_.userSql.get(); }
     LawAbbrSql *abbrSql() const { return abbrSql_; }
     void setAbbrSql(LawAbbrSql *sql) { abbrSql_ = sql; }
-    LawUserDBSql *userSql() const { return userSql_; }
-    void setUserSql(LawUserDBSql *sql) { userSql_ = sql; }
     KXLawMyCategoryObject *myCategory() const { return myCategory_; }
     void setMyCategory(KXLawMyCategoryObject *category) { myCategory_ = category; }
     KXLawRangeCategoryController *rangeCategoryController() const
@@ -113,8 +104,11 @@ public:
     void changeThema();
     void changeFont();
 
-    // Opens the app-wide law-data objects once per run (early with the law data, late without).
+    // Opens the app-wide law-data objects once per run (early with the law data, late without),
+    // then has the current window reopen its own connections.
     void openHoreDB();
+    // The current window reopens its own law connections.
+    void recoverHore();
     // Opens the user database when none is open; answers whether it is open.
     bool openUserDB();
     // Closes the user database (at quit, and around a restore of its file).
@@ -141,13 +135,9 @@ private:
     void showUserDatabaseAlert();
     void connectNotifications();
 
-    LawSql *lawSql_ = nullptr;
-    LawSqlRenovate *searchSql_ = nullptr;
-    LawSqlRenovate *horejyoSql_ = nullptr;
-    LawOutlineSql *outlineSql_ = nullptr;
-    LawKanpouSql *kanpouSql_ = nullptr;
+    LawAppDatabases databases_;
+    std::unique_ptr<KXLawGlobal> global_;
     LawAbbrSql *abbrSql_ = nullptr;
-    LawUserDBSql *userSql_ = nullptr;
     KXLawMyCategoryObject *myCategory_ = nullptr;
     KXLawRangeCategoryController *rangeCategoryController_ = nullptr;
 
@@ -158,7 +148,6 @@ private:
 
     LawDatabasePaths lawDatabasePaths_;
     QString userSqlPath_;
-    std::unique_ptr<AppDatabases> databases_;
     UserDatabaseFile::Problem userDatabaseProblem_ = UserDatabaseFile::Problem::None;
     std::unique_ptr<CircledNumbers> circledNumbers_;
     std::unique_ptr<QTemporaryDir> temporaryFolder_;
