@@ -85,6 +85,12 @@ void KXLawAppController::applicationWillFinishLaunching()
     makeFolders();
     lawDatabasePaths_
         = LawDatabasePaths::locate(AppFolders::lawDataFolder(), AppFolders::gazetteFolder());
+    gHoreSqlPath = lawDatabasePaths_.horeSql.toStdString();
+    gHoreSearchSqlPath = lawDatabasePaths_.horeSearchSql.toStdString();
+    gHoreJoSqlPath = lawDatabasePaths_.horeJoSql.toStdString();
+    gOutlileSqlPath = lawDatabasePaths_.outlineSql.toStdString();
+    gKanpouSqlPath = lawDatabasePaths_.kanpouSql.toStdString();
+    gHoreDbPath = lawDatabasePaths_.horeDb.toStdString();
     installUserDatabase();
     emptyCache();
     if (!circledNumbers_)
