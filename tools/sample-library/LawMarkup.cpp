@@ -119,7 +119,12 @@ bool LawMarkup::element(std::string_view body, const LawText &self, std::string 
         }
         link = "3:" + law.abbreviations.front().text;
     } else if (kind == "rev") {
-        revision = law.revisionId(revision);
+        const std::int64_t local = revision;
+        revision = law.revisionId(local);
+        if (revision == 0) {
+            error = "the law " + law.key + " has no revision " + std::to_string(local);
+            return false;
+        }
         link = "4:" + std::to_string(law.id) + ":" + std::to_string(revision);
     } else {
         error = "unknown markup " + std::string(kind);

@@ -55,7 +55,8 @@ struct LawSupplement
 
 struct LawRevision
 {
-    std::int64_t id = 0;
+    std::int64_t id = 0; // the number the law's texts use
+    std::int64_t globalId = 0; // f_revision_id: numbered over the whole library
     std::string title;
     std::string description;
     std::vector<std::string> parts;
@@ -113,8 +114,15 @@ struct LawText
 
     std::int64_t id = 0; // given by the library once all laws are known
 
-    // Revision ids are unique over the library (t_miseko_rev is read by revision id alone).
-    std::int64_t revisionId(std::int64_t local) const { return (id % 100000) * 100 + local; }
+    // The f_revision_id of the law's revision numbered local in its texts, or 0.
+    std::int64_t revisionId(std::int64_t local) const
+    {
+        for (const LawRevision &revision : revisions) {
+            if (revision.id == local)
+                return revision.globalId;
+        }
+        return 0;
+    }
 };
 
 } // namespace jurnith

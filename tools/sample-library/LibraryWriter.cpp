@@ -158,7 +158,7 @@ bool LibraryWriter::writeBase(const std::string &path, std::string &error)
                 for (const std::string &part : revision.parts) {
                     db.row("t_miseko_rev");
                     db.bind(law.id);
-                    db.bind(law.revisionId(revision.id));
+                    db.bind(revision.globalId);
                     db.bind(revision.title);
                     db.bind(revision.description);
                     db.bind(part);

@@ -270,6 +270,12 @@ bool SampleLibrary::compose(std::string &error)
             return false;
         }
     }
+    // Revision ids are unique over the library: t_miseko_rev is also read by revision id alone.
+    std::int64_t revisionId = 0;
+    for (LawText &law : laws_) {
+        for (LawRevision &revision : law.revisions)
+            revision.globalId = ++revisionId;
+    }
     // Kana order over all laws: the lists of every table sort by it.
     std::vector<std::size_t> order(laws_.size());
     std::iota(order.begin(), order.end(), 0);
@@ -394,7 +400,7 @@ bool SampleLibrary::check(std::string &error) const
         const LawText &law = laws_[inForce.at(id)];
         const bool found
             = std::any_of(law.revisions.begin(), law.revisions.end(),
-                          [&](const LawRevision &r) { return law.revisionId(r.id) == revision; });
+                          [&](const LawRevision &r) { return r.globalId == revision; });
         if (!found) {
             error = law.source + ": a link names the revision " + std::to_string(revision)
                 + ", which the law does not have";

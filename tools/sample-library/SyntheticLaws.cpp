@@ -211,11 +211,19 @@ void SyntheticLaws::append(std::vector<LawText> &laws, int count,
         if (block >= int(kQualifiers.size()))
             law.nameSub
                 = "（第" + KanjiNumber::numeral(block / int(kQualifiers.size()) + 1) + "次）";
-        law.abbreviations.push_back({ std::string(qualifier.text) + std::string(place.text)
-                                          + std::string(subject.text).substr(0, 6)
-                                          + std::string(style.abbreviation),
-                                      std::string(qualifier.kana) + std::string(place.kana)
-                                          + std::string(style.abbreviationKana) });
+        else if (i % 10 == 1 || i % 97 == 3 || i % 97 == 4)
+            law.nameSub = "（暫定措置）";
+        const std::string abbreviation = std::string(qualifier.text) + std::string(place.text)
+            + std::string(subject.text).substr(0, 6) + std::string(style.abbreviation);
+        const std::string abbreviationKana = std::string(qualifier.kana) + std::string(place.kana)
+            + std::string(style.abbreviationKana);
+        law.abbreviations.push_back({ abbreviation, abbreviationKana });
+        // Some laws carry all seven abbreviations.
+        static constexpr std::array<std::string_view, 6> variants
+            = { "甲", "乙", "丙", "丁", "戊", "己" };
+        for (std::size_t n = 0; i % 10 == 1 && n < variants.size(); ++n)
+            law.abbreviations.push_back(
+                { abbreviation + std::string(variants[n]), abbreviationKana });
         // Imperial ordinances belong to the eras before 1947.
         const int era = law.type == 3 ? 1 + phrases.below(3) : 1 + phrases.below(5);
         const EraSpan &span = kEraSpans[std::size_t(era - 1)];
@@ -227,7 +235,7 @@ void SyntheticLaws::append(std::vector<LawText> &laws, int count,
                 std::string(style.institution), 1 + i % 9000 };
         law.institution1 = law.type == 5 ? 10 + phrases.below(20) : 0;
         law.institution2 = 0;
-        if (phrases.below(3) == 0 && era < 5) {
+        if ((phrases.below(3) == 0 || i % 97 == 3) && era < 5) {
             const EraSpan &lastSpan = kEraSpans[std::size_t(era)];
             const int lastYear = 1 + phrases.below(lastSpan.era == 5 ? 7 : lastSpan.years);
             law.lastAmended = LawNumberText { lastSpan.era, lastYear,
@@ -261,51 +269,62 @@ void SyntheticLaws::append(std::vector<LawText> &laws, int count,
         if (i % 2000 == 7)
             articles = 1500 + phrases.below(300);
         if (articles >= 40) {
-            const int chapters = articles / 12;
-            phrases.appendBody(law, articles >= 1000 ? 8 : 0,
-                               articles >= 1000 ? chapters / 8 : chapters, 12);
-        } else {
-            phrases.appendArticles(law, articles);
+            const int parts = articles >= 1000 ? 8 : 1;
+            phrases.appendBody(law, articles >= 1000 ? parts : 0, articles / 12 / parts, 12);
         }
+        // The divisions give about the number asked for; articles at the end make up the rest.
+        const auto written = std::count_if(law.body.begin(), law.body.end(), [](const auto &entry) {
+            return std::holds_alternative<LawArticle>(entry);
+        });
+        if (written < articles)
+            phrases.appendArticles(law, articles - int(written));
         phrases.appendSupplement(law);
         laws.push_back(std::move(law));
     }
-    // Relations and links need the laws in force that precede each one.
-    std::vector<std::size_t> inForce;
+    // Revisions first: the links of later laws name them.
     for (std::size_t i = first; i < laws.size(); ++i) {
         LawText &law = laws[i];
-        if (law.status == LawText::Status::InForce) {
-            if (!inForce.empty()) {
-                ProvisionPhrases phrases(i * 7 + 3);
-                const LawText &other
-                    = laws[inForce[std::size_t(phrases.below(int(inForce.size())))]];
-                const LawText &weak
-                    = laws[inForce[std::size_t(phrases.below(int(inForce.size())))]];
-                law.relations.push_back({ true, other.key });
-                if (weak.key != other.key)
-                    law.relations.push_back({ false, weak.key });
-                auto &firstArticle = std::get<LawArticle>(
-                    *std::find_if(law.body.begin(), law.body.end(), [](const auto &entry) {
-                        return std::holds_alternative<LawArticle>(entry);
-                    }));
-                firstArticle.paragraphs.push_back(
-                    { "この法律の運用に当たっては、[[id:" + other.key + "|" + other.name
-                          + "]]、[[name:" + weak.key + "#1:1|" + weak.name + "第一条]]及び[[abbr:"
-                          + other.key + "|" + other.abbreviations.front().text
-                          + "]]の趣旨に十分配慮しなければならない。",
-                      {} });
-            }
-            if (i % 13 == 5) {
-                law.revisions.push_back(
-                    { 1,
-                      law.name + "の一部を改正する法律",
-                      "令和九年四月一日施行",
-                      { "<p>第一条中「主務大臣」を「内閣総理大臣」に改める。</p>",
-                        "<p>第二条に次の一項を加える。</"
-                        "p><p>２　前項の規定は、政令で定める場合には、適用しない。</p>" } });
-            }
-            inForce.push_back(i);
+        if (law.status == LawText::Status::InForce && i % 13 == 5) {
+            law.revisions.push_back(
+                { 1,
+                  0,
+                  law.name + "の一部を改正する法律",
+                  "令和九年四月一日施行",
+                  { "<p>第一条中「主務大臣」を「内閣総理大臣」に改める。</p>",
+                    "<p>第二条に次の一項を加える。</"
+                    "p><p>２　前項の規定は、政令で定める場合には、適用しない。</p>" } });
         }
+    }
+    // Relations and links name the laws in force that precede each one.
+    std::vector<std::size_t> inForce;
+    const LawText *revised = nullptr;
+    for (std::size_t i = first; i < laws.size(); ++i) {
+        LawText &law = laws[i];
+        if (law.status != LawText::Status::InForce)
+            continue;
+        if (!inForce.empty()) {
+            ProvisionPhrases phrases(i * 7 + 3);
+            const LawText &other = laws[inForce[std::size_t(phrases.below(int(inForce.size())))]];
+            const LawText &weak = laws[inForce[std::size_t(phrases.below(int(inForce.size())))]];
+            law.relations.push_back({ true, other.key });
+            if (weak.key != other.key)
+                law.relations.push_back({ false, weak.key });
+            auto &firstArticle = std::get<LawArticle>(
+                *std::find_if(law.body.begin(), law.body.end(), [](const auto &entry) {
+                    return std::holds_alternative<LawArticle>(entry);
+                }));
+            std::string text = "この法律の運用に当たっては、[[id:" + other.key + "|" + other.name
+                + "]]、[[name:" + weak.key + "#1:1|" + weak.name + "第一条]]及び[[abbr:" + other.key
+                + "|" + other.abbreviations.front().text + "]]の趣旨に十分配慮しなければならない。";
+            if (revised) {
+                text += "[[rev:" + revised->key + ":1|" + revised->name
+                    + "の改正]]の施行後も、同様とする。";
+            }
+            firstArticle.paragraphs.push_back({ text, {} });
+        }
+        if (!law.revisions.empty())
+            revised = &law;
+        inForce.push_back(i);
     }
 }
 
