@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace jurnith {
@@ -146,19 +147,20 @@ void KXLawDocumentBase::fireQuery()
 
 void KXLawDocumentBase::queryButtonCanel(bool running)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, running] {
-            buttonShowsCancel_ = running;
-            queryButton_->setText(localized(running ? "Cancel" : "Search"));
-            QPalette palette = queryButton_->palette();
-            palette.setColor(QPalette::ButtonText,
-                             running ? QColor(Qt::red)
-                                     : this->palette().color(QPalette::ButtonText));
-            queryButton_->setPalette(palette);
-            emit queryButtonChanged(running);
-        },
-        Qt::QueuedConnection);
+    auto retitle = [this, running] {
+        buttonShowsCancel_ = running;
+        queryButton_->setText(localized(running ? "Cancel" : "Search"));
+        QPalette palette = queryButton_->palette();
+        palette.setColor(QPalette::ButtonText,
+                         running ? QColor(Qt::red) : this->palette().color(QPalette::ButtonText));
+        queryButton_->setPalette(palette);
+        emit queryButtonChanged(running);
+    };
+    // Interface objects change on the main thread only.
+    if (QThread::currentThread() == thread())
+        retitle();
+    else
+        QMetaObject::invokeMethod(this, retitle, Qt::QueuedConnection);
 }
 
 void KXLawDocumentBase::setDoubleAction()

@@ -15,6 +15,8 @@
 #include <QSplitter>
 #include <QTableView>
 
+#include <memory>
+
 namespace jurnith {
 
 KXLawDocumentTitle::KXLawDocumentTitle(QWidget *parent)
@@ -78,20 +80,20 @@ void KXLawDocumentTitle::searchHoreDB()
         = userSql_ ? userSql_ : (gAppController ? gAppController->userSql() : nullptr);
     const quint64 generation = ++generation_;
 
-    worker().start([this, input = std::move(input), lawSql, userSql, generation] {
-        QList<QVariantMap> rows;
-        if (lawSql)
-            rows = TitleSearchWorker::run(input, *lawSql, userSql, worker().flag(),
-                                          &statementOwner_);
-        // The pane outlives its worker (it joins it before it goes), so the queued call finds it;
-        // a call still queued when the pane goes is dropped with it.
-        QMetaObject::invokeMethod(
-            this,
-            [this, rows = std::move(rows), generation]() mutable {
-                finishSearch(std::move(rows), generation);
-            },
-            Qt::QueuedConnection);
-    });
+    auto rows = std::make_shared<QList<QVariantMap>>();
+    worker().start(
+        [this, input = std::move(input), lawSql, userSql, rows] {
+            if (lawSql)
+                *rows = TitleSearchWorker::run(input, *lawSql, userSql, worker().flag(),
+                                               &statementOwner_);
+        },
+        [this, rows, generation] {
+            // The pane joins its worker before it goes, so the queued call finds it; a call
+            // still queued when the pane goes is dropped with it.
+            QMetaObject::invokeMethod(
+                this, [this, rows, generation] { finishSearch(std::move(*rows), generation); },
+                Qt::QueuedConnection);
+        });
 }
 
 void KXLawDocumentTitle::finishSearch(QList<QVariantMap> rows, quint64 generation)

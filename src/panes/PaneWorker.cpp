@@ -15,7 +15,7 @@ void PaneWorker::clearFlagThread()
         interruptHook_();
 }
 
-bool PaneWorker::start(std::function<void()> body)
+bool PaneWorker::start(std::function<void()> body, std::function<void()> atEnd)
 {
     if (!isIdle())
         return false;
@@ -24,10 +24,12 @@ bool PaneWorker::start(std::function<void()> body)
         thread_.join();
     flagThread_.store(true);
     runningThread_.store(true);
-    thread_ = std::thread([this, body = std::move(body)] {
+    thread_ = std::thread([this, body = std::move(body), atEnd = std::move(atEnd)] {
         body();
         flagThread_.store(false);
         runningThread_.store(false);
+        if (atEnd)
+            atEnd();
     });
     return true;
 }

@@ -27,8 +27,9 @@ public:
     void clearFlagThread();
 
     // Starts the body on a new thread when idle; answers false otherwise. The body runs with
-    // runningThread set; when it returns both flags are cleared.
-    bool start(std::function<void()> body);
+    // runningThread set; when it returns both flags are cleared and then atEnd runs, still on the
+    // worker thread: a handover it queues to the main thread finds the pane idle.
+    bool start(std::function<void()> body, std::function<void()> atEnd = {});
     // Cancels a running thread and waits for it to end.
     void cancelAndJoin();
 

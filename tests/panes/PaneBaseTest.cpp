@@ -1,0 +1,238 @@
+// The typing timer and Return, routing of search requests, the worker flags, the header sort.
+#include "panes/ColumnStatus.h"
+#include "panes/KXLawDocumentSearch.h"
+#include "panes/PaneWorker.h"
+#include "platform/LawRecordKeys.h"
+#include "platform/Localized.h"
+#include "platform/NotificationBus.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace jurnith {
+namespace {
+
+// Counts the search requests that reach it.
+class CountingPane : public KXLawDocumentSearch
+{
+public:
+    void searchQuery(const QVariant &) override { ++requests; }
+    int requests = 0;
+};
+
+TEST(QueryTimer, TypingBackAndForthPostsOneRequestAfterTheLastChange)
+{
+    CountingPane pane;
+    QSignalSpy posts(&NotificationBus::instance(), &NotificationBus::lawSearch);
+    pane.controlTextDidChange("a");
+    EXPECT_TRUE(pane.isQueryTimerActive());
+    pane.controlTextDidChange("");
+    pane.controlTextDidChange("a");
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(posts.wait(3000));
+    EXPECT_GE(clock.elapsed(), KXLawDocumentBase::QueryDelayMilliseconds - 100);
+    EXPECT_EQ(pane.requests, 1);
+    QTest::qWait(200);
+    EXPECT_EQ(posts.count(), 1);
+
+    // Equal text arms nothing.
+    pane.controlTextDidChange("a");
+    EXPECT_FALSE(pane.isQueryTimerActive());
+}
+
+TEST(QueryTimer, ReturnPostsAtOnceAndCancelsThePendingTimer)
+{
+    CountingPane pane;
+    pane.controlTextDidChange("law");
+    pane.insertNewline("law");
+    EXPECT_EQ(pane.requests, 1);
+    EXPECT_FALSE(pane.isQueryTimerActive());
+    pane.insertNewline("law");
+    EXPECT_EQ(pane.requests, 2) << "Return repeats an unchanged search";
+    QTest::qWait(KXLawDocumentBase::QueryDelayMilliseconds + 200);
+    EXPECT_EQ(pane.requests, 2) << "no second fire";
+}
+
+TEST(SearchRequests, ReachOnlyThePaneThatPostedThem)
+{
+    CountingPane first;
+    CountingPane second;
+    first.fireQuery();
+    EXPECT_EQ(first.requests, 1);
+    EXPECT_EQ(second.requests, 0);
+    NotificationBus::instance().post(KXLawSearchNotification);
+    EXPECT_EQ(first.requests, 1) << "a request without an object starts no search";
+    EXPECT_EQ(second.requests, 0);
+}
+
+TEST(SearchButton, RetitledOnTheMainThreadFromAnyThread)
+{
+    CountingPane pane;
+    QSignalSpy changes(&pane, &KXLawDocumentBase::queryButtonChanged);
+    std::thread worker([&pane] { pane.queryButtonCanel(true); });
+    worker.join();
+    EXPECT_FALSE(pane.queryButtonShowsCancel()) << "not before the main thread runs it";
+    ASSERT_TRUE(changes.wait(1000));
+    EXPECT_TRUE(pane.queryButtonShowsCancel());
+    EXPECT_EQ(pane.queryButton()->text(), localized("Cancel"));
+    EXPECT_EQ(pane.queryButton()->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    pane.queryButtonCanel(false);
+    EXPECT_EQ(changes.count(), 2) << "on the main thread at once";
+    EXPECT_EQ(pane.queryButton()->text(), localized("Search"));
+}
+
+// A worker body that blocks until released.
+struct Gate
+{
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        entered = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return open; });
+    }
+    void waitEntered()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return entered; });
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool open = false;
+};
+
+TEST(WorkerFlags, StartCancelAndANewStart)
+{
+    PaneWorker worker;
+    EXPECT_TRUE(worker.isIdle());
+    Gate gate;
+    std::atomic<bool> sawCancel { false };
+    ASSERT_TRUE(worker.start([&] {
+        gate.wait();
+        sawCancel = !worker.flagThread();
+    }));
+    gate.waitEntered();
+    EXPECT_TRUE(worker.flagThread());
+    EXPECT_TRUE(worker.runningThread());
+    EXPECT_FALSE(worker.start([] {})) << "never two workers";
+
+    int interrupts = 0;
+    worker.setInterruptHook([&interrupts] { ++interrupts; });
+    worker.clearFlagThread();
+    EXPECT_FALSE(worker.flagThread());
+    EXPECT_TRUE(worker.runningThread()) << "cancelling until the worker notices";
+    EXPECT_EQ(interrupts, 1);
+    EXPECT_FALSE(worker.start([] {})) << "a request while cancelling is not honoured";
+
+    gate.release();
+    worker.cancelAndJoin();
+    EXPECT_TRUE(sawCancel);
+    EXPECT_TRUE(worker.isIdle());
+
+    std::atomic<bool> ran { false };
+    ASSERT_TRUE(worker.start([&ran] { ran = true; }));
+    worker.cancelAndJoin();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(worker.isIdle());
+}
+
+struct StatesGuard
+{
+    StatesGuard()
+        : name(columnStatusHoreName)
+        , type(columnStatusHoreType)
+        , pub(columnStatusPubDate)
+        , last(columnStatusLastDate)
+    {
+    }
+    ~StatesGuard()
+    {
+        columnStatusHoreName = name;
+        columnStatusHoreType = type;
+        columnStatusPubDate = pub;
+        columnStatusLastDate = last;
+    }
+    int name, type, pub, last;
+};
+
+QList<int> idsOf(const QList<QVariantMap> &rows)
+{
+    QList<int> ids;
+    for (const QVariantMap &row : rows)
+        ids.append(row.value(HORE_ID).toInt());
+    return ids;
+}
+
+TEST(HeaderSort, StateCycleIndicatorsAndReset)
+{
+    const StatesGuard keep;
+    columnStatusHoreName = ColumnState::Shown;
+    columnStatusHoreType = ColumnState::Shown;
+    columnStatusPubDate = ColumnState::Shown;
+    columnStatusLastDate = ColumnState::Shown;
+    CountingPane pane;
+    pane.manageTableColumn(0xF);
+    pane.readColumnInfoKey("HeaderSortTestUnsaved");
+    ASSERT_EQ(pane.columns().shownColumns(),
+              (QStringList { "horeType", "horeName", "pubDate", "lastDate" }));
+    pane.setResultArray({
+        { { HORE_ID, 1 }, { PUB_DATE, "2001-01-01" }, { CLMN_TYPE, 4 }, { KANA_ORDER, 3 } },
+        { { HORE_ID, 2 }, { PUB_DATE, "1999-01-01" }, { CLMN_TYPE, 1 }, { KANA_ORDER, 1 } },
+        { { HORE_ID, 3 }, { PUB_DATE, "2010-01-01" }, { CLMN_TYPE, 2 }, { KANA_ORDER, 2 } },
+    });
+    const int pub = 2;
+    const struct
+    {
+        int state;
+        QList<int> ids;
+    } clicks[] = {
+        { ColumnState::Descending, { 3, 1, 2 } },
+        { ColumnState::Ascending, { 2, 1, 3 } },
+        { ColumnState::Descending, { 3, 1, 2 } },
+    };
+    for (const auto &click : clicks) {
+        pane.headerClicked(pub);
+        EXPECT_EQ(columnStatusPubDate.load(), click.state);
+        EXPECT_EQ(pane.columns().column("pubDate")->indicator, click.state);
+        EXPECT_EQ(idsOf(pane.resultArray()), click.ids);
+    }
+    pane.headerClicked(0);
+    EXPECT_EQ(columnStatusHoreType.load(), ColumnState::Descending);
+    EXPECT_EQ(idsOf(pane.resultArray()), (QList<int> { 1, 3, 2 }));
+    EXPECT_EQ(columnStatusPubDate.load(), ColumnState::Shown);
+    EXPECT_EQ(pane.columns().column("pubDate")->indicator, 0);
+
+    columnStatusHoreName = ColumnState::Hidden;
+    pane.headerClicked(1);
+    EXPECT_EQ(columnStatusHoreName.load(), ColumnState::Hidden) << "state 0 sorts nothing";
+    EXPECT_EQ(idsOf(pane.resultArray()), (QList<int> { 1, 3, 2 }));
+}
+
+TEST(HeaderSort, EmptyResultSortsNothing)
+{
+    const StatesGuard keep;
+    columnStatusPubDate = ColumnState::Shown;
+    CountingPane pane;
+    pane.manageTableColumn(0xF);
+    pane.readColumnInfoKey("HeaderSortTestUnsaved");
+    pane.headerClicked(2);
+    EXPECT_EQ(columnStatusPubDate.load(), ColumnState::Shown);
+}
+
+} // namespace
+} // namespace jurnith
