@@ -23,14 +23,14 @@ constexpr std::array<Topic, 12> kTopics = { {
     { "届出", "届出", "設置者", "届出書" },
     { "許可", "許可", "申請者", "許可申請書" },
     { "計画の認定", "計画の認定", "事業者", "事業計画書" },
-    { "指定機関", "指定", "指定機関", "指定申請書" },
+    { "指定機関", "指定", "申請者", "指定申請書" },
     { "検査", "検査", "管理者", "検査申請書" },
     { "帳簿及び報告", "報告", "事業者", "報告書" },
     { "資格", "資格の認定", "受験者", "認定申請書" },
     { "補助", "補助金の交付", "補助事業者", "交付申請書" },
-    { "審査", "審査の請求", "請求人", "審査請求書" },
-    { "協議会", "協議", "協議会", "協議書" },
-    { "手続", "申立て", "申立人", "申立書" },
+    { "認可", "認可", "事業者", "認可申請書" },
+    { "確認", "確認", "設置者", "確認申請書" },
+    { "承認", "承認", "事業者", "承認申請書" },
 } };
 
 constexpr std::array<std::string_view, 6> kAuthorities = {
@@ -73,7 +73,7 @@ ProvisionPhrases::Counters ProvisionPhrases::count(const LawText &law) const
     return counters;
 }
 
-LawArticle ProvisionPhrases::article(int number, int topicIndex)
+LawArticle ProvisionPhrases::article(int number, int topicIndex, bool penal)
 {
     const Topic &topic = kTopics[std::size_t(topicIndex) % kTopics.size()];
     const std::string act(topic.act);
@@ -86,7 +86,8 @@ LawArticle ProvisionPhrases::article(int number, int topicIndex)
     };
     LawArticle article;
     article.number = number;
-    switch (below(8)) {
+    const int form = penal ? 6 : below(8);
+    switch (form) {
     case 0:
         article.caption = act + "の申請";
         article.paragraphs.push_back(
@@ -166,8 +167,9 @@ LawArticle ProvisionPhrases::article(int number, int topicIndex)
     case 6:
         article.caption = "罰則";
         article.paragraphs.push_back(
-            { "次の各号のいずれかに該当する者は、一年以下の拘禁刑若しくは百万円以下の罰金に処し、又"
-              "はこれを併科する。",
+            { "次の各号のいずれかに該当する者は、" + KanjiNumber::numeral(1 + below(3))
+                  + "年以下の拘禁刑若しくは" + KanjiNumber::numeral(50 * (1 + below(6)))
+                  + "万円以下の罰金に処し、又はこれを併科する。",
               { { 1, act + "を受けないで業務を行った者" },
                 { 1, "偽りその他不正の手段により" + act + "を受けた者" } } });
         break;
@@ -222,7 +224,7 @@ void ProvisionPhrases::appendBody(LawText &law, int parts, int chaptersPerPart,
                     };
                     law.body.emplace_back(section);
                 }
-                law.body.emplace_back(article(++counters.articles, topic));
+                law.body.emplace_back(article(++counters.articles, topic, closing));
             }
         }
     }

@@ -33,7 +33,8 @@ private:
         int articles = 0;
     };
     Counters count(const LawText &law) const;
-    LawArticle article(int number, int topic);
+    // An article on the topic; penal gives a penal provision.
+    LawArticle article(int number, int topic, bool penal = false);
 
     std::uint64_t state_;
     int lastArticle_ = 0;
