@@ -197,8 +197,8 @@ BENCHMARK(BM_LargestSampleLaw)->Unit(benchmark::kMillisecond);
 // From load() to loadFinished of a 2,000-article page in a real web engine page.
 void BM_WebViewLoad(benchmark::State &state)
 {
-    if (!qApp) {
-        state.SkipWithError("no application");
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        state.SkipWithError("no display");
         return;
     }
     QTemporaryDir folder;
@@ -244,9 +244,12 @@ int main(int argc, char **argv)
     const bool withDisplay = !qEnvironmentVariableIsEmpty("DISPLAY")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         || qEnvironmentVariable("QT_QPA_PLATFORM") == u"offscreen";
-    std::unique_ptr<QApplication> app;
+    // The application object also tells where the sample library lies, beside bin/.
+    std::unique_ptr<QCoreApplication> app;
     if (withDisplay)
         app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

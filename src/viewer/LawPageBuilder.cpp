@@ -26,19 +26,28 @@ const QString PdfScheme = QStringLiteral("glossen_pdf&&");
 const QString TargetBlank = QStringLiteral(" target=\"_blank\"");
 
 // Case-insensitive find of a lower-case ASCII pattern; much cheaper than the general one on long
-// texts.
+// texts: candidates are found by the vectorised search for one character.
 qsizetype indexOfAscii(const QString &text, QStringView pattern, qsizetype from)
 {
-    const qsizetype last = text.size() - pattern.size();
-    const char16_t first = pattern[0].unicode();
-    const char16_t firstUpper = pattern[0].toUpper().unicode();
-    const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
-    for (qsizetype i = from; i <= last; ++i) {
-        if (data[i] != first && data[i] != firstUpper)
-            continue;
+    const QChar lower = pattern[0];
+    const QChar upper = lower.toUpper();
+    qsizetype nextLower = -2;
+    qsizetype nextUpper = lower == upper ? -1 : -2;
+    qsizetype i = from;
+    while (true) {
+        if (nextLower == -2 || (nextLower >= 0 && nextLower < i))
+            nextLower = text.indexOf(lower, i);
+        if (nextUpper == -2 || (nextUpper >= 0 && nextUpper < i))
+            nextUpper = text.indexOf(upper, i);
+        if (nextLower < 0 && nextUpper < 0)
+            return -1;
+        i = nextLower < 0 ? nextUpper
+                          : (nextUpper < 0 ? nextLower : std::min(nextLower, nextUpper));
+        if (i + pattern.size() > text.size())
+            return -1;
         qsizetype k = 1;
         while (k < pattern.size()) {
-            char16_t c = data[i + k];
+            char16_t c = text[i + k].unicode();
             if (c >= u'A' && c <= u'Z')
                 c = c - u'A' + u'a';
             if (c != pattern[k].unicode())
@@ -47,8 +56,8 @@ qsizetype indexOfAscii(const QString &text, QStringView pattern, qsizetype from)
         }
         if (k == pattern.size())
             return i;
+        ++i;
     }
-    return -1;
 }
 
 // A text to put in at a position of the text as it was measured. Insertions at the same position

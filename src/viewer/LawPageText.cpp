@@ -83,15 +83,16 @@ LawPageText::LawPageText(QStringView html)
     // Written through raw buffers: this runs over whole pages, character by character.
     const qsizetype size = html.size();
     text_.resize(size);
-    start_.resize(static_cast<std::size_t>(size));
-    end_.resize(static_cast<std::size_t>(size));
-    run_.resize(static_cast<std::size_t>(size));
+    const auto capacity = static_cast<std::size_t>(size);
+    start_ = std::make_unique_for_overwrite<qint32[]>(capacity);
+    end_ = std::make_unique_for_overwrite<qint32[]>(capacity);
+    run_ = std::make_unique_for_overwrite<qint32[]>(capacity);
     QChar *out = text_.data();
     qsizetype count = 0;
     const auto put = [&](QChar c, qsizetype start, qsizetype end) {
         out[count] = c;
-        start_[count] = start;
-        end_[count] = end;
+        start_[count] = static_cast<qint32>(start);
+        end_[count] = static_cast<qint32>(end);
         run_[count] = currentRun_;
         ++count;
     };
@@ -119,14 +120,12 @@ LawPageText::LawPageText(QStringView html)
         ++i;
     }
     text_.truncate(count);
-    start_.resize(static_cast<std::size_t>(count));
-    end_.resize(static_cast<std::size_t>(count));
-    run_.resize(static_cast<std::size_t>(count));
 }
 
 qsizetype LawPageText::indexAtSource(qsizetype position) const
 {
-    return std::lower_bound(start_.cbegin(), start_.cend(), position) - start_.cbegin();
+    const qint32 *begin = start_.get();
+    return std::lower_bound(begin, begin + text_.size(), position) - begin;
 }
 
 bool LawPageText::findOccurrence(QStringView needle, qsizetype from, int n, qsizetype *start,

@@ -5,7 +5,7 @@
 #include <QStringView>
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace jurnith {
 
@@ -37,9 +37,10 @@ private:
     QString text_;
     // The visible text folded to one case, for the case-insensitive finds; empty until needed.
     mutable QString folded_;
-    std::vector<qsizetype> start_;
-    std::vector<qsizetype> end_;
-    std::vector<int> run_;
+    // Plain arrays, left uninitialised until written: the map is made over whole pages.
+    std::unique_ptr<qint32[]> start_;
+    std::unique_ptr<qint32[]> end_;
+    std::unique_ptr<qint32[]> run_;
     int currentRun_ = 0;
 };
 
