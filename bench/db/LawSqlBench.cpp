@@ -1,0 +1,299 @@
+// The law-data query object on the synthetic library: a two-word title search and the
+// once-prepared law-by-id statement, each beside the same SQL run by SQLite alone.
+#include "db/LawSql.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace jurnith;
+
+namespace {
+
+constexpr std::size_t kIdCount = 10000;
+const LAW_DATE kNoDate {};
+const std::int32_t kNoCategories[] = { 0 };
+
+struct Setup
+{
+    std::string base; // hore_base.db
+    std::vector<std::string> words;
+    std::vector<std::int64_t> ids; // kIdCount law ids, the laws of the library in turn
+    std::string titleSql; // the title statement with its values written in
+    std::string byIdScript; // one law-by-id statement per id
+};
+
+// Shows the statement the title search prepared, with its values written in.
+struct TitleProbe : LawSql
+{
+    std::string expandedTitleSql()
+    {
+        char *text = sqlite3_expanded_sql(slot(SlotHoreSearch).handle());
+        std::string result = text ? text : "";
+        sqlite3_free(text);
+        return result;
+    }
+};
+
+constexpr char kByIdSql[]
+    = "SELECT f_hore_type, f_pub_inst1, f_pub_inst2, f_pub_no, f_pub_desc,"
+      " f_pub_date, f_last_date, f_name, f_name_sub, f_abbr1, f_abbr2, f_abbr3,"
+      " f_abbr4, f_abbr5, f_abbr6, f_abbr7, f_category_id, f_kana_order FROM t_hore WHERE "
+      "f_hore_id == ?;";
+
+bool prepareSetup(Setup &setup)
+{
+    TitleProbe sql;
+    if (!sql.initSQL(setup.base))
+        return false;
+    auto lock = sql.guard();
+    if (!sql.makeHoreSearchStatement_v2(setup.words, true, false, 0, kNoCategories, 0, kNoDate,
+                                        kNoDate, kNoDate, kNoDate))
+        return false;
+    setup.titleSql = sql.expandedTitleSql() + "\n";
+    sql.clearHoreSearchStatement();
+    std::vector<std::int64_t> laws;
+    if (!sql.makeHoreSearchStatement({}, true, false, 0, kNoCategories, 0, kNoDate, kNoDate,
+                                     kNoDate, kNoDate, false))
+        return false;
+    std::int64_t id = 0;
+    while (sql.procHoreSearch(id))
+        laws.push_back(id);
+    sql.clearHoreSearchStatement();
+    if (laws.empty())
+        return false;
+    const std::string byId(kByIdSql);
+    const std::string head = byId.substr(0, byId.size() - 2); // without "?;"
+    for (std::size_t i = 0; i < kIdCount; ++i) {
+        setup.ids.push_back(laws[i % laws.size()]);
+        setup.byIdScript += head + std::to_string(setup.ids.back()) + ";\n";
+    }
+    return true;
+}
+
+// Runs a script in the sqlite3 shell on a file and answers the sum of the shell's own timings of
+// its statements (neither the start of the process nor the opening of the file counts).
+std::optional<double> shellSeconds(const std::string &database, const std::string &script)
+{
+    char scriptPath[] = "/tmp/jb-lawsql-bench-XXXXXX";
+    const int scriptFd = ::mkstemp(scriptPath);
+    if (scriptFd < 0)
+        return std::nullopt;
+    const std::string text = ".timer on\n.output /dev/null\n" + script;
+    const bool written
+        = ::write(scriptFd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::lseek(scriptFd, 0, SEEK_SET);
+    int out[2];
+    if (!written || ::pipe(out) != 0) {
+        ::close(scriptFd);
+        ::unlink(scriptPath);
+        return std::nullopt;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(scriptFd, STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execlp("sqlite3", "sqlite3", "-batch", "-bail", "-readonly", database.c_str(),
+                 static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(scriptFd);
+    std::string output;
+    char buffer[65536];
+    ssize_t got = 0;
+    while ((got = ::read(out[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, static_cast<std::size_t>(got));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::unlink(scriptPath);
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    double total = 0;
+    int timings = 0;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        double real = 0;
+        if (std::sscanf(line.c_str(), "Run Time: real %lf", &real) == 1) {
+            total += real;
+            ++timings;
+        }
+    }
+    if (timings == 0)
+        return std::nullopt;
+    return total;
+}
+
+template<typename Body> void timed(benchmark::State &state, Body body)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::int64_t rows = body();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        if (rows < 0) {
+            state.SkipWithError("the statement failed");
+            return;
+        }
+        state.SetIterationTime(elapsed.count());
+        state.counters["rows"] = static_cast<double>(rows);
+    }
+}
+
+void shell(benchmark::State &state, const std::string &database, const std::string &script)
+{
+    for (auto _ : state) {
+        const std::optional<double> seconds = shellSeconds(database, script);
+        if (!seconds) {
+            state.SkipWithError("the sqlite3 shell did not run the statements");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+    }
+}
+
+void titleStatements(benchmark::State &state, const Setup &setup)
+{
+    LawSql sql;
+    if (!sql.initSQL(setup.base)) {
+        state.SkipWithError("cannot open hore_base.db");
+        return;
+    }
+    timed(state, [&]() -> std::int64_t {
+        auto lock = sql.guard();
+        if (!sql.makeHoreSearchStatement_v2(setup.words, true, false, 0, kNoCategories, 0, kNoDate,
+                                            kNoDate, kNoDate, kNoDate))
+            return -1;
+        std::int64_t rows = 0;
+        LawSearchRow row;
+        while (sql.procHoreSearch_v2(row)) {
+            benchmark::DoNotOptimize(row.name.data());
+            ++rows;
+        }
+        const bool failed = sql.hasFailed(LawSql::SlotHoreSearch);
+        sql.clearHoreSearchStatement_v2();
+        return failed ? -1 : rows;
+    });
+}
+
+void byIdStatements(benchmark::State &state, const Setup &setup)
+{
+    LawSql sql;
+    if (!sql.initSQL(setup.base)) {
+        state.SkipWithError("cannot open hore_base.db");
+        return;
+    }
+    timed(state, [&]() -> std::int64_t {
+        auto lock = sql.guard();
+        if (!sql.makeHoreNameSearchStatement())
+            return -1;
+        std::int64_t rows = 0;
+        LawSearchRow row;
+        for (const std::int64_t id : setup.ids) {
+            if (sql.procHoreNameSearch(id, row)) {
+                benchmark::DoNotOptimize(row.name.data());
+                ++rows;
+            }
+        }
+        sql.clearHoreNameSearch();
+        return rows;
+    });
+}
+
+// SQLite's C interface alone, prepared once and rebound: the frame's floor.
+void byIdSqlite(benchmark::State &state, const Setup &setup)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(setup.base.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        state.SkipWithError("cannot open hore_base.db");
+        return;
+    }
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, kByIdSql, -1, &statement, nullptr);
+    std::string name;
+    timed(state, [&]() -> std::int64_t {
+        std::int64_t rows = 0;
+        for (const std::int64_t id : setup.ids) {
+            sqlite3_reset(statement);
+            sqlite3_bind_int64(statement, 1, id);
+            if (sqlite3_step(statement) == SQLITE_ROW) {
+                // The same columns as the frame reads, the name joined the same way.
+                for (const int column : { 0, 1, 2, 3, 16, 17 })
+                    benchmark::DoNotOptimize(sqlite3_column_int(statement, column));
+                for (int column = 4; column <= 15; ++column) {
+                    benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes(statement, column));
+                }
+                name.assign(reinterpret_cast<const char *>(sqlite3_column_text(statement, 7)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement, 7)));
+                name.append(reinterpret_cast<const char *>(sqlite3_column_text(statement, 8)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement, 8)));
+                benchmark::DoNotOptimize(name.data());
+                ++rows;
+            }
+        }
+        return rows;
+    });
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Interleaved repetitions let each pair see the same drift of the machine's load.
+    std::vector<char *> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    const char *folder = count > 1 ? arguments[1] : std::getenv("JB_SYNTHETIC_DIR");
+    if (!folder || !*folder) {
+        std::cout << "LawSqlBench skipped: give the folder of a library written by "
+                     "make-sample-library --synthetic (argument or JB_SYNTHETIC_DIR)\n";
+        return 0;
+    }
+    Setup setup;
+    setup.base = std::string(folder) + "/HoreDB/hore_base.db";
+    if (!std::filesystem::exists(setup.base)) {
+        std::cout << "LawSqlBench skipped: no " << setup.base << "\n";
+        return 0;
+    }
+    setup.words = { "整備", "法" };
+    if (!prepareSetup(setup)) {
+        std::cout << "LawSqlBench: cannot read the laws of " << setup.base << "\n";
+        return 1;
+    }
+
+    const auto configure = [](benchmark::internal::Benchmark *bench) {
+        bench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(15);
+    };
+    configure(benchmark::RegisterBenchmark("TitleTwoWords/statements", titleStatements, setup));
+    configure(
+        benchmark::RegisterBenchmark("TitleTwoWords/sqlite3", shell, setup.base, setup.titleSql));
+    configure(benchmark::RegisterBenchmark("LawById10000/statements", byIdStatements, setup));
+    configure(benchmark::RegisterBenchmark("LawById10000/sqlite3-api", byIdSqlite, setup));
+    configure(
+        benchmark::RegisterBenchmark("LawById10000/sqlite3", shell, setup.base, setup.byIdScript));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
