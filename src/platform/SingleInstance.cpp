@@ -58,7 +58,7 @@ bool SingleInstance::askOwnerToShowWindow()
 {
     const QDBusMessage call
         = QDBusMessage::createMethodCall(service_, RootPath, service_, ShowWindow);
-    const QDBusMessage reply = connection_.call(call, QDBus::Block, CallTimeoutMilliseconds);
+    const QDBusMessage reply = connection_.call(call, QDBus::BlockWithGui, CallTimeoutMilliseconds);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
