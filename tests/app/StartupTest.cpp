@@ -1,6 +1,7 @@
 // Start-up and quit of the application in a temporary home, with and without law data.
 #include "app/AppGlobals.h"
 #include "app/KXLawAppController.h"
+#include "app/KXLawPreferences.h"
 #include "db/LawGlobals.h"
 #include "db/LawKanpouSql.h"
 #include "db/LawOutlineSql.h"
@@ -10,6 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "support/LawFixture.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -331,6 +334,39 @@ TEST_F(StartupTest, QuittingClosesTheWindowsThenTheUserDatabase)
     // A second call (the event loop's end after the menu's quit) does nothing more.
     controller.applicationShouldTerminate();
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(StartupTest, TheMenuQuitEndsTheRunCleanly)
+{
+    makeLawData();
+    KXLawAppController controller;
+    controller.applicationWillFinishLaunching();
+    QPointer<QMainWindow> window = controller.newDocument();
+    controller.applicationDidFinishLaunching();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(controller.currentWindow(), window.data());
+
+    QAction *preferences = window->findChild<QAction *>(QStringLiteral("preferencesAction"));
+    ASSERT_NE(preferences, nullptr);
+    preferences->trigger();
+    EXPECT_TRUE(controller.preferences()->isVisible());
+
+    QAction *quit = window->findChild<QAction *>(QStringLiteral("quitAction"));
+    ASSERT_NE(quit, nullptr);
+    QTimer::singleShot(0, quit, &QAction::trigger);
+    // A hung quit would leave the loop running: end it after a while and fail.
+    bool timedOut = false;
+    QTimer::singleShot(20000, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(controller.userSql(), nullptr);
+    EXPECT_FALSE(controller.preferences()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 } // namespace

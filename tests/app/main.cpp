@@ -19,6 +19,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
+    // As the application does: the document window holds web views.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrion"));
     QCoreApplication::setApplicationName(QStringLiteral("JurnithBrowser"));
     QApplication app(argc, argv);
