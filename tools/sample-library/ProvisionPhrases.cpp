@@ -197,16 +197,24 @@ void ProvisionPhrases::appendBody(LawText &law, int parts, int chaptersPerPart,
 {
     Counters counters = this->count(law);
     lastArticle_ = counters.articles;
+    static constexpr std::array<std::string_view, 8> partTitles = {
+        "事業の規制", "保安の確保", "検査及び監督", "助成及び支援",
+        "登録機関",   "特定事業",   "紛争の処理",   "雑則及び罰則",
+    };
     const int partCount = parts > 0 ? parts : 1;
+    // Five steps through the twelve topics: no two chapters in a row share one.
+    const int firstTopic = below(int(kTopics.size()));
+    int chapterIndex = 0;
     for (int part = 0; part < partCount; ++part) {
         if (parts > 0) {
+            const bool last = part == partCount - 1;
             LawDivision division { 0, ++counters.parts,
-                                   std::string(
-                                       kTopics[std::size_t(part) % kTopics.size()].chapter) };
+                                   std::string(last ? partTitles.back()
+                                                    : partTitles[std::size_t(part) % 7]) };
             law.body.emplace_back(division);
         }
         for (int chapter = 0; chapter < chaptersPerPart; ++chapter) {
-            const int topic = below(int(kTopics.size()));
+            const int topic = (firstTopic + 5 * chapterIndex++) % int(kTopics.size());
             const bool closing = chapter == chaptersPerPart - 1 && part == partCount - 1;
             LawDivision division { 1, ++counters.chapters,
                                    closing ? std::string(kClosingChapters[3])
