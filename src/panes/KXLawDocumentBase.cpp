@@ -165,9 +165,16 @@ void KXLawDocumentBase::queryButtonCanel(bool running)
 
 void KXLawDocumentBase::setDoubleAction()
 {
-    connect(
-        resultTable_, &QTableView::doubleClicked, this, [this] { resultDoubleAction(); },
-        Qt::UniqueConnection);
+    if (doubleActionSet_)
+        return;
+    doubleActionSet_ = true;
+    connect(resultTable_, &QTableView::doubleClicked, this,
+            &KXLawDocumentBase::resultTableDoubleClicked);
+}
+
+void KXLawDocumentBase::resultTableDoubleClicked()
+{
+    resultDoubleAction();
 }
 
 void KXLawDocumentBase::reloadResultTable()

@@ -140,6 +140,7 @@ protected:
     QString queryString_;
 
 private:
+    void resultTableDoubleClicked();
     void headerSectionResized(int logicalIndex, int oldSize, int newSize);
 
     int classType_ = 0;
@@ -149,6 +150,7 @@ private:
     QTimer queryTimer_;
     bool buttonShowsCancel_ = false;
     bool applyingWidths_ = false;
+    bool doubleActionSet_ = false;
     PaneWorker worker_;
 };
 

@@ -500,10 +500,16 @@ void KXLawDocumentSearch::resultDoubleAction()
 
 void KXLawDocumentSearch::setPreviewDoubleAction()
 {
-    connect(
-        previewTable_, &QTableView::doubleClicked, this,
-        [this](const QModelIndex &index) { previewDoubleAction(index.row()); },
-        Qt::UniqueConnection);
+    if (previewDoubleActionSet_)
+        return;
+    previewDoubleActionSet_ = true;
+    connect(previewTable_, &QTableView::doubleClicked, this,
+            &KXLawDocumentSearch::previewTableDoubleClicked);
+}
+
+void KXLawDocumentSearch::previewTableDoubleClicked(const QModelIndex &index)
+{
+    previewDoubleAction(index.isValid() ? index.row() : -1);
 }
 
 void KXLawDocumentSearch::previewDoubleAction(int clickedRow)

@@ -121,6 +121,7 @@ protected:
     QSplitter *splitView_ = nullptr;
 
 private:
+    void previewTableDoubleClicked(const QModelIndex &index);
     void buildOptionArea();
     void fillDatePopups(DatePopups &popups);
     QComboBox *yearPopupOf(QComboBox *eraPopup) const;
@@ -139,6 +140,7 @@ private:
     std::array<DatePopups, 4> datePopups_ {};
     QTableView *previewTable_ = nullptr;
     PreviewTableModel *previewModel_ = nullptr;
+    bool previewDoubleActionSet_ = false;
 };
 
 } // namespace jurnith

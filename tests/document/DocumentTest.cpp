@@ -1,0 +1,253 @@
+// The document window: the mode table, saved state, menu validation, status line and closing.
+#include "db/LawSql.h"
+#include "document/KXLawDocument.h"
+#include "document/SearchModes.h"
+#include "document/SegmentedControl.h"
+#include "panes/ColumnStatus.h"
+#include "panes/KXLawDocumentTitle.h"
+#include "platform/Localized.h"
+#include "platform/NotificationBus.h"
+#include "platform/UserDefaults.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace jurnith {
+namespace {
+
+const std::string kSampleBase = JB_SAMPLE_DIR "/HoreDB/hore_base.db";
+
+class Document : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UserDefaults defaults;
+        for (const char *key : { "TabSaved", "WindowFrame", "SearchSegment", "HeaderTitleResult" })
+            defaults.remove(QLatin1String(key));
+        defaults.synchronize();
+    }
+    // Closes a window the way its close button does and lets it go.
+    static void closeWindow(QPointer<KXLawDocument> &window)
+    {
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(Document, ModeTableOverEveryTag)
+{
+    KXLawDocument window;
+    for (int tag = 0; tag < kModeCount; ++tag) {
+        if (!isModeTagWithPane(tag))
+            continue;
+        window.showStatusMessage("old");
+        window.changeSearchTab(tag);
+        EXPECT_EQ(window.windowTitle(), localized(segmentTitle[tag])) << tag;
+        EXPECT_EQ(window.searchTabView()->currentWidget()->objectName(), segmentIdentifier[tag]);
+        // The title mode starts its search at once, which says so.
+        EXPECT_EQ(window.statusField()->text(), tag == 2 ? localized("Searching...") : QString())
+            << tag;
+        if (tag < kFirstListModeTag) {
+            EXPECT_EQ(window.searchSegment()->selectedSegment(), tag);
+            EXPECT_EQ(window.modeSegment()->selectedSegment(), -1);
+        } else {
+            EXPECT_EQ(window.searchSegment()->selectedSegment(), -1);
+            EXPECT_EQ(window.modeSegment()->selectedSegment(),
+                      kModeSegmentIndexOfTag[tag - kFirstListModeTag]);
+            EXPECT_EQ(window.modeSegment()->selectedTag(), tag);
+        }
+    }
+    window.changeSearchTab(13);
+    EXPECT_EQ(window.windowTitle(), localized("Memo"));
+    for (const int tag : { 8, 9, 15, -1 }) {
+        window.changeSearchTab(2);
+        window.changeSearchTab(tag);
+        EXPECT_EQ(window.windowTitle(), localized(segmentTitle[2])) << tag;
+        EXPECT_EQ(window.searchTabView()->currentWidget()->objectName(), "Title") << tag;
+    }
+}
+
+TEST_F(Document, SavedStateRoundTrips)
+{
+    QPointer<KXLawDocument> first = new KXLawDocument;
+    first->setGeometry(40, 60, 900, 640);
+    first->changeSearchTab(4);
+    first->docTitleController()->columns().setColumnWidth("pubDate", 95);
+    closeWindow(first);
+    UserDefaults defaults;
+    EXPECT_EQ(defaults.string("WindowFrame"), "40 60 900 640");
+    EXPECT_EQ(defaults.integer("SearchSegment", -9), 4);
+    EXPECT_TRUE(defaults.contains("TabSaved"));
+    EXPECT_TRUE(defaults.integerList("TabSaved").isEmpty());
+    ASSERT_TRUE(defaults.contains("HeaderTitleResult"));
+
+    defaults.setIntegerList("TabSaved", { 0, -1 });
+    defaults.synchronize();
+    QPointer<KXLawDocument> second = new KXLawDocument;
+    EXPECT_EQ(second->size(), QSize(900, 640));
+    EXPECT_EQ(second->searchSegment()->selectedSegment(), 4);
+    EXPECT_EQ(second->searchTabView()->currentWidget()->objectName(), "Number");
+    EXPECT_DOUBLE_EQ(second->docTitleController()->columns().column("pubDate")->width, 95);
+    EXPECT_EQ(second->searchDetailTabView()->count(), 1) << "ids below 1 reopen nothing";
+    EXPECT_TRUE(UserDefaults().integerList("TabSaved").isEmpty());
+    second->changeSearchTab(12);
+    closeWindow(second);
+    EXPECT_EQ(UserDefaults().integer("SearchSegment", -9), -1) << "a list mode saves -1";
+
+    QPointer<KXLawDocument> third = new KXLawDocument;
+    EXPECT_EQ(third->searchSegment()->selectedSegment(), -1);
+    EXPECT_EQ(third->searchTabView()->currentWidget()->objectName(), "Bunrui");
+    closeWindow(third);
+}
+
+TEST_F(Document, SecondWindowIsCascaded)
+{
+    QPointer<KXLawDocument> first = new KXLawDocument;
+    QPointer<KXLawDocument> second = new KXLawDocument;
+    QPointer<KXLawDocument> third = new KXLawDocument;
+    EXPECT_EQ(third->pos() - second->pos(), QPoint(21, 23));
+    closeWindow(first);
+    closeWindow(second);
+    closeWindow(third);
+}
+
+TEST_F(Document, MenuValidationNeverSharesAShortcut)
+{
+    KXLawDocument window;
+    auto *closeWindowItem = new QAction("close window", &window);
+    closeWindowItem->setProperty("tag", 1021);
+    auto *closeTabItem = new QAction("close tab", &window);
+    closeTabItem->setProperty("tag", 1022);
+    auto *lawItem = new QAction("law", &window);
+    lawItem->setProperty("tag", 1001);
+    auto *clearHistory = new QAction("clear history", &window);
+    clearHistory->setProperty("tag", 1011);
+    int clashes = 0;
+    for (QAction *item : { closeWindowItem, closeTabItem }) {
+        QObject::connect(item, &QAction::changed, [&] {
+            if (!closeTabItem->shortcut().isEmpty()
+                && closeTabItem->shortcut() == closeWindowItem->shortcut())
+                ++clashes;
+        });
+    }
+    const QKeySequence commandW(Qt::CTRL | Qt::Key_W);
+    const QKeySequence shiftCommandW(Qt::CTRL | Qt::SHIFT | Qt::Key_W);
+    window.updateFileMenu();
+    EXPECT_EQ(closeWindowItem->shortcut(), commandW);
+    EXPECT_TRUE(closeTabItem->shortcut().isEmpty());
+    EXPECT_FALSE(closeTabItem->isEnabled());
+    EXPECT_FALSE(lawItem->isEnabled());
+    EXPECT_FALSE(clearHistory->isEnabled()) << "no history";
+    EXPECT_FALSE(window.toolbarItem("PrintTool")->isEnabled());
+
+    // A law tab (any item after the search tab).
+    window.searchDetailTabView()->addTab(new QWidget, "law");
+    window.searchDetailTabView()->setCurrentIndex(1);
+    EXPECT_EQ(closeWindowItem->shortcut(), shiftCommandW);
+    EXPECT_EQ(closeTabItem->shortcut(), commandW);
+    EXPECT_TRUE(closeTabItem->isEnabled());
+    EXPECT_TRUE(lawItem->isEnabled());
+    EXPECT_TRUE(window.toolbarItem("PrintTool")->isEnabled());
+    EXPECT_TRUE(window.toolbarItem("HelpTool")->isEnabled());
+
+    window.tabClose();
+    EXPECT_EQ(window.searchDetailTabView()->count(), 1);
+    EXPECT_EQ(closeWindowItem->shortcut(), commandW);
+    EXPECT_FALSE(closeTabItem->isEnabled());
+    window.tabClose();
+    EXPECT_EQ(window.searchDetailTabView()->count(), 1) << "the search tab is never closed";
+    EXPECT_EQ(clashes, 0);
+}
+
+TEST_F(Document, StatusLineTexts)
+{
+    KXLawDocument window;
+    window.showStatusCount(0);
+    EXPECT_EQ(window.statusField()->text(), localizedFormat("Search result %d item.", { 0 }));
+    window.showStatusMessage(localized("Searching..."));
+    EXPECT_EQ(window.statusField()->text(), localized("Searching..."));
+}
+
+TEST_F(Document, TitleModeSearchesAndShowsTheCount)
+{
+    LawSql law;
+    if (!law.initSQL(kSampleBase))
+        GTEST_SKIP() << "no sample library";
+    KXLawDocument window;
+    ASSERT_NE(window.lawSql(), nullptr) << "the window opened its own connections";
+    window.docTitleController()->setSearchSources(&law, nullptr);
+    QSignalSpy finished(window.docTitleController(), &KXLawDocumentTitle::searchFinished);
+    window.changeSearchTab(2);
+    EXPECT_EQ(window.statusField()->text(), localized("Searching..."));
+    ASSERT_TRUE(finished.wait(10000));
+    const int count = finished.first().first().toInt();
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(window.statusField()->text(), localizedFormat("Search result %d item.", { count }));
+}
+
+TEST_F(Document, ClosingWhileASearchRunsStopsTheWorkerFirst)
+{
+    LawSql law;
+    if (!law.initSQL(kSampleBase))
+        GTEST_SKIP() << "no sample library";
+    QPointer<KXLawDocument> window = new KXLawDocument;
+    window->docTitleController()->setSearchSources(&law, nullptr);
+    std::atomic<bool> held { false };
+    std::thread holder([&law, &held] {
+        auto lock = law.guard();
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    });
+    while (!held)
+        std::this_thread::yield();
+    window->changeSearchTab(2);
+    QPointer<KXLawDocumentTitle> pane = window->docTitleController();
+    ASSERT_TRUE(pane->runningThread());
+    closeWindow(window);
+    holder.join();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(pane.isNull());
+    // A handover still queued for the gone pane is dropped.
+    QTest::qWait(50);
+}
+
+TEST_F(Document, DirectKeywordSearchSelectsTheKeywordMode)
+{
+    KXLawDocument window;
+    QSignalSpy posts(&NotificationBus::instance(), &NotificationBus::lawSearch);
+    window.directSearchKeyword("契約");
+    EXPECT_EQ(window.searchSegment()->selectedSegment(), 3);
+    EXPECT_EQ(window.searchTabView()->currentWidget()->objectName(), "Keyword");
+    EXPECT_EQ(window.docKeywordController()->queryString(), "契約");
+    ASSERT_EQ(posts.count(), 1);
+    EXPECT_EQ(posts.first().first().value<QObject *>(), window.docKeywordController());
+}
+
+TEST_F(Document, DisplayColumnShowsTheColumnInThePanes)
+{
+    const int typeState = columnStatusHoreType.load();
+    KXLawDocument window;
+    KXLawDocumentTitle *title = window.docTitleController();
+    title->addTypeTableColumn(false);
+    ASSERT_FALSE(title->columns().isShown("horeType"));
+    columnStatusHoreType = ColumnState::Descending;
+    window.displayColumn(localized("HoreType"));
+    EXPECT_TRUE(title->columns().isShown("horeType"));
+    EXPECT_EQ(columnStatusHoreType.load(), ColumnState::Shown);
+    window.displayColumn("nothing");
+    columnStatusHoreType = typeState;
+}
+
+} // namespace
+} // namespace jurnith
