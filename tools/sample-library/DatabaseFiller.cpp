@@ -47,6 +47,8 @@ bool DatabaseFiller::create(const std::string &path, LawSchema::Kind kind, std::
 
 bool DatabaseFiller::row(std::string_view table)
 {
+    ok_ = false;
+    table_ = std::string(table);
     auto found = statements_.find(table);
     if (found == statements_.end()) {
         const LawSchema::Table *layout = LawSchema::table(kind_, table);
@@ -60,6 +62,7 @@ bool DatabaseFiller::row(std::string_view table)
     statement_ = &found->second;
     statement_->reset();
     index_ = 0;
+    ok_ = true;
     return true;
 }
 
@@ -73,6 +76,10 @@ void DatabaseFiller::bind(const std::optional<std::string> &text)
 
 bool DatabaseFiller::insert(std::string &error)
 {
+    if (!ok_) {
+        error = path_ + ": a row of " + table_ + " cannot be bound";
+        return false;
+    }
     statement_->step();
     if (!statement_->isDone()) {
         error = path_ + ": " + sqlite3_errmsg(db_.get());
