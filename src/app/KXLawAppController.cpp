@@ -9,6 +9,7 @@
 #include "KXLawPreferences.h"
 #include "RangeDefaults.h"
 #include "StyleSheetWriter.h"
+#include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
@@ -118,6 +119,7 @@ void KXLawAppController::applicationWillFinishLaunching()
     if (!lawDatabasePaths_.horeSql.isEmpty())
         openHoreDB();
     openUserDatabase();
+    openAbbreviationStore();
     loadRange();
 }
 
@@ -129,6 +131,23 @@ void KXLawAppController::openUserDatabase()
         userDatabaseProblem_
             = open ? UserDatabaseFile::check(userSqlPath_) : UserDatabaseFile::Problem::NotOpened;
     }
+}
+
+void KXLawAppController::openAbbreviationStore()
+{
+    if (abbrSql_)
+        return;
+    const std::string path
+        = (gDocuPathString + u'/' + QLatin1String(LawAbbrSql::FileName)).toStdString();
+    std::string error;
+    auto store = std::make_unique<LawAbbrSql>();
+    if (!LawAbbrSql::ensureStore(path, &error) || !store->initSQL(path)) {
+        // Laws are then named by their first abbreviation, as for a law without a choice.
+        qWarning().noquote() << "The abbreviation store" << QString::fromStdString(path)
+                             << "cannot be used" << QString::fromStdString(error);
+        return;
+    }
+    abbrSql_ = std::move(store);
 }
 
 void KXLawAppController::openHoreDB()

@@ -43,8 +43,9 @@ public:
     LawKanpouSql *kanpouSql() const { return databases_.kanpouSql.get(); }
     // Absent between closeUserDB and openUserDB.
     LawUserDBSql *userSql() const { return databases_.userSql.get(); }
-    LawAbbrSql *abbrSql() const { return abbrSql_; }
-    void setAbbrSql(LawAbbrSql *sql) { abbrSql_ = sql; }
+    // The store of the abbreviation chosen per law, "abbr.db" in the user folder; absent when it
+    // could not be made or opened.
+    LawAbbrSql *abbrSql() const { return abbrSql_.get(); }
     KXLawMyCategoryObject *myCategory() const { return myCategory_; }
     void setMyCategory(KXLawMyCategoryObject *category) { myCategory_ = category; }
     KXLawRangeCategoryController *rangeCategoryController() const
@@ -132,12 +133,13 @@ private:
     void installUserDatabase();
     void emptyCache();
     void openUserDatabase();
+    void openAbbreviationStore();
     void showUserDatabaseAlert();
     void connectNotifications();
 
     LawAppDatabases databases_;
     std::unique_ptr<KXLawGlobal> global_;
-    LawAbbrSql *abbrSql_ = nullptr;
+    std::unique_ptr<LawAbbrSql> abbrSql_;
     KXLawMyCategoryObject *myCategory_ = nullptr;
     KXLawRangeCategoryController *rangeCategoryController_ = nullptr;
 

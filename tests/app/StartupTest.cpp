@@ -2,6 +2,7 @@
 #include "app/AppGlobals.h"
 #include "app/KXLawAppController.h"
 #include "app/KXLawPreferences.h"
+#include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
 #include "db/LawKanpouSql.h"
 #include "db/LawOutlineSql.h"
@@ -151,6 +152,10 @@ TEST_F(StartupTest, FirstStartWithLawData)
     ASSERT_NE(controller.userSql(), nullptr);
     EXPECT_TRUE(controller.userSql()->isOpen());
     EXPECT_EQ(controller.userDatabaseProblem(), UserDatabaseFile::Problem::None);
+    // The store of chosen abbreviations is made beside it.
+    ASSERT_NE(controller.abbrSql(), nullptr);
+    EXPECT_TRUE(controller.abbrSql()->isOpen());
+    EXPECT_TRUE(QFileInfo::exists(gDocuPathString + QStringLiteral("/abbr.db")));
 
     // The cache is empty, the folder and what the link pointed at are still there.
     EXPECT_TRUE(QFileInfo(cache).isDir());
