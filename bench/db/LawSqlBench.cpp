@@ -220,7 +220,8 @@ void byIdStatements(benchmark::State &state, const Setup &setup)
 void byIdSqlite(benchmark::State &state, const Setup &setup)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(setup.base.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(setup.base.c_str(), &db, SqlConnection::ReadOnlyFlags, nullptr)
+        != SQLITE_OK) {
         sqlite3_close(db);
         state.SkipWithError("cannot open hore_base.db");
         return;
@@ -284,7 +285,7 @@ int main(int argc, char **argv)
     }
 
     const auto configure = [](benchmark::internal::Benchmark *bench) {
-        bench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(15);
+        bench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(31);
     };
     configure(benchmark::RegisterBenchmark("TitleTwoWords/statements", titleStatements, setup));
     configure(
