@@ -250,7 +250,15 @@ QMainWindow *KXLawAppController::currentWindow() const
         if (auto *window = qobject_cast<QMainWindow *>(active->window()))
             return window;
     }
-    return lastWindow_.data();
+    if (KXLawDocument *document = KXLawDocument::currentDocument())
+        return document;
+    if (lastWindow_)
+        return lastWindow_.data();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<QMainWindow *>(widget); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 void KXLawAppController::showMainWindow()

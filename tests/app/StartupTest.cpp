@@ -9,6 +9,7 @@
 #include "db/LawSql.h"
 #include "db/LawSqlRenovate.h"
 #include "db/LawUserDBSql.h"
+#include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
 #include "support/LawFixture.h"
 
@@ -189,6 +190,17 @@ TEST_F(StartupTest, FirstStartWithLawData)
     for (const char *name : { "KXLawBrowser.css", "KXLawBrowserTate.css", "bookmark.png" })
         EXPECT_TRUE(QFileInfo::exists(cache + u'/' + QLatin1String(name))) << name;
     EXPECT_TRUE(alerts.isEmpty());
+
+    // A theme change rewrites the page stylesheet.
+    {
+        UserDefaults defaults;
+        defaults.setReal(QStringLiteral("Thema"), 1.0);
+        defaults.synchronize();
+    }
+    NotificationBus::instance().post(KXLawChangeThemaNotification);
+    QFile sheet(cache + QStringLiteral("/KXLawBrowser.css"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(sheet.readAll().startsWith("/* Law page stylesheet: theme 1, horizontal"));
 
     controller.applicationShouldTerminate();
     EXPECT_EQ(controller.userSql(), nullptr);
