@@ -36,6 +36,7 @@ namespace jurnith {
 KXLawAppController::KXLawAppController(QObject *parent)
     : QObject(parent)
     , global_(std::make_unique<KXLawGlobal>(databases_, [this] { recoverHore(); }))
+    , circledNumbers_(std::make_unique<CircledNumbers>())
 {
     gAppGlobal = global_.get();
     gAppController = this;
@@ -94,8 +95,6 @@ void KXLawAppController::applicationWillFinishLaunching()
     gHoreDbPath = lawDatabasePaths_.horeDb.toStdString();
     installUserDatabase();
     emptyCache();
-    if (!circledNumbers_)
-        circledNumbers_ = std::make_unique<CircledNumbers>();
     imageColumnStatusDown = AppImages::columnStatusImage(false);
     imageColumnStatusUp = AppImages::columnStatusImage(true);
     if (!preferences_) {
@@ -306,10 +305,6 @@ void KXLawAppController::loadRange()
 
 const CircledNumbers &KXLawAppController::circledNumbers() const
 {
-    // Made in the first launch step; a caller before it (a test) gets the tables made now.
-    if (!circledNumbers_)
-        const_cast<KXLawAppController *>(this)->circledNumbers_
-            = std::make_unique<CircledNumbers>();
     return *circledNumbers_;
 }
 
@@ -376,11 +371,10 @@ QString KXLawAppController::versionFromCredits(const QString &credits)
     return credits.mid(open + 1, close - open - 1);
 }
 
-QString KXLawAppController::temporaryFolder() const
+QString KXLawAppController::temporaryFolder()
 {
     if (!temporaryFolder_) {
-        auto *self = const_cast<KXLawAppController *>(this);
-        self->temporaryFolder_
+        temporaryFolder_
             = std::make_unique<QTemporaryDir>(QDir::tempPath() + u'/' + AppFolders::makerPrefix()
                                               + QStringLiteral(".Glossen-XXXXXX"));
     }

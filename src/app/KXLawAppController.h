@@ -60,7 +60,7 @@ public:
     bool flagStartup() const { return flagStartup_; }
     void setFlagStartup(bool flag) { flagStartup_ = flag; }
 
-    // ---- circled numbers (any thread) ----
+    // ---- circled numbers (any thread: the tables are made with the controller) ----
     QString convertMaru(const QString &text) const { return circledNumbers().convertMaru(text); }
     QString convertMaruToZen(const QString &text) const
     {
@@ -76,8 +76,9 @@ public:
     void loadRange();
     static QString versionFromCredits(const QString &credits);
 
-    // A private folder for temporary files of this run, removed at quit.
-    QString temporaryFolder() const;
+    // A private folder (owner-only, unique name) for temporary files of this run, removed at
+    // quit; empty when it cannot be made.
+    QString temporaryFolder();
 
     // ---- launching and quitting (main thread) ----
     // Before the first window: folders, database paths, the user database file, the emptied

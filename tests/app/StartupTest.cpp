@@ -353,6 +353,24 @@ TEST_F(StartupTest, QuittingClosesTheWindowsThenTheUserDatabase)
     EXPECT_EQ(closes, 1);
 }
 
+TEST_F(StartupTest, TheTemporaryFolderIsPrivateToTheRun)
+{
+    KXLawAppController controller;
+    const QString folder = controller.temporaryFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(controller.temporaryFolder(), folder);
+    const QFileInfo info(folder);
+    EXPECT_TRUE(info.isDir());
+    EXPECT_TRUE(info.fileName().startsWith(u"jp.co.kestrion.Glossen-")) << folder.toStdString();
+    EXPECT_NE(info.fileName(), QStringLiteral("jp.co.kestrion.Glossen"));
+    EXPECT_EQ(info.permissions()
+                  & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    writeFile(folder + QStringLiteral("/installer.zip"), "zip");
+    controller.applicationShouldTerminate();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
 TEST_F(StartupTest, TheMenuQuitEndsTheRunCleanly)
 {
     makeLawData();
