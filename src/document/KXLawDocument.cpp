@@ -873,7 +873,10 @@ void KXLawDocument::buildToolbar()
         toolbarItems_[i] = action;
     }
     toolbar->addSeparator();
-    connect(toolbarItems_[0], &QAction::triggered, this, &KXLawDocument::preferencesRequested);
+    connect(toolbarItems_[0], &QAction::triggered, this, [] {
+        if (gAppController)
+            gAppController->preferencesAction();
+    });
     connect(toolbarItems_[1], &QAction::triggered, this, &KXLawDocument::printDocument);
     connect(toolbarItems_[2], &QAction::triggered, this, &KXLawDocument::showHelp);
     auto validate = [this] {

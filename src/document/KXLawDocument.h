@@ -161,7 +161,6 @@ signals:
     void rangeSettingRequested(int tag);
     void editMyCategoryRequested(qint64 horeId);
     void clearHistoryRequested();
-    void preferencesRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
