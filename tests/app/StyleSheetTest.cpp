@@ -4,6 +4,7 @@
 #include "app/StyleSheetWriter.h"
 #include "platform/DefaultFonts.h"
 #include "platform/UserDefaults.h"
+#include "support/qt/CommaDecimalLocale.h"
 
 #include <QFile>
 #include <QLocale>
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <optional>
 
 namespace jurnith {
@@ -73,13 +73,14 @@ TEST_P(StyleSheetTable, WritesThePageAndTheVerticalSheet)
         defaults.synchronize();
     }
     // A comma-decimal locale must not reach the stylesheet's numbers.
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    KXLawAppController controller;
-    const bool written = controller.copyCSS();
-    std::setlocale(LC_NUMERIC, "C");
-    QLocale::setDefault(saved);
+    bool written = false;
+    {
+        const CommaDecimalLocale comma;
+        EXPECT_TRUE(comma.isActive()) << "no comma-decimal C locale could be made";
+        EXPECT_EQ(QString::asprintf("%.1f", 1.5), QStringLiteral("1.5"));
+        KXLawAppController controller;
+        written = controller.copyCSS();
+    }
     ASSERT_TRUE(written);
 
     const auto expected = [](const char *name) {

@@ -1,12 +1,10 @@
 // Localized texts: the printf-style filling, the fallback to the key and the language choice.
 #include "platform/Localized.h"
+#include "support/qt/CommaDecimalLocale.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 
 #include <gtest/gtest.h>
-
-#include <clocale>
 
 namespace jurnith {
 namespace {
@@ -46,14 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FormatText, WritesAPointWhateverTheLocale)
 {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const char *cLocale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const CommaDecimalLocale comma;
+    EXPECT_TRUE(comma.isActive()) << "no comma-decimal C locale could be made";
     EXPECT_EQ(formatText(QStringLiteral("%3.1f|%f"), { 14.0, 10.5 }),
               QStringLiteral("14.0|10.500000"));
-    if (cLocale)
-        std::setlocale(LC_NUMERIC, "C");
-    QLocale::setDefault(saved);
 }
 
 TEST(Localized, AKeyWithoutValueIsTheKeyItself)
