@@ -16,8 +16,8 @@ LawSql::~LawSql()
 bool LawSql::initSQL(const std::string &path, bool writable)
 {
     const QueryGuard lock(mutex_);
-    return connection_.open(path, writable ? SqlConnection::Mode::ReadWrite
-                                           : SqlConnection::Mode::ReadOnly);
+    return connection_.open(
+        path, writable ? SqlConnection::Mode::ReadWrite : SqlConnection::Mode::ReadOnly);
 }
 
 void LawSql::terminateSQL()
@@ -42,6 +42,11 @@ const std::string &LawSql::joinName(std::string_view name, std::string_view name
     if (workBuffer_.size() >= WorkBufferSize)
         workBuffer_.resize(WorkBufferSize - 1);
     return workBuffer_;
+}
+
+const std::string &LawSql::joinName(const SqlStatement &statement, int nameColumn)
+{
+    return joinName(statement.columnText(nameColumn), statement.columnText(nameColumn + 1));
 }
 
 } // namespace jurnith

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -335,8 +336,12 @@ public:
 protected:
     SqlStatement &slot(Slot which) { return slots_[which]; }
     sqlite3 *db() const { return connection_.handle(); }
+    // Prepares the slot afresh with a fixed statement and binds the ids from ?1 on.
+    bool prepareWithIds(Slot which, std::string_view sql, std::initializer_list<std::int64_t> ids);
     // Joins f_name and f_name_sub (NULL as empty) into the work buffer and hands it out.
     const std::string &joinName(std::string_view name, std::string_view nameSub);
+    // The same for a row whose f_name_sub column follows its f_name column.
+    const std::string &joinName(const SqlStatement &statement, int nameColumn);
 
     SqlConnection connection_;
     QueryMutex mutex_;

@@ -247,7 +247,7 @@ bool LawSql::itemAtOrder(int position, LawOrderRow &row)
     row.pubDesc = statement.columnText(5);
     row.pubDate = statement.columnText(6);
     row.lastDate = nullableText(statement, 7);
-    row.name = joinName(statement.columnText(8), statement.columnText(9));
+    row.name = joinName(statement, 8);
     for (int i = 0; i < 7; ++i)
         row.abbr[static_cast<std::size_t>(i)] = statement.columnText(10 + i);
     row.categoryId = statement.columnInt(17);

@@ -29,13 +29,6 @@ constexpr std::string_view kHoreNameSearch
       " f_abbr4, f_abbr5, f_abbr6, f_abbr7, f_category_id, f_kana_order FROM t_hore WHERE "
       "f_hore_id == ?;";
 
-std::string withTail(std::string_view head, std::string_view tail)
-{
-    std::string text(head);
-    text += tail;
-    return text;
-}
-
 std::span<const std::string_view> titleWordColumns(bool abbreviationMode)
 {
     if (abbreviationMode)
@@ -66,6 +59,18 @@ struct LawRowLayout
 constexpr LawRowLayout kTwentyColumns { true, true };
 constexpr LawRowLayout kNineteenColumns { true, false };
 constexpr LawRowLayout kByIdColumns { false, false };
+
+// The SELECT that reads rows of the layout from t_hore, or only their ids.
+std::string selectLawRows(LawRowLayout layout, bool allColumns = true)
+{
+    if (!allColumns)
+        return std::string(kIdOnly);
+    std::string text(kLawColumns);
+    if (layout.withKanaIni)
+        text += " f_kana_ini,";
+    text += " f_kana_order FROM t_hore";
+    return text;
+}
 
 // Reads every field but the name, which the caller joins in its work buffer.
 void readLawRow(const SqlStatement &statement, LawSearchRow &row, LawRowLayout layout)
@@ -136,10 +141,8 @@ bool LawSql::makeHoreSearchStatement(std::span<const std::string> words, bool al
     statement.finalize();
     if (!isOpen())
         return false;
-    SearchTermBuilder builder(allColumns
-                                  ? withTail(kLawColumns, " f_kana_ini, f_kana_order FROM t_hore")
-                                  : std::string(kIdOnly),
-                              SqlBufferSize, WorkBufferSize);
+    SearchTermBuilder builder(selectLawRows(kTwentyColumns, allColumns), SqlBufferSize,
+                              WorkBufferSize);
     builder.addWordTerm(words, titleWordColumns(abbreviationMode), wordJoin(allWords));
     if (horeId != 0)
         builder.addLawIdTerm(horeId);
@@ -159,8 +162,7 @@ bool LawSql::procHoreSearch_v2(LawSearchRow &row)
     if (!statement.step())
         return false;
     readLawRow(statement, row, kTwentyColumns);
-    row.name = joinName(statement.columnText(kTwentyColumns.nameColumn()),
-                        statement.columnText(kTwentyColumns.nameColumn() + 1));
+    row.name = joinName(statement, kTwentyColumns.nameColumn());
     return true;
 }
 
@@ -219,9 +221,8 @@ bool LawSql::makeMyCategorySearchStatement(std::span<const std::string> words, b
     statement.finalize();
     if (!isOpen())
         return false;
-    SearchTermBuilder builder(allColumns ? withTail(kLawColumns, " f_kana_order FROM t_hore")
-                                         : std::string(kIdOnly),
-                              SqlBufferSize, WorkBufferSize);
+    SearchTermBuilder builder(selectLawRows(kNineteenColumns, allColumns), SqlBufferSize,
+                              WorkBufferSize);
     builder.addWordTerm(words, titleWordColumns(abbreviationMode), wordJoin(allWords));
     builder.append(titleOrder(abbreviationMode));
     return builder.prepare(db(), statement);
@@ -244,8 +245,7 @@ bool LawSql::procMyCategorySearch_v2(LawSearchRow &row)
     if (!statement.step())
         return false;
     readLawRow(statement, row, kNineteenColumns);
-    row.name = joinName(statement.columnText(kNineteenColumns.nameColumn()),
-                        statement.columnText(kNineteenColumns.nameColumn() + 1));
+    row.name = joinName(statement, kNineteenColumns.nameColumn());
     return true;
 }
 
@@ -276,8 +276,7 @@ bool LawSql::procHoreNameSearch(std::int64_t horeId, LawSearchRow &row)
         return false;
     readLawRow(statement, row, kByIdColumns);
     row.horeId = horeId;
-    row.name = joinName(statement.columnText(kByIdColumns.nameColumn()),
-                        statement.columnText(kByIdColumns.nameColumn() + 1));
+    row.name = joinName(statement, kByIdColumns.nameColumn());
     return true;
 }
 
@@ -298,8 +297,7 @@ bool LawSql::makeKanaSearchStatement(std::int64_t horeId, std::span<const std::i
     statement.finalize();
     if (!isOpen())
         return false;
-    SearchTermBuilder builder(withTail(kLawColumns, " f_kana_order FROM t_hore"), SqlBufferSize,
-                              WorkBufferSize);
+    SearchTermBuilder builder(selectLawRows(kNineteenColumns), SqlBufferSize, WorkBufferSize);
     if (horeId != 0)
         builder.addLawIdTerm(horeId);
     else
@@ -319,8 +317,7 @@ bool LawSql::procKanaSearch(LawSearchRow &row)
     if (!statement.step())
         return false;
     readLawRow(statement, row, kNineteenColumns);
-    row.name = joinName(statement.columnText(kNineteenColumns.nameColumn()),
-                        statement.columnText(kNineteenColumns.nameColumn() + 1));
+    row.name = joinName(statement, kNineteenColumns.nameColumn());
     return true;
 }
 
@@ -341,10 +338,8 @@ bool LawSql::makeNumberSearchStatement(std::int32_t typeMask,
     statement.finalize();
     if (!isOpen())
         return false;
-    SearchTermBuilder builder(allColumns
-                                  ? withTail(kLawColumns, " f_kana_ini, f_kana_order FROM t_hore")
-                                  : std::string(kIdOnly),
-                              SqlBufferSize, WorkBufferSize);
+    SearchTermBuilder builder(selectLawRows(kTwentyColumns, allColumns), SqlBufferSize,
+                              WorkBufferSize);
     builder.addCategoryTerm(categories);
     if (typeMask != NoTypeTerm)
         builder.addTypeTerm(static_cast<std::uint32_t>(typeMask));
@@ -363,10 +358,8 @@ bool LawSql::makeNumberSearchStatement_v2(int number, bool allColumns)
     statement.finalize();
     if (!isOpen())
         return false;
-    SearchTermBuilder builder(allColumns
-                                  ? withTail(kLawColumns, " f_kana_ini, f_kana_order FROM t_hore")
-                                  : std::string(kIdOnly),
-                              SqlBufferSize, WorkBufferSize);
+    SearchTermBuilder builder(selectLawRows(kTwentyColumns, allColumns), SqlBufferSize,
+                              WorkBufferSize);
     builder.addTerm("f_pub_no == ?", { std::int64_t { number } });
     builder.append(" ORDER BY f_kana_order;");
     return builder.prepare(db(), statement);
@@ -389,8 +382,7 @@ bool LawSql::procNumberSearch_v2(LawSearchRow &row)
     if (!statement.step())
         return false;
     readLawRow(statement, row, kTwentyColumns);
-    row.name = joinName(statement.columnText(kTwentyColumns.nameColumn()),
-                        statement.columnText(kTwentyColumns.nameColumn() + 1));
+    row.name = joinName(statement, kTwentyColumns.nameColumn());
     return true;
 }
 
@@ -428,8 +420,7 @@ bool LawSql::procCategorySearch(LawSearchRow &row)
     if (!statement.step())
         return false;
     readLawRow(statement, row, kTwentyColumns);
-    row.name = joinName(statement.columnText(kTwentyColumns.nameColumn()),
-                        statement.columnText(kTwentyColumns.nameColumn() + 1));
+    row.name = joinName(statement, kTwentyColumns.nameColumn());
     return true;
 }
 
@@ -547,7 +538,7 @@ bool LawSql::procTermSearch_v4(LawTextHitRow &row)
     if (!statement.step())
         return false;
     row.horeId = statement.columnInt64(0);
-    row.name = joinName(statement.columnText(1), statement.columnText(2));
+    row.name = joinName(statement, 1);
     int column = 3;
     for (std::string_view &abbreviation : row.abbr)
         abbreviation = statement.columnText(column++);
