@@ -37,6 +37,15 @@ bool holds(const SqlStatement &statement, std::string_view sql)
     return statement.isPrepared() && sqlite3_sql(statement.handle()) == sql;
 }
 
+// An empty query leaves the rows unfiltered.
+void addPlainTextTerm(SearchTermBuilder &builder, std::string_view query)
+{
+    if (query.empty())
+        return;
+    const std::string word[] = { std::string(query) };
+    builder.addWordTerm(word, { "f_text_plane" });
+}
+
 void readHtml(const SqlStatement &statement, LawHtmlRow &row)
 {
     row.text = statement.columnText(0);
@@ -44,6 +53,21 @@ void readHtml(const SqlStatement &statement, LawHtmlRow &row)
 }
 
 } // namespace
+
+bool LawSql::prepareWithIds(Slot which, std::string_view sql,
+                            std::initializer_list<std::int64_t> ids)
+{
+    SqlStatement &statement = slot(which);
+    statement.finalize();
+    if (!isOpen() || !statement.prepare(db(), sql))
+        return false;
+    int index = 1;
+    for (const std::int64_t id : ids) {
+        if (!statement.bindInt64(index++, id))
+            return false;
+    }
+    return true;
+}
 
 std::string_view haishiKindText(HaishiKind kind)
 {
@@ -65,11 +89,7 @@ std::string_view haishiKindText(HaishiKind kind)
 bool LawSql::makeTitleStatement(std::int64_t horeId)
 {
     const QueryGuard lock(mutex_);
-    SqlStatement &statement = slot(SlotTitle);
-    statement.finalize();
-    if (!isOpen() || !statement.prepare(db(), kTitle))
-        return false;
-    return statement.bindInt64(1, horeId);
+    return prepareWithIds(SlotTitle, kTitle, { horeId });
 }
 
 bool LawSql::procTitle(LawProvisionRow &row)
@@ -140,11 +160,7 @@ void LawSql::clearContentStatement()
 bool LawSql::makeHoreSearchStatementHTML(std::int64_t horeId)
 {
     const QueryGuard lock(mutex_);
-    SqlStatement &statement = slot(SlotHoreSearchHTML);
-    statement.finalize();
-    if (!isOpen() || !statement.prepare(db(), kHeadBlock))
-        return false;
-    return statement.bindInt64(1, horeId);
+    return prepareWithIds(SlotHoreSearchHTML, kHeadBlock, { horeId });
 }
 
 bool LawSql::procHoreSearchHTML(LawHtmlRow &row)
@@ -168,11 +184,7 @@ void LawSql::clearHoreSearchStatementHTML()
 bool LawSql::makeRevisionSearchStatement(std::int64_t horeId, std::int64_t revisionId)
 {
     const QueryGuard lock(mutex_);
-    SqlStatement &statement = slot(SlotRevisionSearch);
-    statement.finalize();
-    if (!isOpen() || !statement.prepare(db(), kRevision))
-        return false;
-    return statement.bindInt64(1, horeId) && statement.bindInt64(2, revisionId);
+    return prepareWithIds(SlotRevisionSearch, kRevision, { horeId, revisionId });
 }
 
 bool LawSql::procRevisionSearch(LawHtmlRow &row)
@@ -203,10 +215,7 @@ bool LawSql::makeMishikouSearchStatement(std::string_view query)
     SearchTermBuilder builder("SELECT f_hore_id, f_hore_type, f_name, f_pub_desc, f_pub_date,"
                               " f_last_date FROM t_miseko",
                               SqlBufferSize, WorkBufferSize);
-    if (!query.empty()) {
-        const std::string word[] = { std::string(query) };
-        builder.addWordTerm(word, { "f_text_plane" });
-    }
+    addPlainTextTerm(builder, query);
     builder.append(" ORDER BY f_kana_order;");
     return builder.prepare(db(), statement);
 }
@@ -235,11 +244,7 @@ void LawSql::clearMishikouStatement()
 bool LawSql::makeMishikouHore(std::int64_t horeId)
 {
     const QueryGuard lock(mutex_);
-    SqlStatement &statement = slot(SlotMishikouHore);
-    statement.finalize();
-    if (!isOpen() || !statement.prepare(db(), kMishikouHore))
-        return false;
-    return statement.bindInt64(1, horeId);
+    return prepareWithIds(SlotMishikouHore, kMishikouHore, { horeId });
 }
 
 bool LawSql::procMishikouHore(std::string_view &text)
@@ -271,10 +276,7 @@ bool LawSql::makeHaishiSearchStatement(std::uint32_t typeMask, HaishiKind kind,
     SearchTermBuilder builder("SELECT f_hore_id, f_hore_type, f_name, f_pub_desc, f_haishi_type,"
                               " f_haishi_date FROM t_haishi",
                               SqlBufferSize, WorkBufferSize);
-    if (!query.empty()) {
-        const std::string word[] = { std::string(query) };
-        builder.addWordTerm(word, { "f_text_plane" });
-    }
+    addPlainTextTerm(builder, query);
     builder.addTypeTerm(typeMask);
     if (kind != HaishiKind::All)
         builder.addTerm("f_haishi_type == ?", { std::string(haishiKindText(kind)) });
@@ -306,11 +308,7 @@ void LawSql::clearHaishiStatement()
 bool LawSql::makeHaishiHore(std::int64_t horeId)
 {
     const QueryGuard lock(mutex_);
-    SqlStatement &statement = slot(SlotHaishiHore);
-    statement.finalize();
-    if (!isOpen() || !statement.prepare(db(), kHaishiHore))
-        return false;
-    return statement.bindInt64(1, horeId);
+    return prepareWithIds(SlotHaishiHore, kHaishiHore, { horeId });
 }
 
 bool LawSql::procHaishiHore(std::string_view &text)
