@@ -132,6 +132,18 @@ bool LawUserDBSql::prepareCached(Slot which, std::string_view sql)
     return connection_.isOpen() && statement.prepare(connection_.handle(), sql);
 }
 
+bool LawUserDBSql::stepListRow(Slot which, std::string_view sql, std::span<const SqlValue> values)
+{
+    SqlStatement &statement = slots_[which];
+    if (!prepareCached(which, sql) || !statement.bindAll(values))
+        return false;
+    if (!statement.step()) {
+        statement.finalize();
+        return false;
+    }
+    return true;
+}
+
 bool LawUserDBSql::startFind(Slot which, std::string_view sql, std::int64_t horeId,
                              std::string_view anchor)
 {
@@ -426,13 +438,10 @@ bool LawUserDBSql::itemAtIndexFromHistory(int index, std::int64_t &horeId, std::
     static const std::string sql
         = std::string("SELECT f_hore_id, f_name_full, f_time_int, f_anchor FROM t_history")
         + kHistoryOrder + " LIMIT 1 OFFSET ?1;";
+    const SqlValue position[] = { std::int64_t { index } };
+    if (!stepListRow(SlotHistoryList, sql, position))
+        return false;
     SqlStatement &statement = slots_[SlotHistoryList];
-    if (!prepareCached(SlotHistoryList, sql) || !statement.bindInt(1, index))
-        return false;
-    if (!statement.step()) {
-        statement.finalize();
-        return false;
-    }
     horeId = statement.columnInt64(0);
     nameFull.assign(statement.columnText(1));
     time = statement.columnInt64(2);
@@ -606,16 +615,13 @@ bool LawUserDBSql::itemAtIndexFromNote(int index, std::int64_t &horeId, std::str
     const QueryGuard lock(mutex_);
     if (index < 0)
         return false;
+    const SqlValue position[] = { std::int64_t { index } };
+    if (!stepListRow(SlotNoteList,
+                     "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, f_note_text"
+                     " FROM t_note ORDER BY f_order LIMIT 1 OFFSET ?1;",
+                     position))
+        return false;
     SqlStatement &statement = slots_[SlotNoteList];
-    if (!prepareCached(SlotNoteList,
-                       "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, f_note_text"
-                       " FROM t_note ORDER BY f_order LIMIT 1 OFFSET ?1;")
-        || !statement.bindInt(1, index))
-        return false;
-    if (!statement.step()) {
-        statement.finalize();
-        return false;
-    }
     horeId = statement.columnInt64(0);
     nameFull.assign(statement.columnText(1));
     titleNo.assign(statement.columnText(2));
@@ -740,15 +746,10 @@ bool LawUserDBSql::itemAtIndexFromMarker(int index, int colour, std::int64_t &ho
           " ORDER BY f_order LIMIT 1 OFFSET ?2;"
         : "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_no, f_marker_text,"
           " f_sequence_no, f_order FROM t_marker ORDER BY f_order LIMIT 1 OFFSET ?1;";
-    if (!prepareCached(SlotMarkerList, sql))
+    const SqlValue colourAndIndex[] = { std::int64_t { colour }, std::int64_t { index } };
+    const std::span<const SqlValue> values(colourAndIndex);
+    if (!stepListRow(SlotMarkerList, sql, filtered ? values : values.last(1)))
         return false;
-    if (filtered ? !(statement.bindInt(1, colour) && statement.bindInt(2, index))
-                 : !statement.bindInt(1, index))
-        return false;
-    if (!statement.step()) {
-        statement.finalize();
-        return false;
-    }
     horeId = statement.columnInt64(0);
     nameFull.assign(statement.columnText(1));
     titleNo.assign(statement.columnText(2));
@@ -867,16 +868,13 @@ bool LawUserDBSql::itemAtIndexFromBookmark(int index, std::int64_t &horeId, std:
     const QueryGuard lock(mutex_);
     if (index < 0)
         return false;
+    const SqlValue position[] = { std::int64_t { index } };
+    if (!stepListRow(SlotBookmarkList,
+                     "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, f_bookmark_text"
+                     " FROM t_bookmark ORDER BY f_order LIMIT 1 OFFSET ?1;",
+                     position))
+        return false;
     SqlStatement &statement = slots_[SlotBookmarkList];
-    if (!prepareCached(SlotBookmarkList,
-                       "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, f_bookmark_text"
-                       " FROM t_bookmark ORDER BY f_order LIMIT 1 OFFSET ?1;")
-        || !statement.bindInt(1, index))
-        return false;
-    if (!statement.step()) {
-        statement.finalize();
-        return false;
-    }
     horeId = statement.columnInt64(0);
     nameFull.assign(statement.columnText(1));
     titleNo.assign(statement.columnText(2));

@@ -197,6 +197,8 @@ private:
 
     // Prepares the slot on its first use and rewinds it afterwards.
     bool prepareCached(Slot which, std::string_view sql);
+    // Steps a cached list slot to the row the values pick; without a row the slot is dropped.
+    bool stepListRow(Slot which, std::string_view sql, std::span<const SqlValue> values);
     // Runs a make: prepares the slot afresh and binds the values.
     bool prepareSlot(Slot which, std::string_view sql, std::span<const SqlValue> values = {});
     // A running find lookup continues only for the same law and anchor.
