@@ -44,6 +44,7 @@
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 namespace jurnith {
@@ -139,8 +140,17 @@ KXLawDetailController::KXLawDetailController()
     webPage_ = new KXLawWebPage(webView_);
     webView_->setPage(webPage_);
     connect(webPage_, &KXLawWebPage::linkRequested, this, &KXLawDetailController::linkRequested);
-    connect(webPage_, &QWebEnginePage::loadFinished, this,
-            &KXLawDetailController::webViewDidFinishLoad);
+    // A refused navigation reports a failed load of its own address; only the loads of the
+    // page file count.
+    connect(webPage_, &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &info) {
+                if (info.url().adjusted(QUrl::RemoveFragment) != QUrl::fromLocalFile(cacheHtml_))
+                    return;
+                if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+                    webViewDidFinishLoad(true);
+                else if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                    webViewDidFinishLoad(false);
+            });
     splitView_->addWidget(tableView_);
     splitView_->addWidget(webView_);
     splitView_->setStretchFactor(1, 1);
@@ -426,6 +436,10 @@ void KXLawDetailController::loadPage()
 
 void KXLawDetailController::webViewDidFinishLoad(bool ok)
 {
+    if (!ok) {
+        emit pageLoaded(false);
+        return;
+    }
     if (!htmlAnchor_.isEmpty()) {
         jumpAnchor(htmlAnchor_);
         htmlAnchor_.clear();

@@ -1,9 +1,9 @@
 // LawPageSource: reads what a law page is made of through the statements of a LawSql.
 #include "LawPageSource.h"
 
+#include "db/KXLawGlobal.h"
+#include "db/LawGlobals.h"
 #include "db/LawSql.h"
-#include "db/LawTypes.h"
-#include "platform/AppFolders.h"
 #include "platform/LawRecordKeys.h"
 
 namespace jurnith {
@@ -19,19 +19,13 @@ QString text(std::string_view value)
 
 QString LawPageSource::lawDatabasePath(std::int64_t horeID)
 {
-    if (horeID < 1)
-        return {};
-    const QString id = QString::number(horeID);
-    const char letter = eraLetter(id.left(1).toInt());
-    if (letter == 0 || id.size() < 3)
-        return {};
-    return QStringLiteral("%1/%2%3/%4.db")
-        .arg(AppFolders::lawDataFolder(), QChar::fromLatin1(letter), id.mid(1, 2), id);
+    const std::optional<std::string> path = KXLawGlobal::createExtractHoreDB(horeID);
+    return path ? QString::fromStdString(*path) : QString();
 }
 
 QString LawPageSource::imageFolder()
 {
-    return AppFolders::lawDataFolder() + QStringLiteral("/image/");
+    return QString::fromStdString(gImageFolder);
 }
 
 QList<LawPageRecord> LawPageSource::contentRecords(LawSql &sql, std::int64_t horeID)

@@ -20,9 +20,9 @@ class LawPageSource
 public:
     LawPageSource() = delete;
 
-    // The per-law database of a law id in the law-data folder; empty for an id below 1.
+    // The per-law database of a law id in the law-data folder; empty when the id names none.
     static QString lawDatabasePath(std::int64_t horeID);
-    // The image folder of the law data, ending with "/".
+    // The image folder of the law data, ending with "/"; empty before the law data was opened.
     static QString imageFolder();
 
     // Every page record of the law, in record order.

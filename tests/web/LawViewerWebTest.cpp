@@ -1,0 +1,312 @@
+// The law viewer in a real web engine page, on laws of the sample library.
+#include "app/AppGlobals.h"
+#include "app/KXLawAppController.h"
+#include "app/KXLawHistoryBookmarkController.h"
+#include "db/LawUserDBSql.h"
+#include "document/KXLawDocument.h"
+#include "platform/LawRecordKeys.h"
+#include "platform/UserDefaults.h"
+#include "viewer/KXLawColorPatView.h"
+#include "viewer/KXLawDetailController.h"
+#include "viewer/KXLawWebPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace jurnith;
+
+namespace {
+
+constexpr qint64 IndustrialSafetyLaw = 410020000010500015; // the largest sample law
+constexpr qint64 LivestockLaw = 326020000016600007; // links to other laws
+constexpr qint64 CabinetOrder = 326040000023500008; // named by the livestock law's article 9
+
+QVariant runScript(QWebEnginePage *page, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    QDeadlineTimer deadline(20000);
+    while (!done && !deadline.hasExpired())
+        QTest::qWait(5);
+    return result;
+}
+
+template<typename Predicate> bool waitUntil(Predicate predicate, int milliseconds = 20000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!predicate()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+class LawViewerWebTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UserDefaults defaults;
+        defaults.setInteger(QStringLiteral("OpenMode"), 0);
+        defaults.synchronize();
+        ASSERT_NE(gAppController, nullptr);
+        ASSERT_NE(gAppController->userSql(), nullptr);
+        document = KXLawDocument::documentForWindow(gAppController->newDocument());
+        ASSERT_NE(document, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (document)
+            document->close();
+        QTest::qWait(10);
+    }
+
+    // Opens the law in the test window and waits until its page reported loaded.
+    KXLawDetailController *open(qint64 horeID, const QString &anchor = {})
+    {
+        QVariantMap record { { HORE_ID, horeID } };
+        if (!anchor.isEmpty())
+            record.insert(ANCHOR, anchor);
+        document->adjustNewDoc(record);
+        auto *viewer = qobject_cast<KXLawDetailController *>(
+            document->searchDetailTabView()->currentWidget());
+        if (!viewer || !waitLoaded(viewer))
+            return nullptr;
+        return viewer;
+    }
+
+    static bool waitLoaded(KXLawDetailController *viewer)
+    {
+        QSignalSpy loaded(viewer, &KXLawDetailController::pageLoaded);
+        return loaded.wait(30000) && loaded.first().first().toBool();
+    }
+
+    static double scrollY(KXLawDetailController *viewer)
+    {
+        return runScript(viewer->webPage(), QStringLiteral("window.scrollY")).toDouble();
+    }
+
+    // Top of the named anchor in the view, in pixels.
+    static double anchorTop(KXLawDetailController *viewer, const QString &anchor)
+    {
+        return runScript(viewer->webPage(),
+                         QStringLiteral("document.getElementsByName('%1')[0]"
+                                        ".getBoundingClientRect().top")
+                             .arg(anchor))
+            .toDouble();
+    }
+
+    static void click(KXLawDetailController *viewer, const QString &selector)
+    {
+        runScript(viewer->webPage(),
+                  QStringLiteral("document.querySelector('%1').click()").arg(selector));
+    }
+
+    KXLawDocument *document = nullptr;
+};
+
+TEST_F(LawViewerWebTest, OpensAtItsAnchorOnceAndARedrawKeepsTheScrollOffset)
+{
+    const int historyBefore = gHistoryBookmarkController->countHistory();
+    KXLawDetailController *viewer = open(IndustrialSafetyLaw, QStringLiteral("1:90"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(gHistoryBookmarkController->countHistory(), historyBefore + 1);
+    EXPECT_FALSE(viewer->tableViewArray().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return scrollY(viewer) > 1000; }));
+    EXPECT_LT(std::abs(anchorTop(viewer, QStringLiteral("1:90"))), 3);
+    EXPECT_TRUE(QFile::exists(viewer->cacheHtmlTate()));
+
+    runScript(viewer->webPage(), QStringLiteral("window.scrollTo(0, 800)"));
+    ASSERT_TRUE(waitUntil([&] { return scrollY(viewer) == 800; }));
+    viewer->changeFontDetail(true);
+    ASSERT_TRUE(waitLoaded(viewer));
+    EXPECT_TRUE(waitUntil([&] { return scrollY(viewer) == 800; }, 3000)) << scrollY(viewer);
+    EXPECT_EQ(gHistoryBookmarkController->countHistory(), historyBefore + 1);
+
+    // Opened again, the law's tab is selected and jumps; only the history grows.
+    const int tabs = document->searchDetailTabView()->count();
+    document->adjustNewDoc({ { HORE_ID, IndustrialSafetyLaw }, { ANCHOR, QStringLiteral("1:5") } });
+    EXPECT_EQ(document->searchDetailTabView()->count(), tabs);
+    EXPECT_TRUE(waitUntil([&] { return std::abs(anchorTop(viewer, QStringLiteral("1:5"))) < 3; }));
+    EXPECT_EQ(gHistoryBookmarkController->countHistory(), historyBefore + 2);
+}
+
+TEST_F(LawViewerWebTest, FindWordReportsItsHitCount)
+{
+    KXLawDetailController *viewer = open(IndustrialSafetyLaw);
+    ASSERT_NE(viewer, nullptr);
+    const int expected
+        = runScript(viewer->webPage(),
+                    QStringLiteral("document.body.textContent.split('保安').length - 1"))
+              .toInt();
+    ASSERT_GT(expected, 10);
+    QSignalSpy found(viewer, &KXLawDetailController::findNumChanged);
+    viewer->startJavaScript(0, QStringLiteral("保安"));
+    ASSERT_TRUE(found.wait(10000));
+    EXPECT_EQ(found.first().first().toInt(), expected);
+    EXPECT_EQ(viewer->findNum(), expected);
+    // A text with quotes reaches the script as it is.
+    viewer->startJavaScript(0, QStringLiteral("'\"\\ x"));
+    ASSERT_TRUE(found.wait(10000));
+    EXPECT_EQ(found.last().first().toInt(), 0);
+}
+
+TEST_F(LawViewerWebTest, ASameLawLinkJumpsInThePage)
+{
+    KXLawDetailController *viewer = open(IndustrialSafetyLaw);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(scrollY(viewer), 0);
+    click(viewer, QStringLiteral("a[href=\"glossen_ref&&11:5\"]"));
+    EXPECT_TRUE(waitUntil([&] { return std::abs(anchorTop(viewer, QStringLiteral("11:5"))) < 3; }));
+    EXPECT_GT(scrollY(viewer), 0);
+    EXPECT_EQ(document->searchDetailTabView()->currentWidget(), viewer);
+}
+
+TEST_F(LawViewerWebTest, ALinkToAnotherLawOpensItsTabInTheSendersWindowOnly)
+{
+    KXLawDocument *other = KXLawDocument::documentForWindow(gAppController->newDocument());
+    ASSERT_NE(other, nullptr);
+    const int otherTabs = other->searchDetailTabView()->count();
+    KXLawDetailController *viewer = open(LivestockLaw);
+    ASSERT_NE(viewer, nullptr);
+    const int tabs = document->searchDetailTabView()->count();
+    click(viewer, QStringLiteral("a[href=\"glossen_ref&1:%1\"]").arg(CabinetOrder));
+    ASSERT_TRUE(waitUntil([&] { return document->searchDetailTabView()->count() == tabs + 1; }));
+    auto *opened
+        = qobject_cast<KXLawDetailController *>(document->searchDetailTabView()->currentWidget());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->horeID(), CabinetOrder);
+    EXPECT_TRUE(waitLoaded(opened));
+    EXPECT_EQ(other->searchDetailTabView()->count(), otherTabs);
+    other->close();
+}
+
+TEST_F(LawViewerWebTest, AMarkLinkOpensTheSheetOfItsAnchorAndNotesAreUpdatedInPlace)
+{
+    KXLawDetailController *viewer = open(IndustrialSafetyLaw);
+    ASSERT_NE(viewer, nullptr);
+    click(viewer, QStringLiteral("a[href=\"glossen_mark&&1:3\"]"));
+    ASSERT_TRUE(
+        waitUntil([&] { return viewer->addEditPanel() && viewer->addEditPanel()->isVisible(); }));
+    EXPECT_EQ(viewer->bookmarkString(), QStringLiteral("1:3"));
+
+    LawUserDBSql *userSql = gAppController->userSql();
+    const int notes = userSql->countOfNote();
+    viewer->addEditNoteTextView()->setPlainText(QStringLiteral("<b>注意</b> & 確認"));
+    viewer->addEditPanel()->done(1);
+    ASSERT_TRUE(waitLoaded(viewer));
+    EXPECT_EQ(userSql->countOfNote(), notes + 1);
+    EXPECT_EQ(runScript(viewer->webPage(),
+                        QStringLiteral("document.querySelector('div.note').textContent"))
+                  .toString(),
+              QStringLiteral("<b>注意</b> & 確認"));
+
+    click(viewer, QStringLiteral("a[href=\"glossen_mark&&1:3\"]"));
+    ASSERT_TRUE(waitUntil([&] { return viewer->addEditPanel()->isVisible(); }));
+    EXPECT_EQ(viewer->addEditNoteTextView()->toPlainText(), QStringLiteral("<b>注意</b> & 確認"));
+    viewer->addEditNoteTextView()->setPlainText(QStringLiteral("書き直し"));
+    viewer->addEditPanel()->done(1);
+    ASSERT_TRUE(waitLoaded(viewer));
+    EXPECT_EQ(userSql->countOfNote(), notes + 1);
+    EXPECT_EQ(runScript(viewer->webPage(),
+                        QStringLiteral("document.querySelector('div.note').textContent"))
+                  .toString(),
+              QStringLiteral("書き直し"));
+}
+
+// Selects the given occurrence (from 0) of a word after the named anchor.
+void selectOccurrence(KXLawDetailController *viewer, const QString &anchor, const QString &word,
+                      int occurrence)
+{
+    runScript(viewer->webPage(),
+              QStringLiteral(
+                  "(function (anchor, word, n) {"
+                  " var start = document.getElementsByName(anchor)[0];"
+                  " var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);"
+                  " walker.currentNode = start; var count = 0;"
+                  " while (walker.nextNode()) {"
+                  "  var text = walker.currentNode.nodeValue; var at = text.indexOf(word);"
+                  "  while (at >= 0) {"
+                  "   if (count++ === n) { var range = document.createRange();"
+                  "    range.setStart(walker.currentNode, at);"
+                  "    range.setEnd(walker.currentNode, at + word.length);"
+                  "    var s = window.getSelection(); s.removeAllRanges(); s.addRange(range);"
+                  "    return true; }"
+                  "   at = text.indexOf(word, at + word.length); } }"
+                  " return false; })('%1', '%2', %3)")
+                  .arg(anchor, word)
+                  .arg(occurrence));
+}
+
+TEST_F(LawViewerWebTest, AMarkerOnTheSecondOccurrenceIsDrawnThereAfterTheRedraw)
+{
+    KXLawDetailController *viewer = open(IndustrialSafetyLaw, QStringLiteral("1:82"));
+    ASSERT_NE(viewer, nullptr);
+    selectOccurrence(viewer, QStringLiteral("1:82"), QStringLiteral("届出"), 1);
+    const int markers = gAppController->userSql()->countOfMarker(99);
+    viewer->actionMarker(viewer->colorPatView(3));
+    ASSERT_TRUE(waitLoaded(viewer));
+    EXPECT_EQ(gAppController->userSql()->countOfMarker(99), markers + 1);
+    // The text from the anchor to the marker holds the word exactly once.
+    const QString check = QStringLiteral(
+        "(function () { var font = Array.from(document.querySelectorAll('font')).find("
+        " function (f) { return f.style.backgroundColor === 'rgb(255, 128, 255)'; });"
+        " if (!font) return 'none';"
+        " var range = document.createRange();"
+        " range.setStartAfter(document.getElementsByName('1:82')[0]);"
+        " range.setEndBefore(font);"
+        " return font.textContent + ':' + (range.toString().split('届出').length - 1); })()");
+    EXPECT_EQ(runScript(viewer->webPage(), check).toString(), QStringLiteral("届出:1"));
+}
+
+TEST_F(LawViewerWebTest, AnnotationsSurviveAReopenOfTheUserDatabase)
+{
+    KXLawDetailController *viewer = open(LivestockLaw);
+    ASSERT_NE(viewer, nullptr);
+    click(viewer, QStringLiteral("a[href=\"glossen_mark&&1:2\"]"));
+    ASSERT_TRUE(
+        waitUntil([&] { return viewer->addEditPanel() && viewer->addEditPanel()->isVisible(); }));
+    viewer->addEditNoteTextView()->setPlainText(QStringLiteral("再起動後も残るメモ"));
+    viewer->addEditPanel()->done(1);
+    ASSERT_TRUE(waitLoaded(viewer));
+    click(viewer, QStringLiteral("a[href=\"glossen_mark&&1:2\"]"));
+    ASSERT_TRUE(waitUntil([&] { return viewer->addEditPanel()->isVisible(); }));
+    viewer->addEditMemoTextView()->setPlainText(QStringLiteral("しおりのメモ"));
+    viewer->addEditPanel()->done(2);
+    ASSERT_TRUE(waitLoaded(viewer));
+    selectOccurrence(viewer, QStringLiteral("1:4"), QStringLiteral("家畜"), 0);
+    viewer->actionMarker(viewer->colorPatView(5));
+    ASSERT_TRUE(waitLoaded(viewer));
+
+    gAppController->closeUserDB();
+    ASSERT_TRUE(gAppController->openUserDB());
+    document->close();
+    document = KXLawDocument::documentForWindow(gAppController->newDocument());
+    KXLawDetailController *reopened = open(LivestockLaw);
+    ASSERT_NE(reopened, nullptr);
+    QFile page(reopened->cacheHtml());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("<DIV class=\"note\">再起動後も残るメモ</DIV>")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("href=\"glossen_mark&&1:2\"><IMG src=\"bookmark.png\"")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("<FONT style=\"background-color: #80ff80\">家畜</FONT>")));
+}
+
+} // namespace
