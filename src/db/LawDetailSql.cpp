@@ -10,36 +10,33 @@ LawDetailSql::~LawDetailSql()
 
 bool LawDetailSql::initSQL(const std::string &path)
 {
-    const QueryGuard lock(mutex_);
-    return connection_.open(path, SqlConnection::Mode::ReadOnly);
+    return query_.open(path, SqlConnection::Mode::ReadOnly);
 }
 
 void LawDetailSql::terminateSQL()
 {
-    const QueryGuard lock(mutex_);
-    for (SqlStatement &statement : slots_)
-        statement.finalize();
-    connection_.close();
+    const QueryGuard lock(query_.mutex());
+    query_.close();
 }
 
 bool LawDetailSql::isOpen() const
 {
-    const QueryGuard lock(mutex_);
-    return connection_.isOpen();
+    const QueryGuard lock(query_.mutex());
+    return query_.connection().isOpen();
 }
 
 bool LawDetailSql::makeLink()
 {
-    const QueryGuard lock(mutex_);
-    return slots_[SlotLink].prepare(connection_.handle(),
-                                    "SELECT f_hore_id, f_name, f_pub_desc, f_strong_link FROM "
-                                    "t_LINK_hore ORDER BY f_strong_link DESC, f_kana_order;");
+    const QueryGuard lock(query_.mutex());
+    return query_.slot(SlotLink).prepare(query_.handle(),
+                                         "SELECT f_hore_id, f_name, f_pub_desc, f_strong_link FROM "
+                                         "t_LINK_hore ORDER BY f_strong_link DESC, f_kana_order;");
 }
 
 bool LawDetailSql::procLink(RelatedLaw &law)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotLink];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotLink);
     if (!statement.step())
         return false;
     law.horeId = statement.columnInt64(0);
@@ -51,21 +48,21 @@ bool LawDetailSql::procLink(RelatedLaw &law)
 
 void LawDetailSql::clearLink()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotLink].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotLink).finalize();
 }
 
 bool LawDetailSql::setQuery(std::string_view word)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotQuery];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotQuery);
     statement.finalize();
     if (word.size() > MaxWordBytes)
         return false;
     pattern_.assign("%");
     pattern_.append(word);
     pattern_.append("%");
-    if (!statement.prepare(connection_.handle(),
+    if (!statement.prepare(query_.handle(),
                            "SELECT f_rec_id, f_rec_type, f_anchor, f_text_plane FROM t_page WHERE "
                            "f_text_plane LIKE ?;"))
         return false;
@@ -78,8 +75,8 @@ bool LawDetailSql::setQuery(std::string_view word)
 
 bool LawDetailSql::procQuery(PageTextHit &hit)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotQuery];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotQuery);
     if (!statement.step())
         return false;
     hit.recId = statement.columnInt64(0);
@@ -91,15 +88,15 @@ bool LawDetailSql::procQuery(PageTextHit &hit)
 
 void LawDetailSql::clearQuery()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotQuery].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotQuery).finalize();
 }
 
 int LawDetailSql::countLink()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement statement;
-    if (!statement.prepare(connection_.handle(), "SELECT COUNT(*) FROM t_LINK_hore;")
+    if (!statement.prepare(query_.handle(), "SELECT COUNT(*) FROM t_LINK_hore;")
         || !statement.step())
         return 0;
     return statement.columnInt(0);
@@ -107,8 +104,8 @@ int LawDetailSql::countLink()
 
 bool LawDetailSql::hasFailed(Slot which) const
 {
-    const QueryGuard lock(mutex_);
-    return slots_[which].hasFailed();
+    const QueryGuard lock(query_.mutex());
+    return query_.slot(which).hasFailed();
 }
 
 } // namespace jurnith

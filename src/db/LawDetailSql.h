@@ -1,11 +1,9 @@
 // LawDetailSql: the related laws of one law and a word search in its page texts.
 #pragma once
 
-#include "QueryGuard.h"
-#include "SqlConnection.h"
+#include "QueryConnection.h"
 #include "SqlStatement.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,7 +49,7 @@ public:
     void terminateSQL();
     bool isOpen() const;
 
-    [[nodiscard]] QueryGuard guard() { return QueryGuard(mutex_); }
+    [[nodiscard]] QueryGuard guard() { return query_.guard(); }
 
     // Related laws, strong relations first, then kana order.
     bool makeLink();
@@ -70,10 +68,8 @@ public:
     bool hasFailed(Slot which) const;
 
 private:
-    SqlConnection connection_;
-    mutable QueryMutex mutex_;
+    QueryConnection<SlotCount> query_;
     std::string pattern_;
-    std::array<SqlStatement, SlotCount> slots_;
 };
 
 } // namespace jurnith

@@ -15,35 +15,32 @@ LawKanpouSql::~LawKanpouSql()
 
 bool LawKanpouSql::initSQL(const std::string &path)
 {
-    const QueryGuard lock(mutex_);
-    return connection_.open(path, SqlConnection::Mode::ReadOnly);
+    return query_.open(path, SqlConnection::Mode::ReadOnly);
 }
 
 void LawKanpouSql::terminateSQL()
 {
-    const QueryGuard lock(mutex_);
-    for (SqlStatement &statement : slots_)
-        statement.finalize();
+    const QueryGuard lock(query_.mutex());
     lookup_.clear();
-    connection_.close();
+    query_.close();
 }
 
 bool LawKanpouSql::isOpen() const
 {
-    const QueryGuard lock(mutex_);
-    return connection_.isOpen();
+    const QueryGuard lock(query_.mutex());
+    return query_.connection().isOpen();
 }
 
 bool LawKanpouSql::makeKanpou(std::string_view word, int kind)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotKanpou];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotKanpou);
     const char *sql = kind != 0
         ? "SELECT f_rec_id, f_name, f_name_sub, f_pub_date FROM t_kanpou WHERE f_text_plane "
           "LIKE ? AND f_hore_type = ?;"
         : "SELECT f_rec_id, f_name, f_name_sub, f_pub_date FROM t_kanpou WHERE f_text_plane "
           "LIKE ?;";
-    if (!statement.prepare(connection_.handle(), sql))
+    if (!statement.prepare(query_.handle(), sql))
         return false;
     std::string pattern;
     pattern.reserve(word.size() + 2);
@@ -59,8 +56,8 @@ bool LawKanpouSql::makeKanpou(std::string_view word, int kind)
 
 bool LawKanpouSql::procKanpou(KanpouRecord &record)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotKanpou];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotKanpou);
     if (!statement.step())
         return false;
     record.recId = statement.columnInt64(0);
@@ -72,15 +69,15 @@ bool LawKanpouSql::procKanpou(KanpouRecord &record)
 
 void LawKanpouSql::clearKanpou()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotKanpou].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotKanpou).finalize();
 }
 
 bool LawKanpouSql::makeText(std::int64_t recId)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotText];
-    if (!statement.prepare(connection_.handle(), "SELECT f_text FROM t_kanpou WHERE f_rec_id = ?;"))
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotText);
+    if (!statement.prepare(query_.handle(), "SELECT f_text FROM t_kanpou WHERE f_rec_id = ?;"))
         return false;
     if (!statement.bindInt64(1, recId)) {
         statement.finalize();
@@ -91,8 +88,8 @@ bool LawKanpouSql::makeText(std::int64_t recId)
 
 bool LawKanpouSql::procText(std::string &html)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotText];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotText);
     if (!statement.step())
         return false;
     html.assign(statement.columnText(0));
@@ -101,16 +98,16 @@ bool LawKanpouSql::procText(std::string &html)
 
 void LawKanpouSql::clearText()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotText].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotText).finalize();
 }
 
 bool LawKanpouSql::horeType(KanpouKind &kind)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotHoreType];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotHoreType);
     if (!statement.isPrepared()
-        && !statement.prepare(connection_.handle(),
+        && !statement.prepare(query_.handle(),
                               "SELECT f_hore_type_id, f_hore_type_name FROM t_hore_type ORDER BY "
                               "f_hore_type_id;"))
         return false;
@@ -125,16 +122,16 @@ bool LawKanpouSql::horeType(KanpouKind &kind)
 
 std::optional<std::string> LawKanpouSql::horePeriodDate()
 {
-    const QueryGuard lock(mutex_);
-    if (!lookup_.find(connection_.handle(), "SELECT f_hore_period FROM t_config;"))
+    const QueryGuard lock(query_.mutex());
+    if (!lookup_.find(query_.handle(), "SELECT f_hore_period FROM t_config;"))
         return std::nullopt;
     return lookup_.value();
 }
 
 bool LawKanpouSql::hasFailed(Slot which) const
 {
-    const QueryGuard lock(mutex_);
-    return slots_[which].hasFailed();
+    const QueryGuard lock(query_.mutex());
+    return query_.slot(which).hasFailed();
 }
 
 } // namespace jurnith

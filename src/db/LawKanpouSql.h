@@ -1,12 +1,10 @@
 // LawKanpouSql: the official-gazette records and the period the gazette data covers.
 #pragma once
 
-#include "QueryGuard.h"
-#include "SqlConnection.h"
+#include "QueryConnection.h"
 #include "SqlLookup.h"
 #include "SqlStatement.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -48,7 +46,7 @@ public:
     void terminateSQL();
     bool isOpen() const;
 
-    [[nodiscard]] QueryGuard guard() { return QueryGuard(mutex_); }
+    [[nodiscard]] QueryGuard guard() { return query_.guard(); }
 
     // Records whose plain text holds the word; kind 0 is every kind. Storage order.
     bool makeKanpou(std::string_view word, int kind);
@@ -71,10 +69,8 @@ public:
     bool hasFailed(Slot which) const;
 
 private:
-    SqlConnection connection_;
-    mutable QueryMutex mutex_;
+    QueryConnection<SlotCount> query_;
     SqlLookup lookup_;
-    std::array<SqlStatement, SlotCount> slots_;
 };
 
 } // namespace jurnith

@@ -10,29 +10,26 @@ LawOutlineSql::~LawOutlineSql()
 
 bool LawOutlineSql::initSQL(const std::string &path)
 {
-    const QueryGuard lock(mutex_);
-    return connection_.open(path, SqlConnection::Mode::ReadOnly);
+    return query_.open(path, SqlConnection::Mode::ReadOnly);
 }
 
 void LawOutlineSql::terminateSQL()
 {
-    const QueryGuard lock(mutex_);
-    for (SqlStatement &statement : slots_)
-        statement.finalize();
-    connection_.close();
+    const QueryGuard lock(query_.mutex());
+    query_.close();
 }
 
 bool LawOutlineSql::isOpen() const
 {
-    const QueryGuard lock(mutex_);
-    return connection_.isOpen();
+    const QueryGuard lock(query_.mutex());
+    return query_.connection().isOpen();
 }
 
 bool LawOutlineSql::makeOutline(std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotOutline];
-    if (!statement.prepare(connection_.handle(),
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotOutline);
+    if (!statement.prepare(query_.handle(),
                            "SELECT f_pub_date, f_rec_id FROM t_aramashi WHERE f_hore_id = ? ORDER "
                            "BY f_rec_id DESC;"))
         return false;
@@ -45,8 +42,8 @@ bool LawOutlineSql::makeOutline(std::int64_t horeId)
 
 bool LawOutlineSql::procOutline(OutlineEntry &entry)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotOutline];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotOutline);
     if (!statement.step())
         return false;
     entry.pubDate.assign(statement.columnText(0));
@@ -56,16 +53,15 @@ bool LawOutlineSql::procOutline(OutlineEntry &entry)
 
 void LawOutlineSql::clearOutline()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotOutline].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotOutline).finalize();
 }
 
 bool LawOutlineSql::makeGetText(std::int64_t recId)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotGetText];
-    if (!statement.prepare(connection_.handle(),
-                           "SELECT f_text FROM t_aramashi WHERE f_rec_id = ?;"))
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotGetText);
+    if (!statement.prepare(query_.handle(), "SELECT f_text FROM t_aramashi WHERE f_rec_id = ?;"))
         return false;
     if (!statement.bindInt64(1, recId)) {
         statement.finalize();
@@ -76,8 +72,8 @@ bool LawOutlineSql::makeGetText(std::int64_t recId)
 
 bool LawOutlineSql::procGetText(std::string &html)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotGetText];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotGetText);
     if (!statement.step())
         return false;
     html.assign(statement.columnText(0));
@@ -86,14 +82,14 @@ bool LawOutlineSql::procGetText(std::string &html)
 
 void LawOutlineSql::clearGetText()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotGetText].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotGetText).finalize();
 }
 
 bool LawOutlineSql::hasFailed(Slot which) const
 {
-    const QueryGuard lock(mutex_);
-    return slots_[which].hasFailed();
+    const QueryGuard lock(query_.mutex());
+    return query_.slot(which).hasFailed();
 }
 
 } // namespace jurnith

@@ -1,11 +1,9 @@
 // LawOutlineSql: the summaries of the amendments of a law (hore_aramashi.db).
 #pragma once
 
-#include "QueryGuard.h"
-#include "SqlConnection.h"
+#include "QueryConnection.h"
 #include "SqlStatement.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,7 +32,7 @@ public:
     void terminateSQL();
     bool isOpen() const;
 
-    [[nodiscard]] QueryGuard guard() { return QueryGuard(mutex_); }
+    [[nodiscard]] QueryGuard guard() { return query_.guard(); }
 
     // The summaries of a law, largest summary id (newest) first.
     bool makeOutline(std::int64_t horeId);
@@ -50,9 +48,7 @@ public:
     bool hasFailed(Slot which) const;
 
 private:
-    SqlConnection connection_;
-    mutable QueryMutex mutex_;
-    std::array<SqlStatement, SlotCount> slots_;
+    QueryConnection<SlotCount> query_;
 };
 
 } // namespace jurnith

@@ -36,43 +36,40 @@ LawSqlRenovate::~LawSqlRenovate()
 
 bool LawSqlRenovate::initSQL(const std::string &path)
 {
-    const QueryGuard lock(mutex_);
-    return connection_.open(path, SqlConnection::Mode::ReadOnly);
+    return query_.open(path, SqlConnection::Mode::ReadOnly);
 }
 
 void LawSqlRenovate::terminateSQL()
 {
-    const QueryGuard lock(mutex_);
-    for (SqlStatement &statement : slots_)
-        statement.finalize();
-    connection_.close();
+    const QueryGuard lock(query_.mutex());
+    query_.close();
 }
 
 void LawSqlRenovate::interruptSQL()
 {
     // Deliberately without the lock: it stops a statement another thread is running.
-    connection_.interrupt();
+    query_.connection().interrupt();
 }
 
 bool LawSqlRenovate::isOpen() const
 {
-    const QueryGuard lock(mutex_);
-    return connection_.isOpen();
+    const QueryGuard lock(query_.mutex());
+    return query_.connection().isOpen();
 }
 
 bool LawSqlRenovate::makeHoreInfo()
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotHoreInfo];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotHoreInfo);
     if (statement.isPrepared())
         return true;
-    return statement.prepare(connection_.handle(), HoreInfoSql);
+    return statement.prepare(query_.handle(), HoreInfoSql);
 }
 
 bool LawSqlRenovate::procHoreInfo(std::int64_t horeId, KeywordHoreInfo &info)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotHoreInfo];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotHoreInfo);
     if (!statement.reset() || !statement.bindInt64(1, horeId) || !statement.step())
         return false;
     info.horeType = horeTypeFromCode(statement.columnInt(0));
@@ -97,8 +94,8 @@ bool LawSqlRenovate::procHoreInfo(std::int64_t horeId, KeywordHoreInfo &info)
 
 void LawSqlRenovate::clearHoreInfo()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotHoreInfo].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotHoreInfo).finalize();
 }
 
 bool LawSqlRenovate::makeMokujiHoreunit(std::span<const std::string> words, std::int64_t horeId,
@@ -108,8 +105,8 @@ bool LawSqlRenovate::makeMokujiHoreunit(std::span<const std::string> words, std:
                                         const LAW_DATE &lastTo, std::int64_t rowidFrom,
                                         std::int64_t rowidTo)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotMokujiHoreunit];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotMokujiHoreunit);
     statement.finalize();
     if (words.empty())
         return false;
@@ -127,19 +124,19 @@ bool LawSqlRenovate::makeMokujiHoreunit(std::span<const std::string> words, std:
     else
         builder.addTerm("(? <= rowid AND rowid < ?)", { rowidFrom, rowidTo });
     builder.append(" GROUP BY f_hore_id ORDER BY f_kana_order;");
-    return builder.prepare(connection_.handle(), statement);
+    return builder.prepare(query_.handle(), statement);
 }
 
 bool LawSqlRenovate::procMokujiHoreunit(KeywordHit &hit)
 {
-    const QueryGuard lock(mutex_);
-    return readHit(slots_[SlotMokujiHoreunit], hit);
+    const QueryGuard lock(query_.mutex());
+    return readHit(query_.slot(SlotMokujiHoreunit), hit);
 }
 
 void LawSqlRenovate::clearMokujiHoreunit()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotMokujiHoreunit].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotMokujiHoreunit).finalize();
 }
 
 bool LawSqlRenovate::makeJyobunEither(std::span<const std::string> words, std::int64_t horeId,
@@ -148,8 +145,8 @@ bool LawSqlRenovate::makeJyobunEither(std::span<const std::string> words, std::i
                                       const LAW_DATE &pubTo, const LAW_DATE &lastFrom,
                                       const LAW_DATE &lastTo, bool groupByLaw)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotJyobunEither];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotJyobunEither);
     statement.finalize();
     if (words.empty())
         return false;
@@ -165,19 +162,19 @@ bool LawSqlRenovate::makeJyobunEither(std::span<const std::string> words, std::i
     builder.addWordTerm(words.first(1), { "f_title_sub" });
     builder.append(groupByLaw ? " GROUP BY f_hore_id ORDER BY f_kana_order;"
                               : " ORDER BY f_kana_order;");
-    return builder.prepare(connection_.handle(), statement);
+    return builder.prepare(query_.handle(), statement);
 }
 
 bool LawSqlRenovate::procJyobunEither(KeywordHit &hit)
 {
-    const QueryGuard lock(mutex_);
-    return readHit(slots_[SlotJyobunEither], hit);
+    const QueryGuard lock(query_.mutex());
+    return readHit(query_.slot(SlotJyobunEither), hit);
 }
 
 void LawSqlRenovate::clearJyobunEither()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotJyobunEither].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotJyobunEither).finalize();
 }
 
 bool LawSqlRenovate::makeZenjyoEither(std::span<const std::string> words, std::int64_t horeId,
@@ -187,8 +184,8 @@ bool LawSqlRenovate::makeZenjyoEither(std::span<const std::string> words, std::i
                                       const LAW_DATE &lastTo, bool groupByLaw,
                                       std::int64_t rowidFrom, std::int64_t rowidTo)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotZenjyoEither];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotZenjyoEither);
     statement.finalize();
     zenjyoGrouped_ = groupByLaw;
     if (words.empty())
@@ -208,13 +205,13 @@ bool LawSqlRenovate::makeZenjyoEither(std::span<const std::string> words, std::i
         builder.addTerm("(? <= rowid AND rowid < ?)", { rowidFrom, rowidTo });
     builder.append(groupByLaw ? " GROUP BY f_hore_id ORDER BY f_kana_order;"
                               : " ORDER BY f_kana_order;");
-    return builder.prepare(connection_.handle(), statement);
+    return builder.prepare(query_.handle(), statement);
 }
 
 bool LawSqlRenovate::procZenjyoEither(KeywordHit &hit)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotZenjyoEither];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotZenjyoEither);
     if (!zenjyoGrouped_)
         return readHit(statement, hit);
     if (!statement.step())
@@ -230,8 +227,8 @@ bool LawSqlRenovate::procZenjyoEither(KeywordHit &hit)
 
 void LawSqlRenovate::clearZenjyoEither()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotZenjyoEither].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotZenjyoEither).finalize();
 }
 
 std::int64_t LawSqlRenovate::maxRowidFromTHorejo()
@@ -258,15 +255,15 @@ LawSqlRenovate::sliceBounds(std::int64_t maxRowid)
 
 bool LawSqlRenovate::hasFailed(Slot which) const
 {
-    const QueryGuard lock(mutex_);
-    return slots_[which].hasFailed();
+    const QueryGuard lock(query_.mutex());
+    return query_.slot(which).hasFailed();
 }
 
 std::int64_t LawSqlRenovate::maxRowid(std::string_view sql)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement statement;
-    if (!statement.prepare(connection_.handle(), sql) || !statement.step())
+    if (!statement.prepare(query_.handle(), sql) || !statement.step())
         return 0;
     return statement.columnInt64(0);
 }

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "LawTypes.h"
-#include "QueryGuard.h"
-#include "SqlConnection.h"
+#include "QueryConnection.h"
 #include "SqlStatement.h"
 
 #include <array>
@@ -71,7 +70,7 @@ public:
     void interruptSQL();
     bool isOpen() const;
 
-    [[nodiscard]] QueryGuard guard() { return QueryGuard(mutex_); }
+    [[nodiscard]] QueryGuard guard() { return query_.guard(); }
 
     static int christianEraFromJapaneseEra(int era, int year)
     {
@@ -131,10 +130,8 @@ private:
     std::int64_t maxRowid(std::string_view sql);
     bool readHit(SqlStatement &statement, KeywordHit &hit);
 
-    SqlConnection connection_;
-    mutable QueryMutex mutex_;
+    QueryConnection<SlotCount> query_;
     std::string workBuffer_;
-    std::array<SqlStatement, SlotCount> slots_;
     bool zenjyoGrouped_ = false;
 };
 

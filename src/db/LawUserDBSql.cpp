@@ -69,53 +69,50 @@ LawUserDBSql::~LawUserDBSql()
 
 bool LawUserDBSql::initSQL(const std::string &path)
 {
-    const QueryGuard lock(mutex_);
-    return connection_.open(path, SqlConnection::Mode::ReadWrite);
+    return query_.open(path, SqlConnection::Mode::ReadWrite);
 }
 
 void LawUserDBSql::terminateSQL()
 {
-    const QueryGuard lock(mutex_);
-    for (SqlStatement &statement : slots_)
-        statement.finalize();
+    const QueryGuard lock(query_.mutex());
     lookup_.clear();
     markerListColour_ = AllColours;
     markerFind_ = {};
     bookmarkFind_ = {};
-    connection_.close();
+    query_.close();
 }
 
 bool LawUserDBSql::isOpen() const
 {
-    return connection_.isOpen();
+    return query_.connection().isOpen();
 }
 
 int LawUserDBSql::transaction(bool begin)
 {
-    const QueryGuard lock(mutex_);
-    if (!connection_.isOpen())
+    const QueryGuard lock(query_.mutex());
+    if (!query_.connection().isOpen())
         return SQLITE_MISUSE;
-    return sqlite3_exec(connection_.handle(), begin ? "BEGIN TRANSACTION;" : "END TRANSACTION;",
-                        nullptr, nullptr, nullptr);
+    return sqlite3_exec(query_.handle(), begin ? "BEGIN TRANSACTION;" : "END TRANSACTION;", nullptr,
+                        nullptr, nullptr);
 }
 
 // ---- statement helpers ----
 
 bool LawUserDBSql::find(std::string_view sql, std::span<const SqlValue> values)
 {
-    return lookup_.find(connection_.handle(), sql, values);
+    return lookup_.find(query_.handle(), sql, values);
 }
 
 bool LawUserDBSql::run(std::string_view sql, std::span<const SqlValue> values)
 {
-    return connection_.isOpen() && connection_.run(sql, values);
+    return query_.connection().isOpen() && query_.connection().run(sql, values);
 }
 
 bool LawUserDBSql::prepareSlot(Slot which, std::string_view sql, std::span<const SqlValue> values)
 {
-    SqlStatement &statement = slots_[which];
+    SqlStatement &statement = query_.slot(which);
     statement.finalize();
-    if (!connection_.isOpen() || !statement.prepare(connection_.handle(), sql))
+    if (!query_.connection().isOpen() || !statement.prepare(query_.handle(), sql))
         return false;
     if (!statement.bindAll(values)) {
         statement.finalize();
@@ -126,15 +123,15 @@ bool LawUserDBSql::prepareSlot(Slot which, std::string_view sql, std::span<const
 
 bool LawUserDBSql::prepareCached(Slot which, std::string_view sql)
 {
-    SqlStatement &statement = slots_[which];
+    SqlStatement &statement = query_.slot(which);
     if (statement.isPrepared())
         return statement.reset();
-    return connection_.isOpen() && statement.prepare(connection_.handle(), sql);
+    return query_.connection().isOpen() && statement.prepare(query_.handle(), sql);
 }
 
 bool LawUserDBSql::stepListRow(Slot which, std::string_view sql, std::span<const SqlValue> values)
 {
-    SqlStatement &statement = slots_[which];
+    SqlStatement &statement = query_.slot(which);
     if (!prepareCached(which, sql) || !statement.bindAll(values))
         return false;
     if (!statement.step()) {
@@ -148,7 +145,7 @@ bool LawUserDBSql::startFind(Slot which, std::string_view sql, std::int64_t hore
                              std::string_view anchor)
 {
     FindKey &key = which == SlotMarkerLookup ? markerFind_ : bookmarkFind_;
-    if (slots_[which].isPrepared() && key.horeId == horeId && key.anchor == anchor)
+    if (query_.slot(which).isPrepared() && key.horeId == horeId && key.anchor == anchor)
         return true;
     const SqlValue values[] = { horeId, text(anchor) };
     if (!prepareSlot(which, sql, values))
@@ -162,7 +159,7 @@ bool LawUserDBSql::startFind(Slot which, std::string_view sql, std::int64_t hore
 
 bool LawUserDBSql::makeMyCategory()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return prepareSlot(SlotMyCategory,
                        "SELECT f_hierarchy, f_belong, f_title, f_order, f_searchf, f_searchs,"
                        " f_searchn FROM t_favo_info ORDER BY f_belong, f_order;");
@@ -171,8 +168,8 @@ bool LawUserDBSql::makeMyCategory()
 bool LawUserDBSql::procMyCategory(std::string &hierarchy, std::string &belong, std::string &title,
                                   int &order, int &searchf, int &searchs, int &searchn)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotMyCategory];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotMyCategory);
     if (!statement.step())
         return false;
     hierarchy.assign(statement.columnText(0));
@@ -187,14 +184,14 @@ bool LawUserDBSql::procMyCategory(std::string &hierarchy, std::string &belong, s
 
 void LawUserDBSql::clearMyCategory()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotMyCategory].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotMyCategory).finalize();
 }
 
 bool LawUserDBSql::addMyCategory(std::string_view hierarchy, std::string_view belong,
                                  std::string_view title, int order)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[]
         = { text(hierarchy), text(belong), text(title), std::int64_t { order } };
     return run("INSERT INTO t_favo_info (f_hierarchy, f_belong, f_title, f_order, f_searchf,"
@@ -204,15 +201,15 @@ bool LawUserDBSql::addMyCategory(std::string_view hierarchy, std::string_view be
 
 bool LawUserDBSql::updateOrder(std::string_view hierarchy, int order)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(hierarchy), std::int64_t { order } };
     return run("UPDATE t_favo_info SET f_order = ?2 WHERE f_hierarchy = ?1;", values);
 }
 
 bool LawUserDBSql::removeMyCategory(std::string_view hierarchy)
 {
-    const QueryGuard lock(mutex_);
-    SqlTransaction transaction(connection_);
+    const QueryGuard lock(query_.mutex());
+    SqlTransaction transaction(query_.connection());
     if (!transaction.isActive())
         return false;
     const SqlValue values[] = { text(hierarchy) };
@@ -225,7 +222,7 @@ bool LawUserDBSql::removeMyCategory(std::string_view hierarchy)
 
 bool LawUserDBSql::makeBelong(std::string_view belong)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(belong) };
     return prepareSlot(SlotBelong,
                        "SELECT f_hierarchy, f_order FROM t_favo_info WHERE f_belong = ?1;", values);
@@ -233,8 +230,8 @@ bool LawUserDBSql::makeBelong(std::string_view belong)
 
 bool LawUserDBSql::procBelong(std::string &hierarchy, int &order)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotBelong];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotBelong);
     if (!statement.step())
         return false;
     hierarchy.assign(statement.columnText(0));
@@ -244,14 +241,14 @@ bool LawUserDBSql::procBelong(std::string &hierarchy, int &order)
 
 void LawUserDBSql::clearBelong()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotBelong].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotBelong).finalize();
 }
 
 bool LawUserDBSql::renameCurrent(std::string_view oldHierarchy, std::string_view belong,
                                  std::string_view title)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(oldHierarchy), text(belong), text(title) };
     return run("UPDATE t_favo_info SET f_hierarchy = ?2 || ':' || ?3, f_title = ?3"
                " WHERE f_hierarchy = ?1;",
@@ -260,7 +257,7 @@ bool LawUserDBSql::renameCurrent(std::string_view oldHierarchy, std::string_view
 
 bool LawUserDBSql::makeRenameChild(std::string_view oldHierarchy)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(oldHierarchy) };
     return prepareSlot(
         SlotRenameChild,
@@ -269,8 +266,8 @@ bool LawUserDBSql::makeRenameChild(std::string_view oldHierarchy)
 
 bool LawUserDBSql::procRenameChild(std::string &hierarchy, std::string &belong)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotRenameChild];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotRenameChild);
     if (!statement.step())
         return false;
     hierarchy.assign(statement.columnText(0));
@@ -280,14 +277,14 @@ bool LawUserDBSql::procRenameChild(std::string &hierarchy, std::string &belong)
 
 void LawUserDBSql::clearRenameChild()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotRenameChild].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotRenameChild).finalize();
 }
 
 bool LawUserDBSql::renameChild(std::string_view hierarchy, std::string_view newHierarchy,
                                std::string_view newBelong)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(hierarchy), text(newHierarchy), text(newBelong) };
     return run("UPDATE t_favo_info SET f_hierarchy = ?2, f_belong = ?3 WHERE f_hierarchy = ?1;",
                values);
@@ -297,7 +294,7 @@ bool LawUserDBSql::renameChild(std::string_view hierarchy, std::string_view newH
 
 bool LawUserDBSql::makeHoreID(std::string_view belong)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(belong) };
     return prepareSlot(SlotHoreID, "SELECT f_hore_id FROM t_favo_list WHERE f_belong = ?1;",
                        values);
@@ -305,8 +302,8 @@ bool LawUserDBSql::makeHoreID(std::string_view belong)
 
 bool LawUserDBSql::procHoreID(std::int64_t &horeId)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotHoreID];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotHoreID);
     if (!statement.step())
         return false;
     horeId = statement.columnInt64(0);
@@ -315,15 +312,15 @@ bool LawUserDBSql::procHoreID(std::int64_t &horeId)
 
 void LawUserDBSql::clearHoreID()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotHoreID].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotHoreID).finalize();
 }
 
 bool LawUserDBSql::insertHore(std::string_view belong, std::int64_t horeId,
                               std::string_view nameFull, std::string_view abbrUser,
                               std::string_view anchor, std::string_view titleNo, int folderOrder)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     // The test for a row already filed and the insert are one statement, so they cannot part.
     const SqlValue values[] = { text(belong),
                                 horeId,
@@ -341,28 +338,28 @@ bool LawUserDBSql::insertHore(std::string_view belong, std::int64_t horeId,
 
 bool LawUserDBSql::removeHore(std::string_view belong, std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(belong), horeId };
     return run("DELETE FROM t_favo_list WHERE f_belong = ?1 AND f_hore_id = ?2;", values);
 }
 
 bool LawUserDBSql::removeHoreWithBelong(std::string_view belong)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(belong) };
     return run("DELETE FROM t_favo_list WHERE f_belong = ?1 OR " JB_BELOW("f_belong") ";", values);
 }
 
 bool LawUserDBSql::renameHoreBelong(std::string_view oldBelong, std::string_view newBelong)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(oldBelong), text(newBelong) };
     return run("UPDATE t_favo_list SET f_belong = ?2 WHERE f_belong = ?1;", values);
 }
 
 bool LawUserDBSql::stateHore(std::string_view hierarchy)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(hierarchy) };
     return find("SELECT f_searchf FROM t_favo_info WHERE f_hierarchy = ?1;", values)
         && lookup_.valueInt() == 1;
@@ -370,21 +367,21 @@ bool LawUserDBSql::stateHore(std::string_view hierarchy)
 
 bool LawUserDBSql::setStateHore(std::string_view hierarchy, bool searchf)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(hierarchy), std::int64_t { searchf ? 1 : 0 } };
     return run("UPDATE t_favo_info SET f_searchf = ?2 WHERE f_hierarchy = ?1;", values);
 }
 
 bool LawUserDBSql::makeStateInfo()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return prepareSlot(SlotStateInfo, "SELECT f_hierarchy FROM t_favo_info WHERE f_searchf=1;");
 }
 
 bool LawUserDBSql::procStateInfo(std::string &hierarchy)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotStateInfo];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotStateInfo);
     if (!statement.step())
         return false;
     hierarchy.assign(statement.columnText(0));
@@ -393,13 +390,13 @@ bool LawUserDBSql::procStateInfo(std::string &hierarchy)
 
 void LawUserDBSql::clearStateInfo()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotStateInfo].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotStateInfo).finalize();
 }
 
 bool LawUserDBSql::makeStateList(std::string_view belong)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(belong) };
     return prepareSlot(SlotStateList, "SELECT f_hore_id FROM t_favo_list WHERE f_belong = ?1;",
                        values);
@@ -407,8 +404,8 @@ bool LawUserDBSql::makeStateList(std::string_view belong)
 
 bool LawUserDBSql::procStateList(std::int64_t &horeId)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotStateList];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotStateList);
     if (!statement.step())
         return false;
     horeId = statement.columnInt64(0);
@@ -417,22 +414,22 @@ bool LawUserDBSql::procStateList(std::int64_t &horeId)
 
 void LawUserDBSql::clearStateList()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotStateList].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotStateList).finalize();
 }
 
 // ---- history ----
 
 int LawUserDBSql::countOfHistory()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return find("SELECT COUNT(*) FROM t_history;") ? lookup_.valueInt() : 0;
 }
 
 bool LawUserDBSql::itemAtIndexFromHistory(int index, std::int64_t &horeId, std::string &nameFull,
                                           std::int64_t &time, std::string &anchor)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     if (index < 0)
         return false; // SQLite reads a negative OFFSET as none, which would answer row 0
     static const std::string sql
@@ -441,7 +438,7 @@ bool LawUserDBSql::itemAtIndexFromHistory(int index, std::int64_t &horeId, std::
     const SqlValue position[] = { std::int64_t { index } };
     if (!stepListRow(SlotHistoryList, sql, position))
         return false;
-    SqlStatement &statement = slots_[SlotHistoryList];
+    SqlStatement &statement = query_.slot(SlotHistoryList);
     horeId = statement.columnInt64(0);
     nameFull.assign(statement.columnText(1));
     time = statement.columnInt64(2);
@@ -454,7 +451,7 @@ bool LawUserDBSql::itemAtIndexFromHistory(int index, std::int64_t &horeId, std::
 bool LawUserDBSql::appendToHistory(std::int64_t horeId, std::string_view nameFull,
                                    std::int64_t time, std::string_view anchor)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId, text(nameFull), text(anchor), time + TimeOffset };
     return insertOnTop("UPDATE t_history SET f_sequence_no = f_sequence_no + 1;",
                        "INSERT INTO t_history (f_sequence_no, f_hore_id, f_name_full, f_anchor,"
@@ -465,10 +462,10 @@ bool LawUserDBSql::appendToHistory(std::int64_t horeId, std::string_view nameFul
 
 bool LawUserDBSql::removeAtIndexFromHistory(int index)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     if (index < 0)
         return false;
-    SqlTransaction transaction(connection_);
+    SqlTransaction transaction(query_.connection());
     if (!transaction.isActive())
         return false;
     static const std::string sql = std::string("SELECT f_sequence_no FROM t_history")
@@ -478,14 +475,14 @@ bool LawUserDBSql::removeAtIndexFromHistory(int index)
         return false;
     const SqlValue sequence[] = { std::int64_t { lookup_.valueInt() } };
     if (!run("DELETE FROM t_history WHERE f_sequence_no = ?1;", sequence)
-        || connection_.changes() < 1)
+        || query_.connection().changes() < 1)
         return false;
     return transaction.commit();
 }
 
 bool LawUserDBSql::trimHistory(int maxCount)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     if (maxCount < 0)
         return false;
     static const std::string sql
@@ -497,10 +494,10 @@ bool LawUserDBSql::trimHistory(int maxCount)
 
 int LawUserDBSql::removeAllHistory()
 {
-    const QueryGuard lock(mutex_);
-    if (!connection_.isOpen())
+    const QueryGuard lock(query_.mutex());
+    if (!query_.connection().isOpen())
         return SQLITE_MISUSE;
-    return sqlite3_exec(connection_.handle(), "DELETE FROM t_history;", nullptr, nullptr, nullptr);
+    return sqlite3_exec(query_.handle(), "DELETE FROM t_history;", nullptr, nullptr, nullptr);
 }
 
 // ---- the ordered lists ----
@@ -510,7 +507,7 @@ bool LawUserDBSql::insertOnTop(std::string_view shiftSql, std::string_view inser
 {
     // The shift and the insert stand or fall together, so no order is lost or doubled. The new
     // row takes the smallest value less one: the old smallest after the shift, 1 in an empty table.
-    SqlTransaction transaction(connection_);
+    SqlTransaction transaction(query_.connection());
     if (!transaction.isActive())
         return false;
     if (!run(shiftSql) || !run(insertSql, values))
@@ -536,7 +533,7 @@ bool LawUserDBSql::deleteOrder(const ListTable &table, int order)
     if (order < 1)
         return false;
     const SqlValue values[] = { std::int64_t { order } };
-    return run(table.deleteOrder, values) && connection_.changes() > 0
+    return run(table.deleteOrder, values) && query_.connection().changes() > 0
         && run(table.closeGap, values);
 }
 
@@ -544,13 +541,13 @@ bool LawUserDBSql::removeItemWithOrder(const ListTable &table, int order)
 {
     if (order < 1)
         return false;
-    SqlTransaction transaction(connection_);
+    SqlTransaction transaction(query_.connection());
     return transaction.isActive() && deleteOrder(table, order) && transaction.commit();
 }
 
 bool LawUserDBSql::removeItemAtIndex(const ListTable &table, int index)
 {
-    SqlTransaction transaction(connection_);
+    SqlTransaction transaction(query_.connection());
     if (!transaction.isActive())
         return false;
     const int order = orderItemWithIndex(table, index);
@@ -560,7 +557,7 @@ bool LawUserDBSql::removeItemAtIndex(const ListTable &table, int index)
 bool LawUserDBSql::removeItemWithHoreID(const ListTable &table, std::int64_t horeId,
                                         std::string_view anchor)
 {
-    SqlTransaction transaction(connection_);
+    SqlTransaction transaction(query_.connection());
     if (!transaction.isActive())
         return false;
     const SqlValue values[] = { horeId, text(anchor) };
@@ -576,7 +573,7 @@ bool LawUserDBSql::removeAllItem(const ListTable &table)
 
 bool LawUserDBSql::moveItem(const ListTable &table, int fromOrder, int toOrder)
 {
-    SqlTransaction transaction(connection_);
+    SqlTransaction transaction(query_.connection());
     if (!transaction.isActive())
         return false;
     // Both ends must be rows of the list: a move to or from outside it would leave a gap or
@@ -587,7 +584,7 @@ bool LawUserDBSql::moveItem(const ListTable &table, int fromOrder, int toOrder)
     if (fromOrder == toOrder)
         return true;
     const SqlValue from[] = { std::int64_t { fromOrder } };
-    if (!run(table.park, from) || connection_.changes() != 1)
+    if (!run(table.park, from) || query_.connection().changes() != 1)
         return false;
     const bool down = fromOrder < toOrder;
     const SqlValue range[] = { std::int64_t { down ? fromOrder : toOrder },
@@ -595,7 +592,7 @@ bool LawUserDBSql::moveItem(const ListTable &table, int fromOrder, int toOrder)
     if (!run(down ? table.moveDown : table.moveUp, range))
         return false;
     const SqlValue to[] = { std::int64_t { toOrder } };
-    if (!run(table.unpark, to) || connection_.changes() != 1)
+    if (!run(table.unpark, to) || query_.connection().changes() != 1)
         return false;
     return transaction.commit();
 }
@@ -604,7 +601,7 @@ bool LawUserDBSql::moveItem(const ListTable &table, int fromOrder, int toOrder)
 
 int LawUserDBSql::countOfNote()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return countItem(NoteTable);
 }
 
@@ -612,7 +609,7 @@ bool LawUserDBSql::itemAtIndexFromNote(int index, std::int64_t &horeId, std::str
                                        std::string &titleNo, std::string &anchor,
                                        std::string &noteText)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     if (index < 0)
         return false;
     const SqlValue position[] = { std::int64_t { index } };
@@ -621,7 +618,7 @@ bool LawUserDBSql::itemAtIndexFromNote(int index, std::int64_t &horeId, std::str
                      " FROM t_note ORDER BY f_order LIMIT 1 OFFSET ?1;",
                      position))
         return false;
-    SqlStatement &statement = slots_[SlotNoteList];
+    SqlStatement &statement = query_.slot(SlotNoteList);
     horeId = statement.columnInt64(0);
     nameFull.assign(statement.columnText(1));
     titleNo.assign(statement.columnText(2));
@@ -635,7 +632,7 @@ bool LawUserDBSql::appendToNote(std::int64_t horeId, std::string_view nameFull,
                                 std::string_view titleNo, std::string_view anchor,
                                 std::string_view noteText)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[]
         = { horeId, text(nameFull), text(noteText), text(anchor), text(titleNo) };
     return insertOnTop(NoteTable.shiftUp,
@@ -649,7 +646,7 @@ bool LawUserDBSql::appendToNote(std::int64_t horeId, std::string_view nameFull,
 bool LawUserDBSql::updateToNote(std::int64_t horeId, std::string_view anchor,
                                 std::string_view noteText)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId, text(anchor), text(noteText) };
     return run("UPDATE t_note SET f_note_text = ?3 WHERE f_hore_id = ?1 AND f_anchor = ?2;",
                values);
@@ -657,50 +654,50 @@ bool LawUserDBSql::updateToNote(std::int64_t horeId, std::string_view anchor,
 
 int LawUserDBSql::orderAtIndexFromNote(int index)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return orderItemWithIndex(NoteTable, index);
 }
 
 bool LawUserDBSql::removeAtIndexFromNote(int index)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return removeItemAtIndex(NoteTable, index);
 }
 
 bool LawUserDBSql::removeAtOrderFromNote(int order)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return removeItemWithOrder(NoteTable, order);
 }
 
 bool LawUserDBSql::removeAtHoreIDFromNote(std::int64_t horeId, std::string_view anchor)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return removeItemWithHoreID(NoteTable, horeId, anchor);
 }
 
 bool LawUserDBSql::removeAllFromNote()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return removeAllItem(NoteTable);
 }
 
 bool LawUserDBSql::moveForNote(int fromOrder, int toOrder)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return moveItem(NoteTable, fromOrder, toOrder);
 }
 
 bool LawUserDBSql::findNote(std::int64_t horeId, std::string_view anchor, std::string &noteText)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId, text(anchor) };
     if (!prepareSlot(SlotNoteLookup,
                      "SELECT f_note_text FROM t_note WHERE f_hore_id = ?1 AND f_anchor = ?2"
                      " ORDER BY f_order;",
                      values))
         return false;
-    SqlStatement &statement = slots_[SlotNoteLookup];
+    SqlStatement &statement = query_.slot(SlotNoteLookup);
     if (!statement.step())
         return false;
     noteText.assign(statement.columnText(0));
@@ -710,15 +707,15 @@ bool LawUserDBSql::findNote(std::int64_t horeId, std::string_view anchor, std::s
 
 void LawUserDBSql::clearFindNote()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotNoteLookup].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotNoteLookup).finalize();
 }
 
 // ---- markers ----
 
 int LawUserDBSql::countOfMarker(int colour)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     if (colour == AllColours)
         return countItem(MarkerTable);
     const SqlValue values[] = { std::int64_t { colour } };
@@ -732,10 +729,10 @@ bool LawUserDBSql::itemAtIndexFromMarker(int index, int colour, std::int64_t &ho
                                          std::string &anchor, int &markerNo,
                                          std::string &markerText, int &sequenceNo, int &order)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     if (index < 0)
         return false;
-    SqlStatement &statement = slots_[SlotMarkerList];
+    SqlStatement &statement = query_.slot(SlotMarkerList);
     if (colour != markerListColour_)
         statement.finalize();
     markerListColour_ = colour;
@@ -766,7 +763,7 @@ bool LawUserDBSql::appendToMarker(std::int64_t horeId, std::string_view nameFull
                                   std::string_view titleNo, std::string_view anchor, int markerNo,
                                   std::string_view markerText, int sequenceNo, std::int64_t time)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId,
                                 text(nameFull),
                                 text(titleNo),
@@ -786,57 +783,57 @@ bool LawUserDBSql::appendToMarker(std::int64_t horeId, std::string_view nameFull
 
 bool LawUserDBSql::updateToMarker(int order, int markerNo)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { std::int64_t { order }, std::int64_t { markerNo } };
     return run("UPDATE t_marker SET f_marker_no = ?2 WHERE f_order = ?1;", values);
 }
 
 int LawUserDBSql::orderAtIndexFromMarker(int index)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return orderItemWithIndex(MarkerTable, index);
 }
 
 bool LawUserDBSql::removeAtIndexFromMarker(int index)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return removeItemAtIndex(MarkerTable, index);
 }
 
 bool LawUserDBSql::removeAtOrderFromMarker(int order)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return removeItemWithOrder(MarkerTable, order);
 }
 
 bool LawUserDBSql::removeAtHoreIDFromMarker(std::int64_t horeId, std::string_view anchor)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return removeItemWithHoreID(MarkerTable, horeId, anchor);
 }
 
 bool LawUserDBSql::removeAllFromMarker()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return removeAllItem(MarkerTable);
 }
 
 bool LawUserDBSql::moveForMarker(int fromOrder, int toOrder)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return moveItem(MarkerTable, fromOrder, toOrder);
 }
 
 bool LawUserDBSql::findMarker(std::int64_t horeId, std::string_view anchor, int &markerNo,
                               std::string &markerText, int &sequenceNo)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     if (!startFind(SlotMarkerLookup,
                    "SELECT f_marker_no, f_marker_text, f_sequence_no FROM t_marker"
                    " WHERE f_hore_id = ?1 AND f_anchor = ?2 ORDER BY f_marker_text, f_sequence_no;",
                    horeId, anchor))
         return false;
-    SqlStatement &statement = slots_[SlotMarkerLookup];
+    SqlStatement &statement = query_.slot(SlotMarkerLookup);
     if (!statement.step()) {
         statement.finalize();
         return false;
@@ -849,15 +846,15 @@ bool LawUserDBSql::findMarker(std::int64_t horeId, std::string_view anchor, int 
 
 void LawUserDBSql::clearFindMarker()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotMarkerLookup].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotMarkerLookup).finalize();
 }
 
 // ---- bookmarks ----
 
 int LawUserDBSql::countOfBookmark()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return countItem(BookmarkTable);
 }
 
@@ -865,7 +862,7 @@ bool LawUserDBSql::itemAtIndexFromBookmark(int index, std::int64_t &horeId, std:
                                            std::string &titleNo, std::string &anchor,
                                            std::string &bookmarkText)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     if (index < 0)
         return false;
     const SqlValue position[] = { std::int64_t { index } };
@@ -874,7 +871,7 @@ bool LawUserDBSql::itemAtIndexFromBookmark(int index, std::int64_t &horeId, std:
                      " FROM t_bookmark ORDER BY f_order LIMIT 1 OFFSET ?1;",
                      position))
         return false;
-    SqlStatement &statement = slots_[SlotBookmarkList];
+    SqlStatement &statement = query_.slot(SlotBookmarkList);
     horeId = statement.columnInt64(0);
     nameFull.assign(statement.columnText(1));
     titleNo.assign(statement.columnText(2));
@@ -888,7 +885,7 @@ bool LawUserDBSql::appendToBookmark(std::int64_t horeId, std::string_view nameFu
                                     std::string_view titleNo, std::string_view anchor,
                                     std::string_view bookmarkText)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[]
         = { horeId, text(nameFull), text(bookmarkText), text(anchor), text(titleNo) };
     return insertOnTop(BookmarkTable.shiftUp,
@@ -902,7 +899,7 @@ bool LawUserDBSql::appendToBookmark(std::int64_t horeId, std::string_view nameFu
 bool LawUserDBSql::updateToBookmark(std::int64_t horeId, std::string_view anchor,
                                     std::string_view bookmarkText)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId, text(anchor), text(bookmarkText) };
     return run("UPDATE t_bookmark SET f_bookmark_text = ?3 WHERE f_hore_id = ?1 AND f_anchor = ?2;",
                values);
@@ -910,50 +907,50 @@ bool LawUserDBSql::updateToBookmark(std::int64_t horeId, std::string_view anchor
 
 int LawUserDBSql::orderAtIndexFromBookmark(int index)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return orderItemWithIndex(BookmarkTable, index);
 }
 
 bool LawUserDBSql::removeAtIndexFromBookmark(int index)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return removeItemAtIndex(BookmarkTable, index);
 }
 
 bool LawUserDBSql::removeAtOrderFromBookmark(int order)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return removeItemWithOrder(BookmarkTable, order);
 }
 
 bool LawUserDBSql::removeAtHoreIDFromBookmark(std::int64_t horeId, std::string_view anchor)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return removeItemWithHoreID(BookmarkTable, horeId, anchor);
 }
 
 bool LawUserDBSql::removeAllFromBookmark()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return removeAllItem(BookmarkTable);
 }
 
 bool LawUserDBSql::moveForBookmark(int fromOrder, int toOrder)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return moveItem(BookmarkTable, fromOrder, toOrder);
 }
 
 bool LawUserDBSql::findBookmark(std::int64_t horeId, std::string_view anchor,
                                 std::string &bookmarkText)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     if (!startFind(SlotBookmarkLookup,
                    "SELECT f_bookmark_text FROM t_bookmark WHERE f_hore_id = ?1 AND f_anchor = ?2"
                    " ORDER BY f_order;",
                    horeId, anchor))
         return false;
-    SqlStatement &statement = slots_[SlotBookmarkLookup];
+    SqlStatement &statement = query_.slot(SlotBookmarkLookup);
     if (!statement.step()) {
         statement.finalize();
         return false;
@@ -964,8 +961,8 @@ bool LawUserDBSql::findBookmark(std::int64_t horeId, std::string_view anchor,
 
 void LawUserDBSql::clearFindBookmark()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotBookmarkLookup].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotBookmarkLookup).finalize();
 }
 
 #undef JB_BELOW

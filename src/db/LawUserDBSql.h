@@ -2,12 +2,10 @@
 // bookmarks).
 #pragma once
 
-#include "QueryGuard.h"
-#include "SqlConnection.h"
+#include "QueryConnection.h"
 #include "SqlLookup.h"
 #include "SqlStatement.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -56,7 +54,7 @@ public:
     bool isOpen() const;
 
     // Held by whoever runs a statement sequence on this object (make, every proc, clear).
-    [[nodiscard]] QueryGuard guard() { return QueryGuard(mutex_); }
+    [[nodiscard]] QueryGuard guard() { return query_.guard(); }
 
     // BEGIN (true) or END (false) of a transaction of the caller's; the SQLite result code.
     int transaction(bool begin);
@@ -207,10 +205,8 @@ private:
     bool find(std::string_view sql, std::span<const SqlValue> values = {});
     bool run(std::string_view sql, std::span<const SqlValue> values = {});
 
-    SqlConnection connection_;
-    QueryMutex mutex_;
+    QueryConnection<SlotCount> query_;
     SqlLookup lookup_;
-    std::array<SqlStatement, SlotCount> slots_;
     int markerListColour_ = AllColours;
     struct FindKey
     {
