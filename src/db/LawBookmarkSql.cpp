@@ -25,6 +25,7 @@ constexpr const char *kListColumns = "SELECT f_sequence_no, f_hore_id, f_rec_id,
 
 LawBookmarkSql::LawBookmarkSql()
     : lookup_(64, SqlLookup::Rows::First, SqlLookup::Columns::FirstOnly)
+    , list_("t_bookmark", "f_bookmark_no", query_.connection(), lookup_)
 {
 }
 
@@ -35,16 +36,16 @@ LawBookmarkSql::~LawBookmarkSql()
 
 bool LawBookmarkSql::initSQL(const std::string &path)
 {
-    const QueryGuard lock(mutex_);
-    if (connection_.isOpen())
+    const QueryGuard lock(query_.mutex());
+    if (query_.connection().isOpen())
         return true;
-    if (!connection_.open(path, SqlConnection::Mode::ReadWrite))
+    if (!query_.open(path, SqlConnection::Mode::ReadWrite))
         return false;
-    if (!tableHasColumns(connection_.handle(), "t_bookmark",
+    if (!tableHasColumns(query_.handle(), "t_bookmark",
                          { "f_order", "f_sequence_no", "f_hore_id", "f_rec_id", "f_name_full",
                            "f_title_no", "f_title_sub", "f_anchor", "f_bookmark_text",
                            "f_bookmark_no" })) {
-        connection_.close();
+        query_.close();
         return false;
     }
     return true;
@@ -52,55 +53,23 @@ bool LawBookmarkSql::initSQL(const std::string &path)
 
 void LawBookmarkSql::terminateSQL()
 {
-    const QueryGuard lock(mutex_);
-    for (SqlStatement &statement : slots_)
-        statement.finalize();
+    const QueryGuard lock(query_.mutex());
     lookup_.clear();
     listKind_ = AllKinds;
-    connection_.close();
+    query_.close();
 }
 
 bool LawBookmarkSql::isOpen() const
 {
-    return connection_.isOpen();
-}
-
-bool LawBookmarkSql::run(std::string_view sql, std::span<const SqlValue> values)
-{
-    return connection_.isOpen() && connection_.run(sql, values);
+    return query_.connection().isOpen();
 }
 
 bool LawBookmarkSql::prepareCached(Slot which, std::string_view sql)
 {
-    SqlStatement &statement = slots_[which];
+    SqlStatement &statement = query_.slot(which);
     if (statement.isPrepared())
         return statement.reset();
-    return connection_.isOpen() && statement.prepare(connection_.handle(), sql);
-}
-
-int LawBookmarkSql::count(int bookmarkNo)
-{
-    if (bookmarkNo == AllKinds)
-        return lookup_.find(connection_.handle(), "SELECT COUNT (*) FROM t_bookmark;")
-            ? lookup_.valueInt()
-            : 0;
-    const SqlValue values[] = { intValue(bookmarkNo) };
-    return lookup_.find(connection_.handle(),
-                        "SELECT COUNT (*) FROM t_bookmark WHERE f_bookmark_no = ?1;", values)
-        ? lookup_.valueInt()
-        : 0;
-}
-
-bool LawBookmarkSql::sequenceAtIndex(int index, std::int64_t &sequenceNo)
-{
-    if (index < 0)
-        return false;
-    const SqlValue values[] = { intValue(std::int64_t { index } + 1) };
-    if (!lookup_.find(connection_.handle(),
-                      "SELECT f_sequence_no FROM t_bookmark WHERE f_order = ?1;", values))
-        return false;
-    sequenceNo = lookup_.valueInt64();
-    return sequenceNo > 0;
+    return query_.connection().isOpen() && statement.prepare(query_.handle(), sql);
 }
 
 bool LawBookmarkSql::insertItem(std::int64_t horeId, std::int64_t recId, std::string_view nameFull,
@@ -108,130 +77,81 @@ bool LawBookmarkSql::insertItem(std::int64_t horeId, std::int64_t recId, std::st
                                 std::string_view anchor, std::string_view bookmarkText,
                                 int bookmarkNo)
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotList].finalize();
-    SqlTransaction transaction(connection_);
-    if (!transaction.isActive() || !run("UPDATE t_bookmark SET f_order = f_order + 1;"))
-        return false;
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotList).finalize();
     const SqlValue values[]
         = { intValue(horeId),    intValue(recId),   textValue(nameFull),     textValue(titleNo),
             textValue(titleSub), textValue(anchor), textValue(bookmarkText), intValue(bookmarkNo) };
-    return run("INSERT INTO t_bookmark ( f_order, f_hore_id, f_rec_id, f_name_full,"
-               " f_title_no, f_title_sub, f_anchor, f_bookmark_text, f_bookmark_no )"
-               " VALUES ( COALESCE( ( SELECT MIN( f_order ) FROM t_bookmark ) - 1, 1 ),"
-               " ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8 );",
-               values)
-        && transaction.commit();
+    return list_.insertOnTop(
+        "INSERT INTO t_bookmark ( f_order, f_hore_id, f_rec_id, f_name_full,"
+        " f_title_no, f_title_sub, f_anchor, f_bookmark_text, f_bookmark_no )"
+        " VALUES ( COALESCE( ( SELECT MIN( f_order ) FROM t_bookmark ) - 1, 1 ),"
+        " ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8 );",
+        values);
 }
 
 int LawBookmarkSql::number(int bookmarkNo)
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotList].finalize();
-    return count(bookmarkNo);
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotList).finalize();
+    return bookmarkNo == AllKinds ? list_.count() : list_.count(bookmarkNo);
 }
 
 bool LawBookmarkSql::updateItem(int index, std::string_view bookmarkText, int bookmarkNo)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     std::int64_t sequenceNo = 0;
-    return sequenceAtIndex(index, sequenceNo)
+    return list_.sequenceAtIndex(index, sequenceNo)
         && updateItemSequenceNo(sequenceNo, bookmarkText, bookmarkNo);
 }
 
 bool LawBookmarkSql::updateItemSequenceNo(std::int64_t sequenceNo, std::string_view bookmarkText,
                                           int bookmarkNo)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[]
         = { textValue(bookmarkText), intValue(bookmarkNo), intValue(sequenceNo) };
-    return run("UPDATE t_bookmark SET f_bookmark_text = ?1, f_bookmark_no = ?2"
-               " WHERE f_sequence_no == ?3;",
-               values)
-        && connection_.changes() > 0;
+    return list_.run("UPDATE t_bookmark SET f_bookmark_text = ?1, f_bookmark_no = ?2"
+                     " WHERE f_sequence_no == ?3;",
+                     values)
+        && query_.connection().changes() > 0;
 }
 
 bool LawBookmarkSql::localItemAtSequence(int index, std::int64_t &sequenceNo)
 {
-    const QueryGuard lock(mutex_);
-    return sequenceAtIndex(index, sequenceNo);
+    const QueryGuard lock(query_.mutex());
+    return list_.sequenceAtIndex(index, sequenceNo);
 }
 
 bool LawBookmarkSql::localItemAtSequenceNo(std::int64_t sequenceNo, int &order)
 {
-    const QueryGuard lock(mutex_);
-    const SqlValue values[] = { intValue(sequenceNo) };
-    if (!lookup_.find(connection_.handle(),
-                      "SELECT f_order FROM t_bookmark WHERE f_sequence_no = ?1;", values))
-        return false;
-    order = lookup_.valueInt();
-    return true;
-}
-
-bool LawBookmarkSql::deleteSequence(std::int64_t sequenceNo)
-{
-    // The row's order is read before the orders behind it shift.
-    const SqlValue key[] = { intValue(sequenceNo) };
-    if (!lookup_.find(connection_.handle(),
-                      "SELECT f_order FROM t_bookmark WHERE f_sequence_no = ?1;", key))
-        return false;
-    const SqlValue behind[] = { intValue(std::int64_t { lookup_.valueInt() } + 1) };
-    return run("UPDATE t_bookmark SET f_order = f_order - 1 WHERE f_order >= ?1;", behind)
-        && run("DELETE FROM t_bookmark WHERE f_sequence_no = ?1;", key)
-        && connection_.changes() > 0;
+    const QueryGuard lock(query_.mutex());
+    return list_.orderOfSequence(sequenceNo, order);
 }
 
 bool LawBookmarkSql::deleteItemAtSequence(int index)
 {
-    const QueryGuard lock(mutex_);
-    SqlTransaction transaction(connection_);
-    std::int64_t sequenceNo = 0;
-    return transaction.isActive() && sequenceAtIndex(index, sequenceNo)
-        && deleteSequence(sequenceNo) && transaction.commit();
+    const QueryGuard lock(query_.mutex());
+    return list_.removeAtIndex(index);
 }
 
 bool LawBookmarkSql::deleteItemAtSequenceNo(std::int64_t sequenceNo)
 {
-    const QueryGuard lock(mutex_);
-    SqlTransaction transaction(connection_);
-    return transaction.isActive() && deleteSequence(sequenceNo) && transaction.commit();
+    const QueryGuard lock(query_.mutex());
+    return list_.removeSequence(sequenceNo);
 }
 
 bool LawBookmarkSql::deleteAll()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotList].finalize();
-    return run("DELETE FROM t_bookmark;");
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotList).finalize();
+    return list_.removeAll();
 }
 
 bool LawBookmarkSql::moveItemAtSequence(int from, int to)
 {
-    const QueryGuard lock(mutex_);
-    SqlTransaction transaction(connection_);
-    if (!transaction.isActive())
-        return false;
-    const int rows = count(AllKinds);
-    if (from < 0 || to < 0 || from >= rows || to >= rows)
-        return false;
-    if (from == to)
-        return true;
-    std::int64_t sequenceNo = 0;
-    if (!sequenceAtIndex(from, sequenceNo))
-        return false;
-    const std::int64_t fromOrder = std::int64_t { from } + 1;
-    const std::int64_t toOrder = std::int64_t { to } + 1;
-    const bool down = from < to;
-    const SqlValue range[]
-        = { intValue(down ? fromOrder : toOrder), intValue(down ? toOrder : fromOrder) };
-    if (!run(down ? "UPDATE t_bookmark SET f_order = f_order - 1 WHERE f_order > ?1"
-                    " AND f_order <= ?2;"
-                  : "UPDATE t_bookmark SET f_order = f_order + 1 WHERE f_order >= ?1"
-                    " AND f_order < ?2;",
-             range))
-        return false;
-    const SqlValue place[] = { intValue(toOrder), intValue(sequenceNo) };
-    return run("UPDATE t_bookmark SET f_order = ?1 WHERE f_sequence_no = ?2;", place)
-        && connection_.changes() == 1 && transaction.commit();
+    const QueryGuard lock(query_.mutex());
+    return list_.move(from, to);
 }
 
 void LawBookmarkSql::readItem(const SqlStatement &statement, Item &item)
@@ -249,10 +169,10 @@ void LawBookmarkSql::readItem(const SqlStatement &statement, Item &item)
 
 bool LawBookmarkSql::itemAtSequence(int index, int bookmarkNo, Item &item)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     if (index < 0)
         return false;
-    SqlStatement &statement = slots_[SlotList];
+    SqlStatement &statement = query_.slot(SlotList);
     // A list prepared for another kind would answer rows of that kind.
     if (listKind_ != bookmarkNo)
         statement.finalize();
@@ -274,14 +194,14 @@ bool LawBookmarkSql::itemAtSequence(int index, int bookmarkNo, Item &item)
 
 void LawBookmarkSql::resetItemAtSequence()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotList].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotList).finalize();
 }
 
 int LawBookmarkSql::findItem(std::int64_t horeId, std::string_view anchor)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotKindLookup];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotKindLookup);
     if (!prepareCached(SlotKindLookup,
                        "SELECT f_bookmark_no FROM t_bookmark WHERE f_hore_id = ?1"
                        " AND f_anchor = ?2;")
@@ -295,8 +215,8 @@ int LawBookmarkSql::findItem(std::int64_t horeId, std::string_view anchor)
 bool LawBookmarkSql::findItemAtHoreIdAnchor(std::int64_t horeId, std::string_view anchor,
                                             Item &item)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotAnchorLookup];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotAnchorLookup);
     const std::string sql = std::string(kListColumns) + " WHERE f_hore_id = ?1 AND f_anchor = ?2;";
     if (!prepareCached(SlotAnchorLookup, sql) || !statement.bindInt64(1, horeId)
         || !statement.bindText(2, anchor) || !statement.step())
@@ -308,17 +228,17 @@ bool LawBookmarkSql::findItemAtHoreIdAnchor(std::int64_t horeId, std::string_vie
 
 void LawBookmarkSql::resetFindItemAtHoreIdAnchor()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotAnchorLookup].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotAnchorLookup).finalize();
 }
 
 bool LawBookmarkSql::makeFindAnchor(std::int64_t horeId, std::int64_t recId)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotRecordAnchors];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotRecordAnchors);
     statement.finalize();
-    if (!connection_.isOpen()
-        || !statement.prepare(connection_.handle(),
+    if (!query_.connection().isOpen()
+        || !statement.prepare(query_.handle(),
                               "SELECT f_anchor FROM t_bookmark WHERE f_hore_id = ?1"
                               " AND f_rec_id = ?2;"))
         return false;
@@ -331,8 +251,8 @@ bool LawBookmarkSql::makeFindAnchor(std::int64_t horeId, std::int64_t recId)
 
 bool LawBookmarkSql::procFindAnchor(std::string &anchor)
 {
-    const QueryGuard lock(mutex_);
-    SqlStatement &statement = slots_[SlotRecordAnchors];
+    const QueryGuard lock(query_.mutex());
+    SqlStatement &statement = query_.slot(SlotRecordAnchors);
     if (!statement.step())
         return false;
     anchor.assign(statement.columnText(0));
@@ -341,8 +261,8 @@ bool LawBookmarkSql::procFindAnchor(std::string &anchor)
 
 void LawBookmarkSql::clearFindAnchor()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotRecordAnchors].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotRecordAnchors).finalize();
 }
 
 } // namespace jurnith

@@ -1,12 +1,11 @@
 // LawBookmarkSql: bookmarks kept in the older table layout, keyed by record and sequence number.
 #pragma once
 
-#include "QueryGuard.h"
-#include "SqlConnection.h"
+#include "OrderedListTable.h"
+#include "QueryConnection.h"
 #include "SqlLookup.h"
 #include "SqlStatement.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -81,18 +80,13 @@ public:
     void clearFindAnchor();
 
 private:
-    bool run(std::string_view sql, std::span<const SqlValue> values = {});
-    bool sequenceAtIndex(int index, std::int64_t &sequenceNo);
-    bool deleteSequence(std::int64_t sequenceNo);
-    int count(int bookmarkNo);
     // Prepares the slot on its first use and rewinds it afterwards.
     bool prepareCached(Slot which, std::string_view sql);
     static void readItem(const SqlStatement &statement, Item &item);
 
-    SqlConnection connection_;
-    QueryMutex mutex_;
+    QueryConnection<SlotCount> query_;
     SqlLookup lookup_;
-    std::array<SqlStatement, SlotCount> slots_;
+    OrderedListTable list_;
     int listKind_ = AllKinds;
 };
 

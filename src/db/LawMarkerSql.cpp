@@ -21,6 +21,7 @@ SqlValue intValue(std::int64_t value)
 
 LawMarkerSql::LawMarkerSql()
     : lookup_(64, SqlLookup::Rows::First, SqlLookup::Columns::FirstOnly)
+    , list_("t_marker", "f_marker_no", query_.connection(), lookup_)
 {
 }
 
@@ -31,16 +32,16 @@ LawMarkerSql::~LawMarkerSql()
 
 bool LawMarkerSql::initSQL(const std::string &path)
 {
-    const QueryGuard lock(mutex_);
-    if (connection_.isOpen())
+    const QueryGuard lock(query_.mutex());
+    if (query_.connection().isOpen())
         return true;
-    if (!connection_.open(path, SqlConnection::Mode::ReadWrite))
+    if (!query_.open(path, SqlConnection::Mode::ReadWrite))
         return false;
-    if (!tableHasColumns(connection_.handle(), "t_marker",
+    if (!tableHasColumns(query_.handle(), "t_marker",
                          { "f_order", "f_sequence_no", "f_hore_id", "f_rec_id", "f_name_full",
                            "f_title_no", "f_title_sub", "f_anchor", "f_text", "f_marker_text",
                            "f_time", "f_marker_no" })) {
-        connection_.close();
+        query_.close();
         return false;
     }
     return true;
@@ -48,47 +49,15 @@ bool LawMarkerSql::initSQL(const std::string &path)
 
 void LawMarkerSql::terminateSQL()
 {
-    const QueryGuard lock(mutex_);
-    for (SqlStatement &statement : slots_)
-        statement.finalize();
+    const QueryGuard lock(query_.mutex());
     lookup_.clear();
     listColour_ = AllColours;
-    connection_.close();
+    query_.close();
 }
 
 bool LawMarkerSql::isOpen() const
 {
-    return connection_.isOpen();
-}
-
-bool LawMarkerSql::run(std::string_view sql, std::span<const SqlValue> values)
-{
-    return connection_.isOpen() && connection_.run(sql, values);
-}
-
-int LawMarkerSql::count(int markerNo)
-{
-    if (markerNo == AllColours)
-        return lookup_.find(connection_.handle(), "SELECT COUNT (*) FROM t_marker;")
-            ? lookup_.valueInt()
-            : 0;
-    const SqlValue values[] = { intValue(markerNo) };
-    return lookup_.find(connection_.handle(),
-                        "SELECT COUNT (*) FROM t_marker WHERE f_marker_no = ?1;", values)
-        ? lookup_.valueInt()
-        : 0;
-}
-
-bool LawMarkerSql::sequenceAtIndex(int index, std::int64_t &sequenceNo)
-{
-    if (index < 0)
-        return false;
-    const SqlValue values[] = { intValue(std::int64_t { index } + 1) };
-    if (!lookup_.find(connection_.handle(),
-                      "SELECT f_sequence_no FROM t_marker WHERE f_order = ?1;", values))
-        return false;
-    sequenceNo = lookup_.valueInt64();
-    return sequenceNo > 0;
+    return query_.connection().isOpen();
 }
 
 bool LawMarkerSql::insertItem(std::int64_t horeId, std::int64_t recId, std::string_view nameFull,
@@ -96,111 +65,76 @@ bool LawMarkerSql::insertItem(std::int64_t horeId, std::int64_t recId, std::stri
                               std::string_view anchor, std::string_view provisionText,
                               std::string_view markerText, std::string_view time, int markerNo)
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotList].finalize();
-    SqlTransaction transaction(connection_);
-    if (!transaction.isActive() || !run("UPDATE t_marker SET f_order = f_order + 1;"))
-        return false;
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotList).finalize();
     const SqlValue values[]
         = { intValue(horeId),    intValue(recId),   textValue(nameFull),      textValue(titleNo),
             textValue(titleSub), textValue(anchor), textValue(provisionText), textValue(markerText),
             textValue(time),     intValue(markerNo) };
-    return run("INSERT INTO t_marker ( f_order, f_hore_id, f_rec_id, f_name_full,"
-               " f_title_no, f_title_sub, f_anchor, f_text, f_marker_text, f_time, f_marker_no )"
-               " VALUES ( COALESCE( ( SELECT MIN( f_order ) FROM t_marker ) - 1, 1 ),"
-               " ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10 );",
-               values)
-        && transaction.commit();
+    return list_.insertOnTop(
+        "INSERT INTO t_marker ( f_order, f_hore_id, f_rec_id, f_name_full,"
+        " f_title_no, f_title_sub, f_anchor, f_text, f_marker_text, f_time, f_marker_no )"
+        " VALUES ( COALESCE( ( SELECT MIN( f_order ) FROM t_marker ) - 1, 1 ),"
+        " ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10 );",
+        values);
 }
 
 int LawMarkerSql::number(int markerNo)
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotList].finalize();
-    return count(markerNo);
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotList).finalize();
+    return markerNo == AllColours ? list_.count() : list_.count(markerNo);
 }
 
 bool LawMarkerSql::updateItem(std::int64_t horeId, std::int64_t recId,
                               std::string_view provisionText)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { intValue(horeId), intValue(recId), textValue(provisionText) };
-    return run("UPDATE t_marker SET f_text = ?3 WHERE f_hore_id == ?1 AND f_rec_id == ?2;", values)
-        && connection_.changes() > 0;
+    return list_.run("UPDATE t_marker SET f_text = ?3 WHERE f_hore_id == ?1 AND f_rec_id == ?2;",
+                     values)
+        && query_.connection().changes() > 0;
 }
 
 bool LawMarkerSql::updateItemSequenceNo(std::int64_t sequenceNo, int markerNo)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { intValue(markerNo), intValue(sequenceNo) };
-    return run("UPDATE t_marker SET f_marker_no = ?1 WHERE f_sequence_no == ?2;", values)
-        && connection_.changes() > 0;
+    return list_.run("UPDATE t_marker SET f_marker_no = ?1 WHERE f_sequence_no == ?2;", values)
+        && query_.connection().changes() > 0;
 }
 
 bool LawMarkerSql::localItemAtSequence(int index, std::int64_t &sequenceNo)
 {
-    const QueryGuard lock(mutex_);
-    return sequenceAtIndex(index, sequenceNo);
+    const QueryGuard lock(query_.mutex());
+    return list_.sequenceAtIndex(index, sequenceNo);
 }
 
 bool LawMarkerSql::deleteItem(int index)
 {
-    const QueryGuard lock(mutex_);
-    SqlTransaction transaction(connection_);
-    std::int64_t sequenceNo = 0;
-    // The row's key is read before the orders shift, so the row deleted is the one asked for.
-    if (!transaction.isActive() || !sequenceAtIndex(index, sequenceNo))
-        return false;
-    const SqlValue behind[] = { intValue(std::int64_t { index } + 2) };
-    const SqlValue key[] = { intValue(sequenceNo) };
-    return run("UPDATE t_marker SET f_order = f_order - 1 WHERE f_order >= ?1;", behind)
-        && run("DELETE FROM t_marker WHERE f_sequence_no = ?1;", key) && connection_.changes() > 0
-        && transaction.commit();
+    const QueryGuard lock(query_.mutex());
+    return list_.removeAtIndex(index);
 }
 
 bool LawMarkerSql::deleteAll()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotList].finalize();
-    return run("DELETE FROM t_marker;");
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotList).finalize();
+    return list_.removeAll();
 }
 
 bool LawMarkerSql::moveItemAtSequence(int from, int to)
 {
-    const QueryGuard lock(mutex_);
-    SqlTransaction transaction(connection_);
-    if (!transaction.isActive())
-        return false;
-    const int rows = count(AllColours);
-    if (from < 0 || to < 0 || from >= rows || to >= rows)
-        return false;
-    if (from == to)
-        return true;
-    std::int64_t sequenceNo = 0;
-    if (!sequenceAtIndex(from, sequenceNo))
-        return false;
-    const std::int64_t fromOrder = std::int64_t { from } + 1;
-    const std::int64_t toOrder = std::int64_t { to } + 1;
-    const bool down = from < to;
-    const SqlValue range[]
-        = { intValue(down ? fromOrder : toOrder), intValue(down ? toOrder : fromOrder) };
-    if (!run(
-            down
-                ? "UPDATE t_marker SET f_order = f_order - 1 WHERE f_order > ?1 AND f_order <= ?2;"
-                : "UPDATE t_marker SET f_order = f_order + 1 WHERE f_order >= ?1 AND f_order < ?2;",
-            range))
-        return false;
-    const SqlValue place[] = { intValue(toOrder), intValue(sequenceNo) };
-    return run("UPDATE t_marker SET f_order = ?1 WHERE f_sequence_no = ?2;", place)
-        && connection_.changes() == 1 && transaction.commit();
+    const QueryGuard lock(query_.mutex());
+    return list_.move(from, to);
 }
 
 bool LawMarkerSql::itemAtSequence(int index, int markerNo, Item &item)
 {
-    const QueryGuard lock(mutex_);
-    if (index < 0 || !connection_.isOpen())
+    const QueryGuard lock(query_.mutex());
+    if (index < 0 || !query_.connection().isOpen())
         return false;
-    SqlStatement &statement = slots_[SlotList];
+    SqlStatement &statement = query_.slot(SlotList);
     // A list prepared for another colour would answer rows of that colour.
     if (statement.isPrepared() && listColour_ != markerNo)
         statement.finalize();
@@ -215,7 +149,7 @@ bool LawMarkerSql::itemAtSequence(int index, int markerNo, Item &item)
             : "SELECT f_sequence_no, f_hore_id, f_rec_id, f_name_full, f_title_no,"
               " f_title_sub, f_anchor, f_marker_text, f_time, f_marker_no FROM t_marker"
               " ORDER BY f_order LIMIT 1 OFFSET ?1;";
-        if (!statement.prepare(connection_.handle(), sql))
+        if (!statement.prepare(query_.handle(), sql))
             return false;
         listColour_ = markerNo;
     }
@@ -239,20 +173,20 @@ bool LawMarkerSql::itemAtSequence(int index, int markerNo, Item &item)
 
 void LawMarkerSql::resetItemAtSequence()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotList].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotList).finalize();
 }
 
 bool LawMarkerSql::narrowItemAtSequence(int index, std::int64_t &horeId, std::int64_t &recId,
                                         std::string &provisionText, std::string &time)
 {
-    const QueryGuard lock(mutex_);
-    if (index < 0 || !connection_.isOpen())
+    const QueryGuard lock(query_.mutex());
+    if (index < 0 || !query_.connection().isOpen())
         return false;
-    SqlStatement &statement = slots_[SlotNarrowList];
+    SqlStatement &statement = query_.slot(SlotNarrowList);
     if (statement.isPrepared())
         statement.reset();
-    else if (!statement.prepare(connection_.handle(),
+    else if (!statement.prepare(query_.handle(),
                                 "SELECT f_hore_id, f_rec_id, f_text, f_time FROM t_marker"
                                 " ORDER BY f_order LIMIT 1 OFFSET ?1;"))
         return false;
@@ -268,19 +202,19 @@ bool LawMarkerSql::narrowItemAtSequence(int index, std::int64_t &horeId, std::in
 
 void LawMarkerSql::resetNarrowItemAtSequence()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotNarrowList].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotNarrowList).finalize();
 }
 
 bool LawMarkerSql::findItem(std::int64_t horeId, std::int64_t recId, std::string &provisionText)
 {
-    const QueryGuard lock(mutex_);
-    if (!connection_.isOpen())
+    const QueryGuard lock(query_.mutex());
+    if (!query_.connection().isOpen())
         return false;
-    SqlStatement &statement = slots_[SlotTextLookup];
+    SqlStatement &statement = query_.slot(SlotTextLookup);
     if (statement.isPrepared())
         statement.reset();
-    else if (!statement.prepare(connection_.handle(),
+    else if (!statement.prepare(query_.handle(),
                                 "SELECT f_text FROM t_marker WHERE f_hore_id == ?1"
                                 " AND f_rec_id == ?2;"))
         return false;
@@ -293,8 +227,8 @@ bool LawMarkerSql::findItem(std::int64_t horeId, std::int64_t recId, std::string
 
 void LawMarkerSql::resetFindItem()
 {
-    const QueryGuard lock(mutex_);
-    slots_[SlotTextLookup].finalize();
+    const QueryGuard lock(query_.mutex());
+    query_.slot(SlotTextLookup).finalize();
 }
 
 } // namespace jurnith

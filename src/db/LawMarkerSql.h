@@ -1,12 +1,11 @@
 // LawMarkerSql: markers kept in the older table layout, keyed by record and sequence number.
 #pragma once
 
-#include "QueryGuard.h"
-#include "SqlConnection.h"
+#include "OrderedListTable.h"
+#include "QueryConnection.h"
 #include "SqlLookup.h"
 #include "SqlStatement.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -73,14 +72,9 @@ public:
     void resetFindItem();
 
 private:
-    bool run(std::string_view sql, std::span<const SqlValue> values = {});
-    bool sequenceAtIndex(int index, std::int64_t &sequenceNo);
-    int count(int markerNo);
-
-    SqlConnection connection_;
-    QueryMutex mutex_;
+    QueryConnection<SlotCount> query_;
     SqlLookup lookup_;
-    std::array<SqlStatement, SlotCount> slots_;
+    OrderedListTable list_;
     int listColour_ = AllColours;
 };
 
