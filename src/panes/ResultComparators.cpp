@@ -5,6 +5,8 @@
 #include "platform/LawRecordKeys.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace jurnith {
 
@@ -73,13 +75,58 @@ RowOrder intSortLastDateDown(const QVariantMap &first, const QVariantMap &second
     return compareText(second, first, LAST_DATE);
 }
 
+namespace {
+
+// Sorts by a key read once per row; the order is the comparator's, rows of equal keys keep
+// theirs.
+template<typename Key>
+void sortByKey(QList<QVariantMap> &rows, const QString &name, bool descending,
+               Key (*read)(const QVariant &))
+{
+    std::vector<std::pair<Key, qsizetype>> keys;
+    keys.reserve(std::size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keys.emplace_back(read(rows.at(i).value(name)), i);
+    std::stable_sort(keys.begin(), keys.end(), [descending](const auto &a, const auto &b) {
+        return descending ? b.first < a.first : a.first < b.first;
+    });
+    QList<QVariantMap> sorted;
+    sorted.reserve(rows.size());
+    for (const auto &key : keys)
+        sorted.append(std::move(rows[key.second]));
+    rows = std::move(sorted);
+}
+
+qint32 readInt(const QVariant &value)
+{
+    return value.toInt();
+}
+
+QString readText(const QVariant &value)
+{
+    return value.toString();
+}
+
+} // namespace
+
 void sortRows(QList<QVariantMap> &rows, RowComparator comparator)
 {
     if (!comparator)
         return;
-    std::stable_sort(rows.begin(), rows.end(), [comparator](const auto &a, const auto &b) {
-        return comparator(a, b, nullptr) == RowOrder::Ascending;
-    });
+    // The known comparators compare one value of each row: read it once per row.
+    if (comparator == intSortHoreNameUp || comparator == intSortHoreNameDown) {
+        sortByKey(rows, KANA_ORDER, comparator == intSortHoreNameDown, readInt);
+    } else if (comparator == intSortHoreTypeUp || comparator == intSortHoreTypeDown) {
+        sortByKey(rows, CLMN_TYPE, comparator == intSortHoreTypeDown, readInt);
+    } else if (comparator == intSortPubDateUp || comparator == intSortPubDateDown) {
+        sortByKey(rows, PUB_DATE, comparator == intSortPubDateDown, readText);
+    } else if (comparator == intSortLastDateUp || comparator == intSortLastDateDown) {
+        sortByKey(rows, LAST_DATE, comparator == intSortLastDateDown, readText);
+    } else {
+        std::stable_sort(rows.begin(), rows.end(), [comparator](const auto &a, const auto &b) {
+            return comparator(a, b, nullptr) == RowOrder::Ascending;
+        });
+    }
 }
 
 RowComparator comparatorForColumnStates(int nameState, int typeState, int pubDateState,
