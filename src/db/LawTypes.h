@@ -39,9 +39,9 @@ struct HoreTypeCode
     int code;
 };
 inline constexpr HoreTypeCode kHoreTypeOrder[] = {
-    { HoreType::Kenpou, 1 },   { HoreType::Houritsu, 2 },     { HoreType::Tyokurei, 3 },
-    { HoreType::Seirei, 4 },   { HoreType::Fushourei, 5 },    { HoreType::SaibanKisoku, 6 },
-    { HoreType::Jyouyaku, 7 }, { HoreType::Kunrei, 8 },       { HoreType::Kokuji, 9 },
+    { HoreType::Kenpou, 1 },       { HoreType::Houritsu, 2 },  { HoreType::Tyokurei, 3 },
+    { HoreType::Seirei, 4 },       { HoreType::Fushourei, 5 }, { HoreType::SaibanKisoku, 6 },
+    { HoreType::Jyouyaku, 7 },     { HoreType::Kunrei, 8 },    { HoreType::Kokuji, 9 },
     { HoreType::Sankousiryo, 10 },
 };
 

@@ -30,7 +30,8 @@ public:
 
     // One group per word, one LIKE test per column in it (joined by OR); the groups are joined
     // by AND (every word) or OR (any word). Each test binds "%" + word + "%".
-    void addWordTerm(std::span<const std::string> words, std::initializer_list<std::string_view> columns,
+    void addWordTerm(std::span<const std::string> words,
+                     std::initializer_list<std::string_view> columns,
                      WordJoin join = WordJoin::All);
     void addWordTerm(std::span<const std::string> words, std::span<const std::string_view> columns,
                      WordJoin join = WordJoin::All);

@@ -34,8 +34,8 @@ bool SqlStatement::prepare(sqlite3 *db, std::string_view sql)
     if (!db)
         return false;
     sqlite3_stmt *statement = nullptr;
-    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement,
-                                      nullptr);
+    const int rc
+        = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
     if (rc != SQLITE_OK || !statement) {
         sqlite3_finalize(statement);
         lastResult_ = rc == SQLITE_OK ? SQLITE_MISUSE : rc;
