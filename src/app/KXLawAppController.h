@@ -145,7 +145,6 @@ private:
     KXLawRangeCategoryController *rangeCategoryController_ = nullptr;
 
     bool flagStartup_ = false;
-    bool flagTerminate_ = false;
 
     bool terminated_ = false;
 
