@@ -1,9 +1,9 @@
 // LawSql: single-value lookups by id, the category iterators and the analysis of internal links.
 #include "LawSql.h"
 
-#include <sqlite3.h>
+#include "Utf8Text.h"
 
-#include <algorithm>
+#include <sqlite3.h>
 
 namespace jurnith {
 
@@ -32,33 +32,6 @@ std::string_view readingColumn(int n)
     if (n == 0)
         return "f_name_kana";
     return n >= 2 && n <= 7 ? columns[n - 1] : columns[0];
-}
-
-// The length of the first UTF-8 character of text (a kana takes three bytes).
-std::size_t firstCharacterLength(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 1;
-    if (lead >= 0xF0)
-        length = 4;
-    else if (lead >= 0xE0)
-        length = 3;
-    else if (lead >= 0xC0)
-        length = 2;
-    return std::min(length, text.size());
-}
-
-// Cuts text to at most limit bytes without splitting a UTF-8 character.
-std::string_view cutUtf8(std::string_view text, std::size_t limit)
-{
-    if (text.size() <= limit)
-        return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
 }
 
 // A statement is kept in its slot between calls; a slot holding another text starts afresh.
@@ -412,7 +385,7 @@ bool LawSql::abbrKanaIni(std::int64_t horeId, int n)
         return false;
     const std::string &reading = lookup_.value();
     // The initial is one whole character, so a reading never ends in a cut UTF-8 sequence.
-    const SqlValue values[] = { reading, reading.substr(0, firstCharacterLength(reading)), horeId };
+    const SqlValue values[] = { reading, reading.substr(0, utf8CharacterLength(reading)), horeId };
     return connection_.run("UPDATE t_hore SET f_temp_kana = ?, f_temp_kana_ini = ?"
                            " WHERE f_hore_id == ?;",
                            values)
@@ -442,7 +415,7 @@ int LawSql::makeLinkAnalyzeStatement(std::string_view link, std::int64_t &horeId
     const std::size_t headEnd = text.find('&');
     const std::string_view head = text.substr(0, headEnd);
     if (headEnd != std::string_view::npos)
-        linkRest_.assign(cutUtf8(text.substr(headEnd + 1), LinkRestBufferSize - 1));
+        linkRest_.assign(utf8Prefix(text.substr(headEnd + 1), LinkRestBufferSize - 1));
     rest = linkRest_;
 
     // "kind:value", "4:law:revision"; a "-" drops what was read since the last separator.

@@ -2,6 +2,7 @@
 #include "LawSqlRenovate.h"
 
 #include "SearchTermBuilder.h"
+#include "Utf8Text.h"
 
 namespace jurnith {
 
@@ -15,17 +16,6 @@ constexpr std::string_view HoreInfoSql
       " f_pub_date, f_last_date, f_name, f_name_sub, f_abbr1, f_abbr2, f_abbr3,"
       " f_abbr4, f_abbr5, f_abbr6, f_abbr7, f_category_id, f_kana_ini, f_kana_order,"
       " f_abbr_user FROM t_hore WHERE f_hore_id == ?;";
-
-// Cuts a text to at most limit bytes without splitting a UTF-8 character.
-void cutAtCharacter(std::string &text, std::size_t limit)
-{
-    if (text.size() <= limit)
-        return;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text.resize(end);
-}
 
 } // namespace
 
@@ -81,7 +71,7 @@ bool LawSqlRenovate::procHoreInfo(std::int64_t horeId, KeywordHoreInfo &info)
     info.lastDate.assign(statement.columnText(6));
     workBuffer_.assign(statement.columnText(7));
     workBuffer_.append(statement.columnText(8));
-    cutAtCharacter(workBuffer_, WorkBufferSize - 1);
+    workBuffer_.resize(utf8Prefix(workBuffer_, WorkBufferSize - 1).size());
     info.name.assign(workBuffer_);
     for (std::size_t i = 0; i < info.abbr.size(); ++i)
         info.abbr[i].assign(statement.columnText(9 + static_cast<int>(i)));

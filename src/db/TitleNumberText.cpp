@@ -1,7 +1,8 @@
 // TitleNumberText: numerals, digit characters and unit words of provision numbers.
 #include "TitleNumberText.h"
 
-#include <algorithm>
+#include "Utf8Text.h"
+
 #include <array>
 #include <charconv>
 #include <climits>
@@ -70,15 +71,7 @@ std::vector<std::string_view> characters(std::string_view text)
     std::vector<std::string_view> result;
     std::size_t at = 0;
     while (at < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t length = 1;
-        if (lead >= 0xF0)
-            length = 4;
-        else if (lead >= 0xE0)
-            length = 3;
-        else if (lead >= 0xC0)
-            length = 2;
-        length = std::min(length, text.size() - at);
+        const std::size_t length = utf8CharacterLength(text.substr(at));
         result.push_back(text.substr(at, length));
         at += length;
     }
