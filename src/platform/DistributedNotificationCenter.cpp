@@ -37,7 +37,13 @@ bool DistributedNotificationCenter::observe()
                                           this, SLOT(receiveText(QString)));
     const bool link = connection_.connect(QString(), RootPath, interface, QStringLiteral("link"),
                                           this, SLOT(receiveLink(QString)));
-    return text && link;
+    // The subscriptions are sent without waiting for the bus; one call answered by the bus comes
+    // back only after it took them, so nothing sent after observe() returns is missed.
+    const QDBusMessage ping = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    const bool answered = connection_.call(ping).type() == QDBusMessage::ReplyMessage;
+    return text && link && answered;
 }
 
 bool DistributedNotificationCenter::post(const QString &application, const QString &member,
