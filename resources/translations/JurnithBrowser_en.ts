@@ -122,5 +122,7 @@
     <message id="HelpTool"><source>HelpTool</source><translation>Help</translation></message>
     <message id="HelpToolTip"><source>HelpToolTip</source><translation>Open the help</translation></message>
     <message id="toolBar"><source>toolBar</source><translation>Toolbar</translation></message>
+    <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>Some laws were not added</translation></message>
+    <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d law(s) could not be added to the folder.</translation></message>
 </context>
 </TS>

@@ -122,5 +122,7 @@
     <message id="HelpTool"><source>HelpTool</source><translation>ヘルプ</translation></message>
     <message id="HelpToolTip"><source>HelpToolTip</source><translation>ヘルプを開きます</translation></message>
     <message id="toolBar"><source>toolBar</source><translation>ツールバー</translation></message>
+    <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>マイカテゴリに追加できなかった法令があります</translation></message>
+    <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d 件の法令を追加できませんでした。</translation></message>
 </context>
 </TS>

@@ -60,13 +60,6 @@ const QString kSearchSegment = QStringLiteral("SearchSegment");
 constexpr int kCascadeX = 21;
 constexpr int kCascadeY = 23;
 
-QString horeBaseDatabasePath()
-{
-    if (gAppController)
-        return gAppController->lawDatabasePaths().horeSql;
-    return AppFolders::lawDataFolder() + QStringLiteral("/hore_base.db");
-}
-
 QString frameString(const QRect &frame)
 {
     return QStringLiteral("%1 %2 %3 %4")
@@ -94,6 +87,13 @@ std::optional<QRect> frameFromString(const QString &text)
 }
 
 } // namespace
+
+QString KXLawDocument::horeBaseDatabasePath()
+{
+    if (gAppController)
+        return gAppController->lawDatabasePaths().horeSql;
+    return AppFolders::lawDataFolder() + QStringLiteral("/hore_base.db");
+}
 
 KXLawDocument::KXLawDocument(QWidget *parent)
     : QMainWindow(parent)

@@ -45,6 +45,8 @@ public:
 
     // (Re)opens the window's two read-only connections to hore_base.db.
     void openDB();
+    // The path of hore_base.db of this run (empty when the law data has none).
+    static QString horeBaseDatabasePath();
 
     QMainWindow *lawWindow() { return this; }
     QProgressBar *statusIndicator() const { return statusIndicator_; }

@@ -10,7 +10,10 @@
 #include "RunPaintingDelegate.h"
 #include "SearchOptions.h"
 #include "ViewerRecord.h"
+#include "db/LawRecordRow.h"
+#include "db/LawSql.h"
 #include "document/KXLawDocument.h"
+#include "document/SheetDialog.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
@@ -34,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace jurnith {
 
@@ -109,6 +113,7 @@ KXLawDocumentSearch::KXLawDocumentSearch(QWidget *parent)
 KXLawDocumentSearch::~KXLawDocumentSearch()
 {
     cancelAndJoinWorker();
+    copyWorker_.cancelAndJoin();
 }
 
 void KXLawDocumentSearch::buildOptionArea()
@@ -598,6 +603,77 @@ void KXLawDocumentSearch::removeMyCategory()
     reloadResultTable();
     if (parentDoc())
         parentDoc()->showStatusCount(resultArray_.size());
+}
+
+} // namespace jurnith
+
+namespace jurnith {
+
+namespace {
+
+// Copies one law's record from the law data into the target copy; false when it is not found
+// or not written.
+bool addSelectCategory(std::int64_t horeId, LawSql &source, LawSql &target)
+{
+    auto sourceLock = source.guard();
+    LawRecordRow row;
+    bool written = false;
+    if (source.getItemWithHoreID(horeId, row))
+        written = target.saveItemByOrder(row);
+    source.clearItem();
+    return written;
+}
+
+} // namespace
+
+bool KXLawDocumentSearch::addMyCategory(const QString &folderPath)
+{
+    if (!copyWorker_.isIdle())
+        return false;
+    // The checked ids are taken here, on the main thread; the rows may change while it runs.
+    QList<qint64> ids;
+    for (const QVariantMap &row : resultArray_) {
+        if (row.value(HORE_CHECK).toBool())
+            ids.append(row.value(HORE_ID).toLongLong());
+    }
+    const std::string sourcePath = KXLawDocument::horeBaseDatabasePath().toStdString();
+    const std::string targetPath = folderPath.toStdString();
+    auto copied = std::make_shared<QList<qint64>>();
+    auto failed = std::make_shared<QList<qint64>>();
+    return copyWorker_.start(
+        [ids, sourcePath, targetPath, copied, failed] {
+            LawSql source;
+            LawSql target;
+            const bool opened = source.initSQL(sourcePath) && target.initMyCategorySQL(targetPath);
+            for (const qint64 id : ids) {
+                if (opened && addSelectCategory(id, source, target))
+                    copied->append(id);
+                else
+                    failed->append(id);
+            }
+            target.terminateSQL();
+            source.terminateSQL();
+        },
+        [this, copied, failed] {
+            QMetaObject::invokeMethod(
+                this, [this, copied, failed] { endMyCategoryAppend(*copied, *failed); },
+                Qt::QueuedConnection);
+        });
+}
+
+void KXLawDocumentSearch::endMyCategoryAppend(const QList<qint64> &copied,
+                                              const QList<qint64> &failed)
+{
+    for (QVariantMap &row : resultArray_) {
+        if (copied.contains(row.value(HORE_ID).toLongLong()))
+            row[HORE_CHECK] = false;
+    }
+    reloadResultTable();
+    if (!failed.isEmpty() && parentDoc()) {
+        SheetDialog::openSheet(parentDoc(), localized("AddMyCategoryError Title"),
+                               localizedFormat("AddMyCategoryError Body %d", { failed.size() }));
+    }
+    emit myCategoryAppended(copied, failed);
 }
 
 } // namespace jurnith

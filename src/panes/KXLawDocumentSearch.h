@@ -99,6 +99,11 @@ public:
     void headerClicked(int index);
     // Removes the checked rows and shows the count left.
     void removeMyCategory();
+    // Copies the laws of the checked rows into the folder store's law copy in the folder, on a
+    // thread of its own with its own connections; the rows it copied are unchecked and the user
+    // is told which laws could not be copied. Answers false when a copy still runs.
+    bool addMyCategory(const QString &folderPath);
+    bool isCopyingMyCategory() const { return !copyWorker_.isIdle(); }
     // Replaces the result list (main thread) and reloads the table.
     void setResultArray(QList<QVariantMap> rows);
 
@@ -111,6 +116,10 @@ public:
     SearchOptionValues gatherOptions() const;
     // The law-type label key of a HORE_TYPE bit.
     static const char *lawTypeLabelKey(quint32 horeType);
+
+signals:
+    // The copy into a folder store ended: the law ids copied and those that failed.
+    void myCategoryAppended(const QList<qint64> &copied, const QList<qint64> &failed);
 
 protected:
     void postSearchRequest();
@@ -126,6 +135,7 @@ private:
     void fillDatePopups(DatePopups &popups);
     QComboBox *yearPopupOf(QComboBox *eraPopup) const;
     void readPreview(qint64 horeId);
+    void endMyCategoryAppend(const QList<qint64> &copied, const QList<qint64> &failed);
 
     QScrollArea *leftScrollView_ = nullptr;
     QLineEdit *queryField_ = nullptr;
@@ -141,6 +151,7 @@ private:
     QTableView *previewTable_ = nullptr;
     PreviewTableModel *previewModel_ = nullptr;
     bool previewDoubleActionSet_ = false;
+    PaneWorker copyWorker_;
 };
 
 } // namespace jurnith

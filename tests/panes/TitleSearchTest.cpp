@@ -323,5 +323,34 @@ TEST_F(TitleSearch, TypeTagBeyondTheTableGivesNoRows)
     EXPECT_TRUE(search("").isEmpty());
 }
 
+TEST_F(TitleSearch, CheckedRowsAreCopiedIntoAFolderStore)
+{
+    const QList<QVariantMap> rows = search("");
+    ASSERT_GE(rows.size(), 3);
+    QList<QVariantMap> marked
+        = { rows[0], rows[1], rows[2], { { HORE_ID, qint64(12345) }, { HORE_CHECK, true } } };
+    marked[0][HORE_CHECK] = true;
+    marked[2][HORE_CHECK] = true;
+    pane.setResultArray(marked);
+    QTemporaryDir folder;
+    QSignalSpy appended(&pane, &KXLawDocumentSearch::myCategoryAppended);
+    ASSERT_TRUE(pane.addMyCategory(folder.path()));
+    ASSERT_TRUE(appended.wait(10000));
+    const QList<qint64> copied = appended.first().at(0).value<QList<qint64>>();
+    const QList<qint64> failed = appended.first().at(1).value<QList<qint64>>();
+    const qint64 first = rows[0].value(HORE_ID).toLongLong();
+    const qint64 third = rows[2].value(HORE_ID).toLongLong();
+    EXPECT_EQ(copied, (QList<qint64> { first, third }));
+    EXPECT_EQ(failed, (QList<qint64> { 12345 })) << "a law the data lacks is not copied";
+    EXPECT_FALSE(pane.resultArray()[0].value(HORE_CHECK).toBool());
+    EXPECT_FALSE(pane.resultArray()[2].value(HORE_CHECK).toBool());
+    EXPECT_TRUE(pane.resultArray()[3].value(HORE_CHECK).toBool()) << "only copied rows uncheck";
+    const std::string copy = (folder.path() + "/MyCategory.db").toStdString();
+    QList<qint64> stored = oracle(copy, "SELECT f_hore_id FROM t_hore ORDER BY f_hore_id");
+    QList<qint64> expected { first, third };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(stored, expected);
+}
+
 } // namespace
 } // namespace jurnith

@@ -16,6 +16,9 @@ int main(int argc, char **argv)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     QApplication app(argc, argv);
     jurnith::installTranslations(app, { QStringLiteral("ja") });
+    // Panes without a window read the sample library's law data.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Kestrion", "JurnithBrowser")
+        .setValue("HoreDB", QStringLiteral(JB_SAMPLE_DIR "/HoreDB"));
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }
