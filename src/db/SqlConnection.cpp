@@ -31,6 +31,7 @@ bool SqlConnection::open(const std::string &path, Mode mode)
     }
     sqlite3_extended_result_codes(db, 0);
     sqlite3_busy_timeout(db, 2000);
+    const std::lock_guard lock(handleMutex_);
     db_ = db;
     path_ = path;
     return true;
@@ -38,6 +39,7 @@ bool SqlConnection::open(const std::string &path, Mode mode)
 
 void SqlConnection::close()
 {
+    const std::lock_guard lock(handleMutex_);
     if (db_) {
         // sqlite3_close_v2 defers the close should a statement still be alive somewhere.
         sqlite3_close_v2(db_);
@@ -48,6 +50,7 @@ void SqlConnection::close()
 
 void SqlConnection::interrupt() const
 {
+    const std::lock_guard lock(handleMutex_);
     if (db_)
         sqlite3_interrupt(db_);
 }

@@ -3,6 +3,7 @@
 
 #include "SqlValue.h"
 
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ public:
 private:
     sqlite3 *db_ = nullptr;
     std::string path_;
+    // Held while db_ changes and while an interrupt reaches it, so an interrupt from another
+    // thread never meets a connection being freed. Never held across a statement.
+    mutable std::mutex handleMutex_;
 };
 
 // Opens a transaction on construction and rolls it back on destruction unless committed, so every
