@@ -194,17 +194,18 @@ void BM_LargestSampleLaw(benchmark::State &state)
 }
 BENCHMARK(BM_LargestSampleLaw)->Unit(benchmark::kMillisecond);
 
-// From load() to loadFinished of a 2,000-article page in a real web engine page.
+// From load() to loadFinished of a synthetic page in a real web engine page.
 void BM_WebViewLoad(benchmark::State &state)
 {
+    const int articles = static_cast<int>(state.range(0));
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
         state.SkipWithError("no display");
         return;
     }
     QTemporaryDir folder;
     MapAnnotations annotations;
-    annotate(annotations, 2000);
-    const QString page = makeBuilder(annotations).buildLawPage(syntheticLaw(2000));
+    annotate(annotations, articles);
+    const QString page = makeBuilder(annotations).buildLawPage(syntheticLaw(articles));
     const QString path = folder.filePath(QStringLiteral("00001.html"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(page.toUtf8()) < 0) {
@@ -231,7 +232,7 @@ void BM_WebViewLoad(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_WebViewLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WebViewLoad)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
