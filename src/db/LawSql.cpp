@@ -15,24 +15,21 @@ LawSql::~LawSql()
 
 bool LawSql::initSQL(const std::string &path, bool writable)
 {
-    const QueryGuard lock(mutex_);
-    return connection_.open(
-        path, writable ? SqlConnection::Mode::ReadWrite : SqlConnection::Mode::ReadOnly);
+    return query_.open(path,
+                       writable ? SqlConnection::Mode::ReadWrite : SqlConnection::Mode::ReadOnly);
 }
 
 void LawSql::terminateSQL()
 {
-    const QueryGuard lock(mutex_);
-    for (SqlStatement &statement : slots_)
-        statement.finalize();
+    const QueryGuard lock(query_.mutex());
     lookup_.clear();
-    connection_.close();
+    query_.close();
 }
 
 void LawSql::interruptSQL()
 {
     // Deliberately without the lock: it stops a statement another thread is running.
-    connection_.interrupt();
+    query_.connection().interrupt();
 }
 
 const std::string &LawSql::joinName(std::string_view name, std::string_view nameSub)

@@ -4,12 +4,12 @@
 #include "LawRecordRow.h"
 #include "LawSearchRows.h"
 #include "LawTypes.h"
+#include "QueryConnection.h"
 #include "QueryGuard.h"
 #include "SqlConnection.h"
 #include "SqlLookup.h"
 #include "SqlStatement.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -66,10 +66,10 @@ public:
     // Finalizes every slot, then closes the connection. The object can be opened again.
     void terminateSQL();
     void interruptSQL();
-    bool isOpen() const { return connection_.isOpen(); }
+    bool isOpen() const { return query_.connection().isOpen(); }
 
     // Held by whoever runs a statement sequence on this object (make, every proc, clear).
-    [[nodiscard]] QueryGuard guard() { return QueryGuard(mutex_); }
+    [[nodiscard]] QueryGuard guard() { return query_.guard(); }
 
     static int christianEraFromJapaneseEra(int era, int year)
     {
@@ -334,8 +334,8 @@ public:
     bool mergeDHore(const std::string &path);
 
 protected:
-    SqlStatement &slot(Slot which) { return slots_[which]; }
-    sqlite3 *db() const { return connection_.handle(); }
+    SqlStatement &slot(Slot which) { return query_.slot(which); }
+    sqlite3 *db() const { return query_.handle(); }
     // Prepares the slot afresh with a fixed statement and binds the ids from ?1 on.
     bool prepareWithIds(Slot which, std::string_view sql, std::initializer_list<std::int64_t> ids);
     // Joins f_name and f_name_sub (NULL as empty) into the work buffer and hands it out.
@@ -343,14 +343,12 @@ protected:
     // The same for a row whose f_name_sub column follows its f_name column.
     const std::string &joinName(const SqlStatement &statement, int nameColumn);
 
-    SqlConnection connection_;
-    QueryMutex mutex_;
+    QueryConnection<SlotCount> query_;
     std::string workBuffer_;
     std::string linkRest_;
     std::int64_t foundHoreId_ = 0;
     std::int64_t foundRevisionId_ = 0;
     SqlLookup lookup_;
-    std::array<SqlStatement, SlotCount> slots_;
 };
 
 } // namespace jurnith

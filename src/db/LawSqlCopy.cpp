@@ -98,7 +98,7 @@ bool bindRecord(SqlStatement &statement, const LawRecordRow &row)
 
 bool LawSql::initMyCategorySQL(const std::string &folderPath)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     if (folderPath.empty())
         return false;
     const std::filesystem::path file = std::filesystem::path(folderPath)
@@ -118,7 +118,7 @@ bool LawSql::initMyCategorySQL(const std::string &folderPath)
                      "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 't_hore';"))
         return true;
     // An empty file (made by something else) gets its table.
-    if (connection_.exec(LawSchema::ddl(LawSchema::Kind::MyCategory)))
+    if (query_.connection().exec(LawSchema::ddl(LawSchema::Kind::MyCategory)))
         return true;
     terminateSQL();
     return false;
@@ -128,7 +128,7 @@ bool LawSql::initMyCategorySQL(const std::string &folderPath)
 
 bool LawSql::getItemWithHoreID(std::int64_t horeId, LawRecordRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     row = LawRecordRow();
     SqlStatement &statement = slot(SlotItem);
     if (statement.isPrepared())
@@ -143,7 +143,7 @@ bool LawSql::getItemWithHoreID(std::int64_t horeId, LawRecordRow &row)
 
 void LawSql::clearItem()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotItem).finalize();
 }
 
@@ -151,20 +151,20 @@ void LawSql::clearItem()
 
 bool LawSql::saveItemByOrder(const LawRecordRow &row)
 {
-    const QueryGuard lock(mutex_);
-    SqlTransaction transaction(connection_);
+    const QueryGuard lock(query_.mutex());
+    SqlTransaction transaction(query_.connection());
     if (!transaction.isActive())
         return false;
     const SqlValue id[] = { row.horeId };
     if (lookup_.find(db(), "SELECT f_order FROM t_hore WHERE f_hore_id = ?;", id)) {
         // Already in the copy: take it out and close its gap, so it comes back on top once.
         const SqlValue order[] = { std::int64_t { lookup_.valueInt() } };
-        if (!connection_.run("DELETE FROM t_hore WHERE f_hore_id = ?;", id)
-            || !connection_.run("UPDATE t_hore SET f_order = f_order - 1 WHERE f_order > ?;",
-                                order))
+        if (!query_.connection().run("DELETE FROM t_hore WHERE f_hore_id = ?;", id)
+            || !query_.connection().run(
+                "UPDATE t_hore SET f_order = f_order - 1 WHERE f_order > ?;", order))
             return false;
     }
-    if (!connection_.run("UPDATE t_hore SET f_order = f_order + 1;"))
+    if (!query_.connection().run("UPDATE t_hore SET f_order = f_order + 1;"))
         return false;
     SqlStatement insert;
     if (!insert.prepare(db(), recordInsertOnTop()) || !bindRecord(insert, row))
@@ -182,7 +182,7 @@ bool LawSql::saveItemWithHoreIDOrder(const LawRecordRow &row)
 
 int LawSql::countHore()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     if (!lookup_.find(db(), "SELECT COUNT (*) FROM t_hore;"))
         return 0;
     return lookup_.valueInt();
@@ -190,7 +190,7 @@ int LawSql::countHore()
 
 int LawSql::orderFromHoreID(std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue id[] = { horeId };
     if (!lookup_.find(db(), "SELECT f_order FROM t_hore WHERE f_hore_id = ?;", id))
         return -1;
@@ -199,8 +199,8 @@ int LawSql::orderFromHoreID(std::int64_t horeId)
 
 bool LawSql::deleteItemByOrder(std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
-    SqlTransaction transaction(connection_);
+    const QueryGuard lock(query_.mutex());
+    SqlTransaction transaction(query_.connection());
     if (!transaction.isActive())
         return false;
     const int order = orderFromHoreID(horeId);
@@ -208,22 +208,23 @@ bool LawSql::deleteItemByOrder(std::int64_t horeId)
         return false;
     const SqlValue below[] = { std::int64_t { order } + 1 };
     const SqlValue id[] = { horeId };
-    if (!connection_.run("UPDATE t_hore SET f_order = f_order - 1 WHERE f_order >= ?;", below)
-        || !connection_.run("DELETE FROM t_hore WHERE f_hore_id = ?;", id))
+    if (!query_.connection().run("UPDATE t_hore SET f_order = f_order - 1 WHERE f_order >= ?;",
+                                 below)
+        || !query_.connection().run("DELETE FROM t_hore WHERE f_hore_id = ?;", id))
         return false;
     return transaction.commit();
 }
 
 bool LawSql::removeItemWithHoreID(std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue id[] = { horeId };
-    return connection_.run("DELETE FROM t_hore WHERE f_hore_id = ?;", id);
+    return query_.connection().run("DELETE FROM t_hore WHERE f_hore_id = ?;", id);
 }
 
 bool LawSql::itemAtOrder(int position, LawOrderRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     row = LawOrderRow();
     if (position < 0)
         return false;
@@ -257,14 +258,14 @@ bool LawSql::itemAtOrder(int position, LawOrderRow &row)
 
 void LawSql::clearItemAtOrder()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotItemAtOrder).finalize();
 }
 
 bool LawSql::moveItemOrder(int from, int to)
 {
-    const QueryGuard lock(mutex_);
-    SqlTransaction transaction(connection_);
+    const QueryGuard lock(query_.mutex());
+    SqlTransaction transaction(query_.connection());
     if (!transaction.isActive())
         return false;
     const int count = countHore();
@@ -282,22 +283,23 @@ bool LawSql::moveItemOrder(int from, int to)
     bool shifted;
     if (p < q) {
         const SqlValue range[] = { p, q };
-        shifted = connection_.run(
+        shifted = query_.connection().run(
             "UPDATE t_hore SET f_order = f_order - 1 WHERE f_order > ? AND f_order <= ?;", range);
     } else {
         const SqlValue range[] = { q, p };
-        shifted = connection_.run(
+        shifted = query_.connection().run(
             "UPDATE t_hore SET f_order = f_order + 1 WHERE f_order >= ? AND f_order < ?;", range);
     }
     const SqlValue target[] = { q, horeId };
-    if (!shifted || !connection_.run("UPDATE t_hore SET f_order = ? WHERE f_hore_id = ?;", target))
+    if (!shifted
+        || !query_.connection().run("UPDATE t_hore SET f_order = ? WHERE f_hore_id = ?;", target))
         return false;
     return transaction.commit();
 }
 
 std::int64_t LawSql::horeIDwithIndex(int index)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     if (index < 0)
         return 0;
     const SqlValue offset[] = { std::int64_t { index } };
@@ -310,39 +312,40 @@ std::int64_t LawSql::horeIDwithIndex(int index)
 
 bool LawSql::copyItem(const std::string &path, std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
-    return LawRecordTransfer::copyItem(connection_, path, horeId);
+    const QueryGuard lock(query_.mutex());
+    return LawRecordTransfer::copyItem(query_.connection(), path, horeId);
 }
 
 bool LawSql::mergeTHore(const std::string &path)
 {
-    const QueryGuard lock(mutex_);
-    const SqlAttachment foo(connection_, path, "foo");
-    return foo.isAttached() && connection_.run("INSERT INTO main.t_hore SELECT * FROM foo.t_hore;");
+    const QueryGuard lock(query_.mutex());
+    const SqlAttachment foo(query_.connection(), path, "foo");
+    return foo.isAttached()
+        && query_.connection().run("INSERT INTO main.t_hore SELECT * FROM foo.t_hore;");
 }
 
 bool LawSql::mergeDHore(const std::string &path)
 {
-    const QueryGuard lock(mutex_);
-    const SqlAttachment foo(connection_, path, "foo");
+    const QueryGuard lock(query_.mutex());
+    const SqlAttachment foo(query_.connection(), path, "foo");
     if (!foo.isAttached())
         return false;
-    SqlTransaction transaction(connection_);
+    SqlTransaction transaction(query_.connection());
     if (!transaction.isActive())
         return false;
     // Tables of this file are named main., so a missing one never resolves into the attached
     // file. The dates are taken only from a file that has them, so a missing row never empties
     // them.
-    if (!connection_.run("DELETE FROM main.t_hore WHERE f_hore_id IN"
-                         " (SELECT f_hore_id FROM foo.t_hore);")
-        || !connection_.run("INSERT INTO main.t_hore SELECT * FROM foo.t_hore"
-                            " WHERE foo.t_hore.f_hore_type != -1;")
-        || !connection_.run("UPDATE main.t_config SET f_hore_adopt_date ="
-                            " ( SELECT f_hore_adopt_date FROM foo.t_config )"
-                            " WHERE EXISTS ( SELECT 1 FROM foo.t_config );")
-        || !connection_.run("UPDATE main.t_config SET f_hore_build_date ="
-                            " ( SELECT f_hore_build_date FROM foo.t_config )"
-                            " WHERE EXISTS ( SELECT 1 FROM foo.t_config );"))
+    if (!query_.connection().run("DELETE FROM main.t_hore WHERE f_hore_id IN"
+                                 " (SELECT f_hore_id FROM foo.t_hore);")
+        || !query_.connection().run("INSERT INTO main.t_hore SELECT * FROM foo.t_hore"
+                                    " WHERE foo.t_hore.f_hore_type != -1;")
+        || !query_.connection().run("UPDATE main.t_config SET f_hore_adopt_date ="
+                                    " ( SELECT f_hore_adopt_date FROM foo.t_config )"
+                                    " WHERE EXISTS ( SELECT 1 FROM foo.t_config );")
+        || !query_.connection().run("UPDATE main.t_config SET f_hore_build_date ="
+                                    " ( SELECT f_hore_build_date FROM foo.t_config )"
+                                    " WHERE EXISTS ( SELECT 1 FROM foo.t_config );"))
         return false;
     return transaction.commit();
 }

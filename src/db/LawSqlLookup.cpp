@@ -46,7 +46,7 @@ bool holds(const SqlStatement &statement, std::string_view sql)
 
 const char *LawSql::baseHoreIDtoName(LawTable table, std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     // Two columns: the lookup joins them, so a NULL f_name_sub leaves f_name alone.
     std::string_view sql;
     switch (table) {
@@ -81,7 +81,7 @@ const char *LawSql::haishiHoreIDtoName(std::int64_t horeId)
 
 const char *LawSql::baseHoreIDtoPubDesc(LawTable table, std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     std::string_view sql;
     switch (table) {
     case LawTable::Hore:
@@ -115,7 +115,7 @@ const char *LawSql::haishiHoreIDtoPubDesc(std::int64_t horeId)
 
 const char *LawSql::horeIDtoAbbrevName(std::int64_t horeId, int n)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     std::string sql = "SELECT ";
     sql += abbreviationColumn(n);
     sql += " FROM t_hore WHERE f_hore_id == ?;";
@@ -125,7 +125,7 @@ const char *LawSql::horeIDtoAbbrevName(std::int64_t horeId, int n)
 
 const char *LawSql::horeIDtoPubDate(std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId };
     return textOf(
         lookup_, lookup_.find(db(), "SELECT f_pub_date FROM t_hore WHERE f_hore_id == ?;", values));
@@ -133,7 +133,7 @@ const char *LawSql::horeIDtoPubDate(std::int64_t horeId)
 
 const char *LawSql::horeIDtoLastDate(std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId };
     return textOf(
         lookup_,
@@ -142,7 +142,7 @@ const char *LawSql::horeIDtoLastDate(std::int64_t horeId)
 
 int LawSql::horeIDtoHoreType(std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement statement;
     if (!statement.prepare(db(), "SELECT f_hore_type FROM t_hore WHERE f_hore_id == ?;")
         || !statement.bindInt64(1, horeId))
@@ -154,7 +154,7 @@ int LawSql::horeIDtoHoreType(std::int64_t horeId)
 
 const char *LawSql::revisionIDtoTitle(std::int64_t revisionId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { revisionId };
     return textOf(
         lookup_,
@@ -163,7 +163,7 @@ const char *LawSql::revisionIDtoTitle(std::int64_t revisionId)
 
 const char *LawSql::revisionIDtoRevDesc(std::int64_t revisionId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { revisionId };
     return textOf(lookup_,
                   lookup_.find(db(),
@@ -173,7 +173,7 @@ const char *LawSql::revisionIDtoRevDesc(std::int64_t revisionId)
 
 const char *LawSql::horeAdoptDate()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return textOf(lookup_, lookup_.find(db(), "SELECT f_hore_adopt_date FROM t_config;"));
 }
 
@@ -181,7 +181,7 @@ const char *LawSql::horeAdoptDate()
 
 const char *LawSql::horeIDRecordIDtoTitleNumber(std::int64_t horeId, std::int64_t recId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId, recId };
     return textOf(
         lookup_,
@@ -191,7 +191,7 @@ const char *LawSql::horeIDRecordIDtoTitleNumber(std::int64_t horeId, std::int64_
 
 const char *LawSql::horeIDRecordIDtoTitleSub(std::int64_t horeId, std::int64_t recId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId, recId };
     return textOf(
         lookup_,
@@ -201,7 +201,7 @@ const char *LawSql::horeIDRecordIDtoTitleSub(std::int64_t horeId, std::int64_t r
 
 const char *LawSql::horeIDRecordIDtoAnchor(std::int64_t horeId, std::int64_t recId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId, recId };
     return textOf(
         lookup_,
@@ -211,7 +211,7 @@ const char *LawSql::horeIDRecordIDtoAnchor(std::int64_t horeId, std::int64_t rec
 
 const char *LawSql::horeIDAnchortoContent(std::int64_t horeId, std::int64_t recId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId, recId };
     return textOf(lookup_,
                   lookup_.find(db(),
@@ -221,7 +221,7 @@ const char *LawSql::horeIDAnchortoContent(std::int64_t horeId, std::int64_t recI
 
 const char *LawSql::horeIDwithRecord(std::int64_t horeId, int recordType)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId, std::int64_t { recordType } };
     return textOf(lookup_,
                   lookup_.find(db(),
@@ -232,7 +232,7 @@ const char *LawSql::horeIDwithRecord(std::int64_t horeId, int recordType)
 
 const char *LawSql::horeIDAnchortoTitleNumber(std::int64_t horeId, std::string_view anchor)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId, std::string(anchor) };
     return textOf(
         lookup_,
@@ -244,7 +244,7 @@ const char *LawSql::horeIDAnchortoTitleNumber(std::int64_t horeId, std::string_v
 
 std::int64_t LawSql::horeIDwithAnchortoRecID(std::int64_t horeId, std::string_view anchor)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId, "%name=\"" + std::string(anchor) + "\"%" };
     if (!lookup_.find(db(),
                       "SELECT f_rec_id FROM t_page WHERE f_hore_id == ? AND f_text LIKE ?"
@@ -256,7 +256,7 @@ std::int64_t LawSql::horeIDwithAnchortoRecID(std::int64_t horeId, std::string_vi
 
 const char *LawSql::horeIDwithAnchortoContent(std::int64_t horeId, std::string_view anchor)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { horeId, "%name=\"" + std::string(anchor) + "\"%" };
     return textOf(lookup_,
                   lookup_.find(db(),
@@ -267,7 +267,7 @@ const char *LawSql::horeIDwithAnchortoContent(std::int64_t horeId, std::string_v
 
 bool LawSql::makeTitleNumberSearchStatement()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotTitleNumberSearch);
     if (statement.isPrepared())
         return true;
@@ -277,7 +277,7 @@ bool LawSql::makeTitleNumberSearchStatement()
 
 const char *LawSql::procTitleNumberSearch(std::int64_t horeId, std::int64_t recId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotTitleNumberSearch);
     if (!statement.reset() || !statement.bindInt64(1, horeId) || !statement.bindInt64(2, recId)
         || !statement.step())
@@ -287,7 +287,7 @@ const char *LawSql::procTitleNumberSearch(std::int64_t horeId, std::int64_t recI
 
 void LawSql::clearTitleNumberSearch()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotTitleNumberSearch).finalize();
 }
 
@@ -315,14 +315,14 @@ bool stepCategoryIdName(sqlite3 *db, SqlStatement &statement, std::string_view s
 
 bool LawSql::getCategoryTableIdName(int &categoryId, std::string_view &name)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return stepCategoryIdName(db(), slot(SlotCategoryTableIdName),
                               "SELECT * FROM t_category ORDER BY f_category_id;", categoryId, name);
 }
 
 bool LawSql::getCategoryDomesticTableIdName(int &categoryId, std::string_view &name)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return stepCategoryIdName(db(), slot(SlotCategoryTableIdName),
                               "SELECT * FROM t_category WHERE f_category_id < 52"
                               " ORDER BY f_category_id;",
@@ -331,7 +331,7 @@ bool LawSql::getCategoryDomesticTableIdName(int &categoryId, std::string_view &n
 
 bool LawSql::getCategoryInternationalTableIdName(int &categoryId, std::string_view &name)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return stepCategoryIdName(db(), slot(SlotCategoryTableIdName),
                               "SELECT * FROM t_category WHERE f_category_id >= 52"
                               " ORDER BY f_category_id;",
@@ -340,7 +340,7 @@ bool LawSql::getCategoryInternationalTableIdName(int &categoryId, std::string_vi
 
 const char *LawSql::getCategoryTable()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotCategoryTable);
     if (!statement.isPrepared()
         && !statement.prepare(db(),
@@ -355,7 +355,7 @@ const char *LawSql::getCategoryTable()
 
 bool LawSql::getCategoryTableCount(int &categoryId, int &count)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     categoryId = 0;
     count = 0;
     SqlStatement &statement = slot(SlotCategoryTableCount);
@@ -376,7 +376,7 @@ bool LawSql::getCategoryTableCount(int &categoryId, int &count)
 
 bool LawSql::abbrKanaIni(std::int64_t horeId, int n)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     std::string sql = "SELECT ";
     sql += readingColumn(n);
     sql += " FROM t_hore WHERE f_hore_id == ?;";
@@ -386,10 +386,10 @@ bool LawSql::abbrKanaIni(std::int64_t horeId, int n)
     const std::string &reading = lookup_.value();
     // The initial is one whole character, so a reading never ends in a cut UTF-8 sequence.
     const SqlValue values[] = { reading, reading.substr(0, utf8CharacterLength(reading)), horeId };
-    return connection_.run("UPDATE t_hore SET f_temp_kana = ?, f_temp_kana_ini = ?"
-                           " WHERE f_hore_id == ?;",
-                           values)
-        && connection_.changes() > 0;
+    return query_.connection().run("UPDATE t_hore SET f_temp_kana = ?, f_temp_kana_ini = ?"
+                                   " WHERE f_hore_id == ?;",
+                                   values)
+        && query_.connection().changes() > 0;
 }
 
 // ---- link analysis ----
@@ -402,7 +402,7 @@ bool LawSql::checkLinkAnalyze(std::string_view link)
 int LawSql::makeLinkAnalyzeStatement(std::string_view link, std::int64_t &horeId,
                                      std::int64_t &revisionId, std::string_view &rest)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     revisionId = 0;
     linkRest_.clear();
     rest = linkRest_;
@@ -468,7 +468,7 @@ int LawSql::makeLinkAnalyzeStatement(std::string_view link, std::int64_t &horeId
 
 std::int64_t LawSql::horeNametolli(std::string_view name)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     // An empty name would match every law whose name column is empty.
     if (name.empty())
         return 0;
@@ -480,7 +480,7 @@ std::int64_t LawSql::horeNametolli(std::string_view name)
 
 std::int64_t LawSql::horeAbbrtolli(std::string_view abbreviation)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     if (abbreviation.empty())
         return 0;
     const std::string text(abbreviation);

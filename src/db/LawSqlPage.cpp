@@ -88,13 +88,13 @@ std::string_view haishiKindText(HaishiKind kind)
 
 bool LawSql::makeTitleStatement(std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return prepareWithIds(SlotTitle, kTitle, { horeId });
 }
 
 bool LawSql::procTitle(LawProvisionRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotTitle);
     if (!statement.step())
         return false;
@@ -110,7 +110,7 @@ bool LawSql::procTitle(LawProvisionRow &row)
 
 void LawSql::clearTitleStatement()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotTitle).finalize();
 }
 
@@ -118,7 +118,7 @@ void LawSql::clearTitleStatement()
 
 bool LawSql::makeContentSearchStatement(bool allRecords, std::int64_t horeId, std::int64_t recId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotContentSearch);
     const std::string_view sql = allRecords ? kContentAll : kContentOne;
     // A statement of the other shape would hand out another record's text, so it is replaced.
@@ -138,7 +138,7 @@ bool LawSql::makeContentSearchStatement(bool allRecords, std::int64_t horeId, st
 
 bool LawSql::procContentSearch(LawContentRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotContentSearch);
     if (!statement.step())
         return false;
@@ -151,7 +151,7 @@ bool LawSql::procContentSearch(LawContentRow &row)
 
 void LawSql::clearContentStatement()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotContentSearch).finalize();
 }
 
@@ -159,13 +159,13 @@ void LawSql::clearContentStatement()
 
 bool LawSql::makeHoreSearchStatementHTML(std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return prepareWithIds(SlotHoreSearchHTML, kHeadBlock, { horeId });
 }
 
 bool LawSql::procHoreSearchHTML(LawHtmlRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotHoreSearchHTML);
     if (!statement.step())
         return false;
@@ -175,7 +175,7 @@ bool LawSql::procHoreSearchHTML(LawHtmlRow &row)
 
 void LawSql::clearHoreSearchStatementHTML()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotHoreSearchHTML).finalize();
 }
 
@@ -183,13 +183,13 @@ void LawSql::clearHoreSearchStatementHTML()
 
 bool LawSql::makeRevisionSearchStatement(std::int64_t horeId, std::int64_t revisionId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return prepareWithIds(SlotRevisionSearch, kRevision, { horeId, revisionId });
 }
 
 bool LawSql::procRevisionSearch(LawHtmlRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotRevisionSearch);
     if (!statement.step())
         return false;
@@ -199,7 +199,7 @@ bool LawSql::procRevisionSearch(LawHtmlRow &row)
 
 void LawSql::clearRevisionStatement()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotRevisionSearch).finalize();
 }
 
@@ -207,7 +207,7 @@ void LawSql::clearRevisionStatement()
 
 bool LawSql::makeMishikouSearchStatement(std::string_view query)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotMishikouSearch);
     statement.finalize();
     if (!isOpen())
@@ -222,7 +222,7 @@ bool LawSql::makeMishikouSearchStatement(std::string_view query)
 
 bool LawSql::procMishikouSearch(LawMishikouRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotMishikouSearch);
     if (!statement.step())
         return false;
@@ -237,19 +237,19 @@ bool LawSql::procMishikouSearch(LawMishikouRow &row)
 
 void LawSql::clearMishikouStatement()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotMishikouSearch).finalize();
 }
 
 bool LawSql::makeMishikouHore(std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return prepareWithIds(SlotMishikouHore, kMishikouHore, { horeId });
 }
 
 bool LawSql::procMishikouHore(std::string_view &text)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotMishikouHore);
     if (!statement.step())
         return false;
@@ -259,7 +259,7 @@ bool LawSql::procMishikouHore(std::string_view &text)
 
 void LawSql::clearMishikouHore()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotMishikouHore).finalize();
 }
 
@@ -268,7 +268,7 @@ void LawSql::clearMishikouHore()
 bool LawSql::makeHaishiSearchStatement(std::uint32_t typeMask, HaishiKind kind,
                                        std::string_view query)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotHaishiSearch);
     statement.finalize();
     if (!isOpen())
@@ -286,7 +286,7 @@ bool LawSql::makeHaishiSearchStatement(std::uint32_t typeMask, HaishiKind kind,
 
 bool LawSql::procHaishiSearch(LawHaishiRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotHaishiSearch);
     if (!statement.step())
         return false;
@@ -301,19 +301,19 @@ bool LawSql::procHaishiSearch(LawHaishiRow &row)
 
 void LawSql::clearHaishiStatement()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotHaishiSearch).finalize();
 }
 
 bool LawSql::makeHaishiHore(std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     return prepareWithIds(SlotHaishiHore, kHaishiHore, { horeId });
 }
 
 bool LawSql::procHaishiHore(std::string_view &text)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotHaishiHore);
     if (!statement.step())
         return false;
@@ -323,7 +323,7 @@ bool LawSql::procHaishiHore(std::string_view &text)
 
 void LawSql::clearHaishiHore()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotHaishiHore).finalize();
 }
 

@@ -112,8 +112,8 @@ void readPageHit(const SqlStatement &statement, LawPageHitRow &row)
 
 bool LawSql::hasFailed(Slot which)
 {
-    const QueryGuard lock(mutex_);
-    return slots_[which].hasFailed();
+    const QueryGuard lock(query_.mutex());
+    return query_.slot(which).hasFailed();
 }
 
 // ---- title search ----
@@ -136,7 +136,7 @@ bool LawSql::makeHoreSearchStatement(std::span<const std::string> words, bool al
                                      const LAW_DATE &pubTo, const LAW_DATE &lastFrom,
                                      const LAW_DATE &lastTo, bool allColumns)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotHoreSearch);
     statement.finalize();
     if (!isOpen())
@@ -157,7 +157,7 @@ bool LawSql::makeHoreSearchStatement(std::span<const std::string> words, bool al
 
 bool LawSql::procHoreSearch_v2(LawSearchRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotHoreSearch);
     if (!statement.step())
         return false;
@@ -168,7 +168,7 @@ bool LawSql::procHoreSearch_v2(LawSearchRow &row)
 
 bool LawSql::procHoreSearch(std::int64_t &horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotHoreSearch);
     if (!statement.step())
         return false;
@@ -183,7 +183,7 @@ void LawSql::clearHoreSearchStatement_v2()
 
 void LawSql::clearHoreSearchStatement()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotHoreSearch).finalize();
 }
 
@@ -194,7 +194,7 @@ int LawSql::countHoreSearchStatement(std::span<const std::string> words, bool al
                                      const LAW_DATE &pubTo, const LAW_DATE &lastFrom,
                                      const LAW_DATE &lastTo)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotHoreSearch);
     statement.finalize();
     if (!isOpen())
@@ -216,7 +216,7 @@ int LawSql::countHoreSearchStatement(std::span<const std::string> words, bool al
 bool LawSql::makeMyCategorySearchStatement(std::span<const std::string> words, bool allWords,
                                            bool abbreviationMode, bool allColumns)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotMyCategorySearch);
     statement.finalize();
     if (!isOpen())
@@ -230,7 +230,7 @@ bool LawSql::makeMyCategorySearchStatement(std::span<const std::string> words, b
 
 bool LawSql::procMyCategorySearch(std::int64_t &horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotMyCategorySearch);
     if (!statement.step())
         return false;
@@ -240,7 +240,7 @@ bool LawSql::procMyCategorySearch(std::int64_t &horeId)
 
 bool LawSql::procMyCategorySearch_v2(LawSearchRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotMyCategorySearch);
     if (!statement.step())
         return false;
@@ -251,7 +251,7 @@ bool LawSql::procMyCategorySearch_v2(LawSearchRow &row)
 
 void LawSql::clearMyCategorySearchStatement()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotMyCategorySearch).finalize();
 }
 
@@ -259,7 +259,7 @@ void LawSql::clearMyCategorySearchStatement()
 
 bool LawSql::makeHoreNameSearchStatement()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotHoreNameSearch);
     if (statement.isPrepared())
         return true;
@@ -270,7 +270,7 @@ bool LawSql::makeHoreNameSearchStatement()
 
 bool LawSql::procHoreNameSearch(std::int64_t horeId, LawSearchRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotHoreNameSearch);
     if (!statement.reset() || !statement.bindInt64(1, horeId) || !statement.step())
         return false;
@@ -282,7 +282,7 @@ bool LawSql::procHoreNameSearch(std::int64_t horeId, LawSearchRow &row)
 
 void LawSql::clearHoreNameSearch()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotHoreNameSearch).finalize();
 }
 
@@ -292,7 +292,7 @@ bool LawSql::makeKanaSearchStatement(std::int64_t horeId, std::span<const std::i
                                      std::uint32_t typeMask, bool abbreviationMode,
                                      std::string_view kanaPattern)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotKanaSearch);
     statement.finalize();
     if (!isOpen())
@@ -312,7 +312,7 @@ bool LawSql::makeKanaSearchStatement(std::int64_t horeId, std::span<const std::i
 
 bool LawSql::procKanaSearch(LawSearchRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotKanaSearch);
     if (!statement.step())
         return false;
@@ -323,7 +323,7 @@ bool LawSql::procKanaSearch(LawSearchRow &row)
 
 void LawSql::clearKanaSearchStatement()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotKanaSearch).finalize();
 }
 
@@ -333,7 +333,7 @@ bool LawSql::makeNumberSearchStatement(std::int32_t typeMask,
                                        std::span<const std::int32_t> categories, int era, int year,
                                        int number, bool allColumns)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotNumberSearch);
     statement.finalize();
     if (!isOpen())
@@ -353,7 +353,7 @@ bool LawSql::makeNumberSearchStatement(std::int32_t typeMask,
 
 bool LawSql::makeNumberSearchStatement_v2(int number, bool allColumns)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotNumberSearch);
     statement.finalize();
     if (!isOpen())
@@ -367,7 +367,7 @@ bool LawSql::makeNumberSearchStatement_v2(int number, bool allColumns)
 
 bool LawSql::procNumberSearch(std::int64_t &horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotNumberSearch);
     if (!statement.step())
         return false;
@@ -377,7 +377,7 @@ bool LawSql::procNumberSearch(std::int64_t &horeId)
 
 bool LawSql::procNumberSearch_v2(LawSearchRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotNumberSearch);
     if (!statement.step())
         return false;
@@ -388,7 +388,7 @@ bool LawSql::procNumberSearch_v2(LawSearchRow &row)
 
 void LawSql::clearNumberSearchStatement()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotNumberSearch).finalize();
 }
 
@@ -397,7 +397,7 @@ void LawSql::clearNumberSearchStatement()
 bool LawSql::makeCategorySearchStatement(std::uint32_t typeMask, int categoryId,
                                          bool abbreviationMode)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotCategorySearch);
     statement.finalize();
     if (!isOpen())
@@ -415,7 +415,7 @@ bool LawSql::makeCategorySearchStatement(std::uint32_t typeMask, int categoryId,
 
 bool LawSql::procCategorySearch(LawSearchRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotCategorySearch);
     if (!statement.step())
         return false;
@@ -426,7 +426,7 @@ bool LawSql::procCategorySearch(LawSearchRow &row)
 
 void LawSql::clearCategorySearchStatement()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotCategorySearch).finalize();
 }
 
@@ -438,7 +438,7 @@ bool LawSql::makeTermSearchStatement_v2(std::span<const std::string> words, bool
                                         const LAW_DATE &pubTo, const LAW_DATE &lastFrom,
                                         const LAW_DATE &lastTo)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotTermSearchV2);
     statement.finalize();
     if (!isOpen())
@@ -464,7 +464,7 @@ bool LawSql::makeTermSearchStatement_v2(std::span<const std::string> words, bool
 
 bool LawSql::procTermSearch_v2(LawPageHitRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotTermSearchV2);
     if (!statement.step())
         return false;
@@ -474,14 +474,14 @@ bool LawSql::procTermSearch_v2(LawPageHitRow &row)
 
 void LawSql::clearTermSearchStatement_v2()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotTermSearchV2).finalize();
 }
 
 bool LawSql::makeTermSearchStatement_v3(std::span<const std::string> words, bool distinct,
                                         std::int64_t horeId)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotTermSearchV3);
     statement.finalize();
     if (!isOpen())
@@ -498,7 +498,7 @@ bool LawSql::makeTermSearchStatement_v3(std::span<const std::string> words, bool
 
 bool LawSql::procTermSearch_v3(LawPageHitRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotTermSearchV3);
     if (!statement.step())
         return false;
@@ -508,7 +508,7 @@ bool LawSql::procTermSearch_v3(LawPageHitRow &row)
 
 void LawSql::clearTermSearchStatement_v3()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotTermSearchV3).finalize();
 }
 
@@ -516,7 +516,7 @@ bool LawSql::makeTermSearchStatement_v4(std::span<const std::string> words,
                                         std::span<const std::int32_t> categories,
                                         std::uint32_t typeMask)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotTermSearchV4);
     statement.finalize();
     if (!isOpen())
@@ -533,7 +533,7 @@ bool LawSql::makeTermSearchStatement_v4(std::span<const std::string> words,
 
 bool LawSql::procTermSearch_v4(LawTextHitRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotTermSearchV4);
     if (!statement.step())
         return false;
@@ -548,14 +548,14 @@ bool LawSql::procTermSearch_v4(LawTextHitRow &row)
 
 void LawSql::clearTermSearchStatement_v4()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotTermSearchV4).finalize();
 }
 
 bool LawSql::makeTermSearchStatement(std::uint32_t typeMask, bool distinct, int target,
                                      bool allWords, std::span<const TermSearchWord> words)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotTermSearch);
     statement.finalize();
     if (!isOpen() || words.size() > TermSearchWordLimit)
@@ -604,7 +604,7 @@ bool LawSql::makeTermSearchStatement(std::uint32_t typeMask, bool distinct, int 
 
 bool LawSql::procTermSearchTextPlane(LawPageHitRow &row)
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotTermSearch);
     if (!statement.step())
         return false;
@@ -614,7 +614,7 @@ bool LawSql::procTermSearchTextPlane(LawPageHitRow &row)
 
 void LawSql::clearTermSearchStatement()
 {
-    const QueryGuard lock(mutex_);
+    const QueryGuard lock(query_.mutex());
     slot(SlotTermSearch).finalize();
 }
 
