@@ -16,6 +16,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "viewer/KXLawDetailController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -42,6 +44,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <optional>
 
 namespace jurnith {
@@ -86,6 +89,18 @@ std::optional<QRect> frameFromString(const QString &text)
     return QRect(values[0], values[1], values[2], values[3]);
 }
 
+// The split-size records of a closing law tab's split views go with them, so no record names a
+// split view that is gone.
+void forgetSplitViews(QWidget *page)
+{
+    const QList<QSplitter *> splits = page->findChildren<QSplitter *>();
+    gIndexSizeArray.removeIf([&splits](const QVariantMap &record) {
+        QObject *split = record.value(QStringLiteral("split")).value<QObject *>();
+        return std::any_of(splits.cbegin(), splits.cend(),
+                           [split](const QSplitter *s) { return s == split; });
+    });
+}
+
 } // namespace
 
 QString KXLawDocument::horeBaseDatabasePath()
@@ -111,6 +126,8 @@ KXLawDocument::KXLawDocument(QWidget *parent)
 KXLawDocument::~KXLawDocument()
 {
     // A window destroyed without closing still stops its workers before its connections go.
+    for (int index = 1; index < searchDetailTabView_->count(); ++index)
+        forgetSplitViews(searchDetailTabView_->widget(index));
     stopPaneWorkers();
     closeConnections();
     if (gCurrentDocument == this)
@@ -177,9 +194,7 @@ void KXLawDocument::buildWindow()
     connect(searchDetailTabView_, &QTabWidget::tabCloseRequested, this, [this](int index) {
         if (index <= 0)
             return;
-        QWidget *page = searchDetailTabView_->widget(index);
-        searchDetailTabView_->removeTab(index);
-        page->deleteLater();
+        closeLawTab(index);
         updateFileMenu();
     });
     // Item 0 stays the search tab: a drag that moves it is undone.
@@ -463,6 +478,8 @@ void KXLawDocument::closeEvent(QCloseEvent *event)
         saveState();
         stopPaneWorkers();
         closeConnections();
+        for (int index = 1; index < searchDetailTabView_->count(); ++index)
+            forgetSplitViews(searchDetailTabView_->widget(index));
         NotificationBus::instance().disconnect(this);
     }
     event->accept();
@@ -790,12 +807,17 @@ void KXLawDocument::windowClose()
 void KXLawDocument::tabClose()
 {
     const int index = searchDetailTabView_->currentIndex();
-    if (index > 0) {
-        QWidget *page = searchDetailTabView_->widget(index);
-        searchDetailTabView_->removeTab(index);
-        page->deleteLater();
-    }
+    if (index > 0)
+        closeLawTab(index);
     updateFileMenu();
+}
+
+void KXLawDocument::closeLawTab(int index)
+{
+    QWidget *page = searchDetailTabView_->widget(index);
+    searchDetailTabView_->removeTab(index);
+    forgetSplitViews(page);
+    page->deleteLater();
 }
 
 void KXLawDocument::selectClearHistory()

@@ -182,6 +182,8 @@ private:
     void closeConnections();
     void connectNotifications();
     void applyMenuState(QAction *action, int tag) const;
+    // Removes a law tab (never the search tab) and lets its viewer go.
+    void closeLawTab(int index);
 
     QTabWidget *searchDetailTabView_ = nullptr;
     QLabel *statusField_ = nullptr;

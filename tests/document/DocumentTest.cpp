@@ -8,11 +8,13 @@
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "viewer/KXLawDetailController.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -168,6 +170,32 @@ TEST_F(Document, MenuValidationNeverSharesAShortcut)
     window.tabClose();
     EXPECT_EQ(window.searchDetailTabView()->count(), 1) << "the search tab is never closed";
     EXPECT_EQ(clashes, 0);
+}
+
+TEST_F(Document, ClosedTabsLeaveNoSplitSizeRecord)
+{
+    auto splitRecords = [](QObject *split) {
+        return std::count_if(gIndexSizeArray.cbegin(), gIndexSizeArray.cend(),
+                             [split](const QVariantMap &record) {
+                                 return record.value("split").value<QObject *>() == split;
+                             });
+    };
+    QPointer<KXLawDocument> window = new KXLawDocument;
+    QSplitter *splits[2] = {};
+    for (QSplitter *&split : splits) {
+        auto *page = new QWidget;
+        split = new QSplitter(page);
+        gIndexSizeArray.append(
+            { { "split", QVariant::fromValue<QObject *>(split) }, { "size", 200.0 } });
+        window->searchDetailTabView()->addTab(page, "law");
+    }
+    window->searchDetailTabView()->setCurrentIndex(1);
+    window->tabClose();
+    EXPECT_EQ(splitRecords(splits[0]), 0);
+    EXPECT_EQ(splitRecords(splits[1]), 1);
+    QObject *second = splits[1];
+    closeWindow(window);
+    EXPECT_EQ(splitRecords(second), 0) << "closing the window forgets its tabs' split views";
 }
 
 TEST_F(Document, StatusLineTexts)
