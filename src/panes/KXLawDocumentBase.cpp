@@ -4,9 +4,9 @@
 #include "ColumnStatus.h"
 #include "RunPaintingDelegate.h"
 #include "TextRuns.h"
+#include "app/KXLawPreferences.h"
 #include "document/KXLawDocument.h"
 #include "panes/LawNameCell.h"
-#include "platform/DefaultFonts.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
@@ -114,7 +114,7 @@ KXLawDocument *KXLawDocumentBase::parentDoc() const
 
 QFont KXLawDocumentBase::tableFont()
 {
-    return DefaultFonts::normalFont();
+    return KXLawPreferences::normalFont();
 }
 
 void KXLawDocumentBase::attachQueryField(QLineEdit *field)
