@@ -2,6 +2,8 @@
 #include "LawNameCell.h"
 
 #include "app/AppGlobals.h"
+#include "app/KXLawAppController.h"
+#include "db/LawAbbrSql.h"
 #include "db/LawSql.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
@@ -45,7 +47,10 @@ TextRunList lawNameCell(const QVariantMap &row, LawSql *tellLawSql)
         auto lock = tellLawSql->guard();
         if (gAbbrName) {
             // Without an abbreviation store every law has the choice 1.
-            name = fromLookup(tellLawSql->horeIDtoAbbrevName(horeId, 1));
+            LawAbbrSql *abbrSql = gAppController ? gAppController->abbrSql() : nullptr;
+            const int choice = abbrSql ? abbrSql->abbrSelect(horeId) : 1;
+            if (choice >= 1 && choice <= 7)
+                name = fromLookup(tellLawSql->horeIDtoAbbrevName(horeId, choice));
         }
         if (name.isEmpty())
             name = fromLookup(tellLawSql->horeIDtoName(horeId));
