@@ -2,10 +2,14 @@
 #include "app/AppGlobals.h"
 #include "app/KXLawAppController.h"
 #include "app/KXLawHistoryBookmarkController.h"
+#include "db/LawAbbrSql.h"
+#include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
 #include "document/KXLawDocument.h"
 #include "platform/LawRecordKeys.h"
+#include "platform/Localized.h"
 #include "platform/UserDefaults.h"
+#include "viewer/KXLawColorFilterView.h"
 #include "viewer/KXLawColorPatView.h"
 #include "viewer/KXLawDetailController.h"
 #include "viewer/KXLawWebPage.h"
@@ -16,6 +20,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -29,6 +34,7 @@ namespace {
 constexpr qint64 IndustrialSafetyLaw = 410020000010500015; // the largest sample law
 constexpr qint64 LivestockLaw = 326020000016600007; // links to other laws
 constexpr qint64 CabinetOrder = 326040000023500008; // named by the livestock law's article 9
+constexpr qint64 RevisionLinks = 425100000000300023; // links to revisions not yet in force
 
 QVariant runScript(QWebEnginePage *page, const QString &script)
 {
@@ -307,6 +313,119 @@ TEST_F(LawViewerWebTest, AnnotationsSurviveAReopenOfTheUserDatabase)
         text.contains(QStringLiteral("href=\"glossen_mark&&1:2\"><IMG src=\"bookmark.png\"")));
     EXPECT_TRUE(
         text.contains(QStringLiteral("<FONT style=\"background-color: #80ff80\">家畜</FONT>")));
+}
+
+QString lawName(qint64 horeID)
+{
+    const char *name = gAppController->lawSql()->horeIDtoName(horeID);
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+TEST_F(LawViewerWebTest, ARevisionLinkOpensItsOwnLabelledTab)
+{
+    KXLawDetailController *viewer = open(RevisionLinks);
+    ASSERT_NE(viewer, nullptr);
+    open(LivestockLaw);
+    document->searchDetailTabView()->setCurrentWidget(viewer);
+    const int tabs = document->searchDetailTabView()->count();
+    const QString link = QStringLiteral("a[href=\"glossen_ref&4:%1:1\"]").arg(LivestockLaw);
+    click(viewer, link);
+    // The tab of the law in force is not the tab of its revision.
+    ASSERT_TRUE(waitUntil([&] { return document->searchDetailTabView()->count() == tabs + 1; }));
+    auto *revision
+        = qobject_cast<KXLawDetailController *>(document->searchDetailTabView()->currentWidget());
+    ASSERT_NE(revision, nullptr);
+    EXPECT_EQ(revision->horeID(), LivestockLaw);
+    EXPECT_EQ(revision->revisionID(), 1);
+    EXPECT_EQ(revision->kind(), KXLawDetailController::Kind::Revision);
+    const char *description = gAppController->lawSql()->revisionIDtoRevDesc(1);
+    EXPECT_EQ(
+        document->searchDetailTabView()->tabText(document->searchDetailTabView()->currentIndex()),
+        lawName(LivestockLaw) + localized("HidariKakko") + QString::fromUtf8(description)
+            + localized("Misekou") + localized("MigiKakko"));
+    ASSERT_TRUE(waitLoaded(revision));
+    // A redraw builds the revision page again, never the law's.
+    const QByteArray before = [&] {
+        QFile file(revision->cacheHtml());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    revision->changeFontDetail(true);
+    ASSERT_TRUE(waitLoaded(revision));
+    QFile after(revision->cacheHtml());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+
+    document->searchDetailTabView()->setCurrentWidget(viewer);
+    click(viewer, link);
+    EXPECT_TRUE(
+        waitUntil([&] { return document->searchDetailTabView()->currentWidget() == revision; }));
+    EXPECT_EQ(document->searchDetailTabView()->count(), tabs + 1);
+}
+
+TEST_F(LawViewerWebTest, TabLabelsNameSeveralRecordsAndAbbreviations)
+{
+    QTabWidget *tabs = document->searchDetailTabView();
+    document->openRecordsInNewTab({ { { HORE_ID, LivestockLaw }, { REC_ID, 3 } },
+                                    { { HORE_ID, LivestockLaw }, { REC_ID, 5 } } });
+    auto *several = qobject_cast<KXLawDetailController *>(tabs->currentWidget());
+    ASSERT_NE(several, nullptr);
+    EXPECT_EQ(several->horeID(), -1);
+    EXPECT_EQ(several->topHoreID(), LivestockLaw);
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), lawName(LivestockLaw) + u'*');
+
+    // A new tab whatever tabs the window already has.
+    UserDefaults defaults;
+    defaults.setInteger(QStringLiteral("OpenMode"), 1);
+    defaults.synchronize();
+    gAbbrName = true;
+    open(LivestockLaw);
+    gAbbrName = false;
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("家伝法"));
+}
+
+TEST_F(LawViewerWebTest, OpenModeOneAlwaysOpensANewTab)
+{
+    UserDefaults defaults;
+    defaults.setInteger(QStringLiteral("OpenMode"), 1);
+    defaults.synchronize();
+    KXLawDetailController *first = open(LivestockLaw);
+    KXLawDetailController *second = open(LivestockLaw);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first->cacheHtml(), second->cacheHtml());
+}
+
+TEST_F(LawViewerWebTest, ALinkToALawOutsideTheLibraryOpensNoTab)
+{
+    const int tabs = document->searchDetailTabView()->count();
+    document->addNewDocLink(QStringLiteral("2:収録されていない法"));
+    document->addNewDocLink(QStringLiteral("1:499999999999999999"));
+    EXPECT_EQ(document->searchDetailTabView()->count(), tabs);
+    EXPECT_EQ(document->statusField()->text(), localized("LinkLawNotFound"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(KXLawColorFilterViewTest, OneSwatchIsOutlinedAndDecidesTheFilter)
+{
+    jurnith::KXLawColorFilterView filter;
+    QSignalSpy changed(&filter, &jurnith::KXLawColorFilterView::filterChanged);
+    EXPECT_EQ(filter.selectColorPat(), 99);
+    EXPECT_TRUE(filter.colorPatView(0)->selected());
+    QTest::mouseClick(filter.colorPatView(3), Qt::LeftButton);
+    EXPECT_EQ(filter.selectColorPat(), 2);
+    EXPECT_FALSE(filter.colorPatView(0)->selected());
+    EXPECT_TRUE(filter.colorPatView(3)->selected());
+    QTest::mouseClick(filter.colorPatView(3), Qt::LeftButton);
+    EXPECT_TRUE(filter.colorPatView(3)->selected());
+    QTest::mouseClick(filter.colorPatView(0), Qt::LeftButton);
+    EXPECT_EQ(filter.selectColorPat(), 99);
+    EXPECT_FALSE(filter.colorPatView(3)->selected());
+    ASSERT_EQ(changed.size(), 3);
+    EXPECT_EQ(changed.at(1).first().toLongLong(), 2);
 }
 
 } // namespace

@@ -12,6 +12,10 @@
 
 int main(int argc, char **argv)
 {
+    testing::InitGoogleMock(&argc, argv);
+    // Listing the tests needs neither a display nor the application.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     // Settings, caches and the user folder of the run go into a folder of its own.
     QTemporaryDir home;
     if (!home.isValid())
@@ -35,7 +39,6 @@ int main(int argc, char **argv)
     jurnith::KXLawAppController controller;
     controller.setAlertPresenter([](const QString &, const QString &) {});
     controller.applicationWillFinishLaunching();
-    testing::InitGoogleMock(&argc, argv);
     const int result = RUN_ALL_TESTS();
     controller.applicationShouldTerminate();
     return result;
