@@ -41,6 +41,11 @@ void KXLawDocumentTitle::setSearchSources(LawSql *lawSql, LawUserDBSql *userSql)
     userSql_ = userSql;
 }
 
+void KXLawDocumentTitle::setRowKeptObserver(std::function<void(qsizetype)> observer)
+{
+    rowKeptObserver_ = std::move(observer);
+}
+
 void KXLawDocumentTitle::searchQuery(const QVariant &object)
 {
     if (object.value<QObject *>() == this)
@@ -75,6 +80,7 @@ void KXLawDocumentTitle::searchHoreDB()
     input.bunruiList = defaults.integerList(QStringLiteral("bunruiList"));
     input.jyouyakuList = defaults.integerList(QStringLiteral("jyouyakuList"));
     input.oneSpace = localized("OneSpace");
+    input.rowKept = rowKeptObserver_;
     LawSql *lawSql = lawSql_ ? lawSql_ : (gAppController ? gAppController->lawSql() : nullptr);
     LawUserDBSql *userSql
         = userSql_ ? userSql_ : (gAppController ? gAppController->userSql() : nullptr);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace jurnith {
 
@@ -32,6 +33,8 @@ public:
     // The query objects the worker uses; unset ones are taken from the application controller
     // when a search starts.
     void setSearchSources(LawSql *lawSql, LawUserDBSql *userSql);
+    // Handed to each search's worker, which runs it after each row it keeps (on its own thread).
+    void setRowKeptObserver(std::function<void(qsizetype)> observer);
 
 signals:
     // The worker's rows are in the table and the count is shown.
@@ -44,6 +47,7 @@ private:
 
     LawSql *lawSql_ = nullptr;
     LawUserDBSql *userSql_ = nullptr;
+    std::function<void(qsizetype)> rowKeptObserver_;
     // Set while the worker holds the law object's guard, so a cancel interrupts only our statement.
     std::atomic<LawSql *> statementOwner_ { nullptr };
     quint64 generation_ = 0;

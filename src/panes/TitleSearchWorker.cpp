@@ -23,9 +23,10 @@ QString fromUtf8(std::string_view text)
 // One statement of the search: the rows it gives are appended until the flag is cleared.
 void searchOneLaw(LawSql &lawSql, const std::vector<std::string> &words, std::int64_t lawId,
                   const std::vector<std::int32_t> &categories, std::uint32_t mask,
-                  const SearchOptionValues &options, const std::atomic<bool> &flagThread,
+                  const TitleSearchInput &input, const std::atomic<bool> &flagThread,
                   std::atomic<LawSql *> *statementOwner, QList<QVariantMap> &rows)
 {
+    const SearchOptionValues &options = input.options;
     auto lock = lawSql.guard();
     if (statementOwner)
         statementOwner->store(&lawSql);
@@ -45,6 +46,8 @@ void searchOneLaw(LawSql &lawSql, const std::vector<std::string> &words, std::in
                 { KANA_ORDER, qint32(row.kanaOrder) },
                 { HORE_CHECK, false },
             });
+            if (input.rowKept)
+                input.rowKept(rows.size());
         }
     }
     lawSql.clearHoreSearchStatement_v2();
@@ -79,8 +82,8 @@ QList<QVariantMap> TitleSearchWorker::run(const TitleSearchInput &input, LawSql 
         for (const std::int64_t lawId : lawIds) {
             if (!flagThread.load())
                 break;
-            searchOneLaw(lawSql, words, lawId, categories, mask, options, flagThread,
-                         statementOwner, rows);
+            searchOneLaw(lawSql, words, lawId, categories, mask, input, flagThread, statementOwner,
+                         rows);
         }
     }
     sortRows(rows,

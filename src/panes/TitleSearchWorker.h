@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <functional>
 
 namespace jurnith {
 
@@ -21,6 +22,8 @@ struct TitleSearchInput
     QList<qint64> bunruiList;
     QList<qint64> jyouyakuList;
     QString oneSpace;
+    // Runs on the worker thread after each row it keeps, with the number of rows kept so far.
+    std::function<void(qsizetype)> rowKept;
 };
 
 class TitleSearchWorker

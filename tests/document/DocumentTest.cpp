@@ -5,6 +5,7 @@
 #include "document/SegmentedControl.h"
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentTitle.h"
+#include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
@@ -13,10 +14,12 @@
 #include <QAction>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -222,6 +225,67 @@ TEST_F(Document, TitleModeSearchesAndShowsTheCount)
     const int count = finished.first().first().toInt();
     EXPECT_GT(count, 0);
     EXPECT_EQ(window.statusField()->text(), localizedFormat("Search result %d item.", { count }));
+}
+
+TEST_F(Document, TitleSearchCancelledBetweenRowsShowsTheRowsFoundAndTheirCount)
+{
+    LawSql law;
+    if (!law.initSQL(kSampleBase))
+        GTEST_SKIP() << "no sample library";
+    const int sortStates[] = { columnStatusHoreName.load(), columnStatusHoreType.load(),
+                               columnStatusPubDate.load(), columnStatusLastDate.load() };
+    for (auto *state : { &columnStatusHoreName, &columnStatusHoreType, &columnStatusPubDate,
+                         &columnStatusLastDate })
+        state->store(ColumnState::Shown);
+    KXLawDocument window;
+    KXLawDocumentTitle *pane = window.docTitleController();
+    pane->setSearchSources(&law, nullptr);
+    QSignalSpy finished(pane, &KXLawDocumentTitle::searchFinished);
+    window.changeSearchTab(2);
+    ASSERT_TRUE(finished.wait(10000));
+    const QList<QVariantMap> all = pane->resultArray();
+    constexpr qsizetype kept = 3;
+    ASSERT_GT(all.size(), kept) << "the sample library holds more laws than are kept";
+
+    // The worker stops after its third row until the main thread has pressed Cancel.
+    std::atomic<bool> paused { false };
+    std::atomic<bool> released { false };
+    pane->setRowKeptObserver([&](qsizetype count) {
+        if (count != kept)
+            return;
+        paused = true;
+        for (int i = 0; i < 1000 && !released; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    finished.clear();
+    pane->searchHoreDB();
+    for (int i = 0; i < 1000 && !paused; ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(paused);
+    EXPECT_EQ(pane->queryButton()->text(), localized("Cancel"));
+    EXPECT_EQ(window.statusField()->text(), localized("Searching..."));
+    pane->searchHoreDB();
+    EXPECT_FALSE(pane->flagThread()) << "the press while it runs cancels";
+    released = true;
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.first().first().toInt(), kept);
+
+    const QList<QVariantMap> rows = pane->resultArray();
+    ASSERT_EQ(rows.size(), kept);
+    for (qsizetype i = 0; i < kept; ++i)
+        EXPECT_EQ(rows[i].value(HORE_ID), all[i].value(HORE_ID)) << "row " << i;
+    EXPECT_EQ(pane->resultTable()->model()->rowCount(), kept);
+    EXPECT_EQ(window.statusField()->text(), localizedFormat("Search result %d item.", { kept }));
+    EXPECT_EQ(pane->queryButton()->text(), localized("Search"));
+    EXPECT_EQ(pane->queryButton()->palette().color(QPalette::ButtonText),
+              pane->palette().color(QPalette::ButtonText));
+    EXPECT_FALSE(pane->flagThread());
+    EXPECT_FALSE(pane->runningThread());
+    pane->setRowKeptObserver({});
+    columnStatusHoreName = sortStates[0];
+    columnStatusHoreType = sortStates[1];
+    columnStatusPubDate = sortStates[2];
+    columnStatusLastDate = sortStates[3];
 }
 
 TEST_F(Document, ClosingWhileASearchRunsStopsTheWorkerFirst)
