@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <sstream>
+
 namespace jurnith {
 namespace {
 
@@ -36,6 +39,19 @@ struct WidthCase
     QStringList defaultOrder;
 };
 
+void PrintTo(const WidthCase &c, std::ostream *out)
+{
+    *out << "mask 0x" << std::hex << c.mask << std::dec << ", table width " << c.tableWidth;
+}
+
+std::string widthCaseName(const testing::TestParamInfo<WidthCase> &info)
+{
+    std::ostringstream name;
+    name << "Mask0x" << std::hex << std::uppercase << info.param.mask << std::dec << "Width"
+         << int(info.param.tableWidth);
+    return name.str();
+}
+
 class ColumnWidths : public testing::TestWithParam<WidthCase>
 {
 };
@@ -61,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
             0x1F, 600, 373, 273, { "horeType", "horeName", "pubDate", "lastDate", "titleNo" } },
         WidthCase { 0x1000000F, 600, 373, 373, { "horeType", "horeName", "pubDate", "lastDate" } },
         WidthCase { 0xF, 150, -77, 80, { "horeType", "horeName", "pubDate", "lastDate" } },
-        WidthCase { 0x113, 600, 533, 353, { "horeType", "horeName", "titleNo", "histDate" } }));
+        WidthCase { 0x113, 600, 533, 353, { "horeType", "horeName", "titleNo", "histDate" } }),
+    widthCaseName);
 
 QVariantMap entry(const QString &name, double width, int status)
 {
@@ -118,8 +135,9 @@ TEST(SavedLayout, EmptyUnknownAndRepeatedEntries)
         columns.manageTableColumn(0xF, 600, 20);
         columns.readColumnInfo(c.saved);
         EXPECT_EQ(columns.shownColumns(), c.expected) << c.what;
-        if (QString(c.what) == "repeated")
+        if (QString(c.what) == "repeated") {
             EXPECT_DOUBLE_EQ(columns.column("pubDate")->width, 90) << "the first entry counts";
+        }
     }
 }
 
