@@ -39,8 +39,9 @@ TEST(PreviewLine, IndentAndColourByRecordType)
         const TextRunList runs = previewLine(row, kOneSpace, maru);
         ASSERT_EQ(runs.size(), 3) << c.type;
         EXPECT_EQ(runs[0].text, c.indent + "第一条");
-        if (c.color.isValid())
+        if (c.color.isValid()) {
             EXPECT_EQ(runs[0].color, c.color) << c.type;
+        }
         EXPECT_EQ(runs[1].text, " 目的");
         EXPECT_EQ(runs[2].text, QString(" この法律は") + QChar(0x2460)) << "circled number";
         EXPECT_EQ(runs[2].color, QColor(Qt::black));

@@ -226,8 +226,9 @@ TEST_F(TitleSearch, SortedByTheSharedColumnStates)
                                             + c.order + ", f_kana_order");
         ASSERT_EQ(rows.size(), expected.size());
         c.state->store(ColumnState::Shown);
-        if (c.state == &columnStatusHoreName)
+        if (c.state == &columnStatusHoreName) {
             EXPECT_EQ(idsOf(rows), expected) << c.order;
+        }
     }
     columnStatusHoreName = ColumnState::Ascending;
     columnStatusPubDate = ColumnState::Descending;
