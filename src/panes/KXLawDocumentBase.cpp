@@ -117,6 +117,11 @@ QFont KXLawDocumentBase::tableFont()
     return KXLawPreferences::normalFont();
 }
 
+double KXLawDocumentBase::pixelsPerPoint() const
+{
+    return resultTable_->logicalDpiY() / 72.0;
+}
+
 void KXLawDocumentBase::attachQueryField(QLineEdit *field)
 {
     connect(field, &QLineEdit::textEdited, this, &KXLawDocumentBase::controlTextDidChange);
@@ -193,7 +198,8 @@ void KXLawDocumentBase::changeTableView()
     const QFont font = tableFont();
     resultTable_->setFont(font);
     // Result rows hold the two-line name cell.
-    resultTable_->verticalHeader()->setDefaultSectionSize(int((font.pointSizeF() + 4.0) * 3));
+    resultTable_->verticalHeader()->setDefaultSectionSize(
+        qRound((font.pointSizeF() + 4.0) * 3 * pixelsPerPoint()));
 }
 
 void KXLawDocumentBase::rangeCategory(const QString &identifier)
@@ -216,7 +222,7 @@ void KXLawDocumentBase::actionFind() { }
 
 void KXLawDocumentBase::manageTableColumn(quint32 mask)
 {
-    columns_.manageTableColumn(mask, ResultTableLayoutWidth);
+    columns_.manageTableColumn(mask, ResultTableLayoutPixels / pixelsPerPoint());
 }
 
 void KXLawDocumentBase::readColumnInfoKey(const QString &key)
@@ -267,7 +273,7 @@ void KXLawDocumentBase::applyColumnWidths()
     applyingWidths_ = true;
     QHeaderView *header = resultTable_->horizontalHeader();
     for (int i = 0; i < columns_.shownColumns().size(); ++i)
-        header->resizeSection(i, int(columns_.columnAt(i)->width));
+        header->resizeSection(i, qRound(columns_.columnAt(i)->width * pixelsPerPoint()));
     applyingWidths_ = false;
 }
 
@@ -276,7 +282,7 @@ void KXLawDocumentBase::headerSectionResized(int logicalIndex, int, int newSize)
     if (applyingWidths_)
         return;
     if (const ResultColumn *column = columns_.columnAt(logicalIndex))
-        columns_.setColumnWidth(column->identifier, newSize);
+        columns_.setColumnWidth(column->identifier, newSize / pixelsPerPoint());
 }
 
 TextRunList KXLawDocumentBase::tableViewHoreNamePubDesc(const QVariantMap &row) const

@@ -31,8 +31,9 @@ class KXLawDocumentBase : public QWidget, public ResultCellSource
 public:
     // The typing delay before a search request goes out.
     static constexpr int QueryDelayMilliseconds = 1500;
-    // The result table's width in the window layout, from which the column widths are made.
-    static constexpr double ResultTableLayoutWidth = 600;
+    // The pixels inside a search pane's result table (less its frame and scroll bar) in a window
+    // of the default size; the column widths are made from it, so that they all show there.
+    static constexpr double ResultTableLayoutPixels = 750;
 
     explicit KXLawDocumentBase(QWidget *parent = nullptr);
     ~KXLawDocumentBase() override;
@@ -111,6 +112,9 @@ public:
 
     // The text font of the tables (the preferences' font).
     static QFont tableFont();
+    // Column widths and row heights are kept in points, as the font's size is; this turns them
+    // into the table's pixels so that text of the font fits them on any screen.
+    double pixelsPerPoint() const;
 
 signals:
     // The Search/Cancel button was retitled.

@@ -552,7 +552,8 @@ void KXLawDocumentSearch::changeTableView()
     KXLawDocumentBase::changeTableView();
     const QFont font = tableFont();
     previewTable_->setFont(font);
-    previewTable_->verticalHeader()->setDefaultSectionSize(int(font.pointSizeF() + 4.0));
+    previewTable_->verticalHeader()->setDefaultSectionSize(
+        qRound((font.pointSizeF() + 4.0) * pixelsPerPoint()));
 }
 
 void KXLawDocumentSearch::sortColumn(int index)

@@ -3,6 +3,7 @@
 #include "document/KXLawDocument.h"
 #include "document/SearchModes.h"
 #include "document/SegmentedControl.h"
+#include "panes/ColumnManager.h"
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentTitle.h"
 #include "platform/LawRecordKeys.h"
@@ -12,6 +13,8 @@
 #include "viewer/KXLawDetailController.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -286,6 +289,41 @@ TEST_F(Document, TitleSearchCancelledBetweenRowsShowsTheRowsFoundAndTheirCount)
     columnStatusHoreType = sortStates[1];
     columnStatusPubDate = sortStates[2];
     columnStatusLastDate = sortStates[3];
+}
+
+TEST_F(Document, TitleResultsShowWholeInAWindowOfTheDefaultSize)
+{
+    LawSql law;
+    if (!law.initSQL(kSampleBase))
+        GTEST_SKIP() << "no sample library";
+    KXLawDocument window;
+    KXLawDocumentTitle *pane = window.docTitleController();
+    pane->setSearchSources(&law, nullptr);
+    QSignalSpy finished(pane, &KXLawDocumentTitle::searchFinished);
+    window.show();
+    window.changeSearchTab(2);
+    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_FALSE(pane->resultArray().isEmpty());
+    QCoreApplication::processEvents();
+
+    QTableView *table = pane->resultTable();
+    const QHeaderView *header = table->horizontalHeader();
+    EXPECT_LE(header->length(), table->viewport()->width()) << "every column shows";
+    const QFontMetrics metrics(KXLawDocumentBase::tableFont());
+    const ColumnManager &columns = pane->columns();
+    for (const char *identifier : { "pubDate", "lastDate" }) {
+        const int index = int(columns.shownColumns().indexOf(QLatin1String(identifier)));
+        ASSERT_GE(index, 0) << identifier;
+        EXPECT_LT(metrics.horizontalAdvance(QStringLiteral("2026-12-31")),
+                  header->sectionSize(index))
+            << identifier << " holds a whole date";
+        EXPECT_LE(
+            QFontMetrics(header->font())
+                .horizontalAdvance(header->model()->headerData(index, Qt::Horizontal).toString()),
+            header->sectionSize(index))
+            << identifier << " holds its title";
+    }
+    EXPECT_GE(table->rowHeight(0), 2 * metrics.lineSpacing()) << "the two lines of a name show";
 }
 
 TEST_F(Document, ClosingWhileASearchRunsStopsTheWorkerFirst)
