@@ -16,6 +16,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "viewer/KXLawColorFilterView.h"
 #include "viewer/KXLawDetailController.h"
 
 #include <QAction>
@@ -240,6 +241,8 @@ void KXLawDocument::buildSearchContent()
     controls->addWidget(searchSegment_);
     controls->addStretch(1);
     controls->addWidget(modeSegment_);
+    makeColorPat();
+    controls->addWidget(colorBox_);
     controls->addWidget(actionButton_);
     layout->addLayout(controls);
 
@@ -283,6 +286,26 @@ void KXLawDocument::buildSearchContent()
         byTag[tag]->setObjectName(segmentIdentifier[tag]);
         searchTabView_->addWidget(byTag[tag]);
     }
+}
+
+void KXLawDocument::makeColorPat()
+{
+    colorBox_ = new KXLawColorFilterView(searchContentView_);
+    selectColorPat_ = colorBox_->selectColorPat();
+    // The box outlines the clicked swatch itself; the window keeps the filter and reloads.
+    connect(colorBox_, &KXLawColorFilterView::filterChanged, this, [this](qint64 filter) {
+        selectColorPat_ = filter;
+        const int tag = modeSegment_->selectedTag();
+        if (tag == 13)
+            reloadMemo();
+        else if (tag == 14)
+            reloadMarker();
+    });
+}
+
+void KXLawDocument::actionMarker(KXLawColorPatView *sender)
+{
+    colorBox_->actionMarker(sender);
 }
 
 void KXLawDocument::addSearchTab()

@@ -23,6 +23,8 @@ class QWebEngineView;
 
 namespace jurnith {
 
+class KXLawColorFilterView;
+class KXLawColorPatView;
 class KXLawDetailController;
 class KXLawDocumentBase;
 class KXLawDocumentSearch;
@@ -54,7 +56,14 @@ public:
     LawSql *lawSql() const { return lawSql_.get(); }
     LawSql *tellLawSql() const { return tellLawSql_.get(); }
     QTabWidget *searchDetailTabView() const { return searchDetailTabView_; }
+    // Which markers the marker pane lists: 0 to 5 for one colour, 99 for all colours.
     std::int64_t selectColorPat() const { return selectColorPat_; }
+    // The seven colour swatches of the search side.
+    KXLawColorFilterView *colorBox() const { return colorBox_; }
+    // Makes the swatches, the one for all colours selected.
+    void makeColorPat();
+    // A click on a swatch: the filter follows it and the memo or marker pane in view reloads.
+    void actionMarker(KXLawColorPatView *sender);
     std::int64_t abbrHoreID() const { return abbrHoreID_; }
     SegmentedControl *searchSegment() const { return searchSegment_; }
     SegmentedControl *modeSegment() const { return modeSegment_; }
@@ -193,6 +202,7 @@ private:
     SegmentedControl *searchSegment_ = nullptr;
     SegmentedControl *modeSegment_ = nullptr;
     QToolButton *actionButton_ = nullptr;
+    KXLawColorFilterView *colorBox_ = nullptr;
 
     KXLawDocumentBase *docMyCategoryController_ = nullptr;
     KXLawDocumentTitle *docTitleController_ = nullptr;
