@@ -414,21 +414,7 @@ void KXLawDocument::restoreState()
     }
 
     columnStatusHoreName.store(ColumnState::Hidden);
-    const QList<std::pair<KXLawDocumentBase *, const char *>> keys = {
-        { docBunruiController_, "HeaderBunruiResult" },
-        { docGojyuController_, "HeaderGojyuResult" },
-        { docTitleController_, "HeaderTitleResult" },
-        { docKeywordController_, "HeaderKeywordResult" },
-        { docNumberController_, "HeaderNumberResult" },
-        { docMyCategoryController_, "HeaderMyCategory" },
-        { docNoteController_, "HeaderMemoResult" },
-        { docMarkerController_, "HeaderMarkerResult" },
-        { docBookmarkController_, "HeaderBookmarkResult" },
-        { docHistoryController_, "HeaderHistoryResult" },
-        { docMishikouController_, "HeaderMishikouResult" },
-        { docHaishiController_, "HeaderHaishiResult" },
-    };
-    for (const auto &[pane, key] : keys)
+    for (const auto &[pane, key] : columnLayoutKeys())
         pane->readColumnInfoKey(QLatin1String(key));
     docKeywordController_->addNumberTableColumn(false);
 
@@ -442,9 +428,10 @@ void KXLawDocument::restoreState()
         changeSearchTab(defaults.integer(kSearchSegment, -1));
 }
 
-void KXLawDocument::saveState()
+// The settings key under which each pane keeps its column layout.
+QList<std::pair<KXLawDocumentBase *, const char *>> KXLawDocument::columnLayoutKeys() const
 {
-    const QList<std::pair<KXLawDocumentBase *, const char *>> keys = {
+    return {
         { docBunruiController_, "HeaderBunruiResult" },
         { docGojyuController_, "HeaderGojyuResult" },
         { docTitleController_, "HeaderTitleResult" },
@@ -458,7 +445,11 @@ void KXLawDocument::saveState()
         { docMishikouController_, "HeaderMishikouResult" },
         { docHaishiController_, "HeaderHaishiResult" },
     };
-    for (const auto &[pane, key] : keys)
+}
+
+void KXLawDocument::saveState()
+{
+    for (const auto &[pane, key] : columnLayoutKeys())
         pane->writeColumnInfoKey(QLatin1String(key));
 
     QList<qint64> tabs;

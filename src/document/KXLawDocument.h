@@ -184,6 +184,7 @@ private:
     void wirePanes();
     void restoreState();
     void saveState();
+    QList<std::pair<KXLawDocumentBase *, const char *>> columnLayoutKeys() const;
     void windowDidBecomeMain();
     void tabViewDidSelect(int index);
     void addSearchTab();
