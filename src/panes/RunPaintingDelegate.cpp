@@ -9,6 +9,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace jurnith {
 
 QString plainTextOfRuns(const TextRunList &runs)
@@ -40,7 +42,11 @@ void RunPaintingDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     QTextDocument document;
     document.setDefaultFont(itemOption.font);
     document.setDocumentMargin(1);
-    document.setTextWidth(option.rect.width());
+    // A view without word wrap keeps each cell on one line, cut at the cell's edge, and in the
+    // middle of its row: lines of fallback families differ in height from row to row.
+    const bool wraps = itemOption.features & QStyleOptionViewItem::WrapText;
+    if (wraps)
+        document.setTextWidth(option.rect.width());
     QTextCursor cursor(&document);
     for (const TextRun &run : value.value<TextRunList>()) {
         QTextCharFormat format;
@@ -56,6 +62,8 @@ void RunPaintingDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->save();
     painter->translate(option.rect.topLeft());
     painter->setClipRect(QRect(QPoint(0, 0), option.rect.size()));
+    if (!wraps)
+        painter->translate(0, std::max(0.0, (option.rect.height() - document.size().height()) / 2));
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, baseColor);
     document.documentLayout()->draw(painter, context);

@@ -42,10 +42,14 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace jurnith {
 
@@ -132,6 +136,8 @@ KXLawDetailController::KXLawDetailController()
     tableView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableView_->setSelectionMode(QAbstractItemView::SingleSelection);
     tableView_->setShowGrid(false);
+    // One line per provision: a wrapped second line would not fit the row.
+    tableView_->setWordWrap(false);
     tableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(tableView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &KXLawDetailController::tableViewSelectionDidChange);
@@ -564,8 +570,19 @@ void KXLawDetailController::changeFontTableView()
     QFont font(family);
     font.setPointSizeF(size);
     tableView_->setFont(font);
+    // The row rule (font size + 4) is in points, as the font's size is, so it becomes pixels of
+    // the table's screen. Kanji, kana and brackets may come from fallback families whose lines
+    // are taller than the font's own, so a row is never lower than such a line as the cells lay
+    // it out.
+    const double pixelsPerPoint = tableView_->logicalDpiY() / 72.0;
+    QTextDocument sample;
+    sample.setDefaultFont(font);
+    sample.setDocumentMargin(1);
+    sample.setPlainText(QStringLiteral("第一条（目的）の附則1"));
+    const int rowHeight = std::max(static_cast<int>(std::lround((size + 4.0) * pixelsPerPoint)),
+                                   static_cast<int>(std::ceil(sample.size().height())) + 1);
     tableView_->verticalHeader()->setMinimumSectionSize(1);
-    tableView_->verticalHeader()->setDefaultSectionSize(static_cast<int>(size + 4.0));
+    tableView_->verticalHeader()->setDefaultSectionSize(rowHeight);
     provisionModel_->setRows(provisionModel_->rows());
 }
 

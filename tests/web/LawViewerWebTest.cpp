@@ -24,7 +24,9 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 using namespace jurnith;
@@ -429,3 +431,37 @@ TEST(KXLawColorFilterViewTest, OneSwatchIsOutlinedAndDecidesTheFilter)
 }
 
 } // namespace
+
+// Every provision reads on one line of its own: no row is lower than its text as laid out in
+// the table's font (fallback families included), nor than the font size + 4 points.
+TEST_F(LawViewerWebTest, ProvisionRowsHoldTheirTextOnOneLine)
+{
+    KXLawDetailController *viewer = open(LivestockLaw);
+    ASSERT_NE(viewer, nullptr);
+    QTableView *table = viewer->tableView();
+    EXPECT_FALSE(table->wordWrap());
+    const auto expectRowsFit = [&](double pointSize) {
+        EXPECT_DOUBLE_EQ(table->font().pointSizeF(), pointSize);
+        const int rows = table->model()->rowCount();
+        ASSERT_GT(rows, 3);
+        EXPECT_GE(table->rowHeight(0), (pointSize + 4.0) * table->logicalDpiY() / 72.0 - 0.5);
+        for (int row = 0; row < rows; ++row) {
+            QTextDocument text;
+            text.setDefaultFont(table->font());
+            text.setDocumentMargin(1);
+            text.setPlainText(table->model()->index(row, 0).data().toString());
+            EXPECT_GE(table->rowHeight(row), text.size().height()) << "row " << row;
+            EXPECT_EQ(table->rowHeight(row), table->rowHeight(0));
+        }
+    };
+    expectRowsFit(13.0);
+
+    UserDefaults defaults;
+    defaults.setString(QStringLiteral("NormalFontName"), table->font().family());
+    defaults.setReal(QStringLiteral("NormalFontSize"), 20.0);
+    viewer->changeFontTableView();
+    expectRowsFit(20.0);
+    defaults.remove(QStringLiteral("NormalFontName"));
+    defaults.remove(QStringLiteral("NormalFontSize"));
+    defaults.synchronize();
+}
