@@ -14,6 +14,7 @@
 #include "app/AppGlobals.h"
 #include "app/KXLawAppController.h"
 #include "app/KXLawHistoryBookmarkController.h"
+#include "app/KXLawPreferences.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawDetailSql.h"
 #include "db/LawSql.h"
@@ -559,16 +560,9 @@ void KXLawDetailController::linkRequested(const LawLinkRequest &request)
 
 void KXLawDetailController::changeFontTableView()
 {
-    UserDefaults defaults;
-    QString family = QStringLiteral("HiraMinPro-W3");
-    double size = 13.0;
-    if (defaults.contains(QStringLiteral("NormalFontName"))
-        && defaults.contains(QStringLiteral("NormalFontSize"))) {
-        family = defaults.string(QStringLiteral("NormalFontName"));
-        size = defaults.real(QStringLiteral("NormalFontSize"), 13.0);
-    }
-    QFont font(family);
-    font.setPointSizeF(size);
+    // The chosen text font when it is installed, else the installed Mincho family.
+    const QFont font = KXLawPreferences::normalFont();
+    const double size = font.pointSizeF();
     tableView_->setFont(font);
     // The row rule (font size + 4) is in points, as the font's size is, so it becomes pixels of
     // the table's screen. Kanji, kana and brackets may come from fallback families whose lines
