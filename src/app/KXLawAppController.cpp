@@ -1,14 +1,8 @@
 // KXLawAppController: the application object's controller, holder of the app-wide objects.
 #include "KXLawAppController.h"
 
-#include "AppGlobals.h"
-#include "AppImages.h"
-#include "CacheFolderCleaner.h"
-#include "KXLawHistoryBookmarkController.h"
 #include "KXLawMainMenu.h"
 #include "KXLawPreferences.h"
-#include "RangeDefaults.h"
-#include "StyleSheetWriter.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
 #include "db/LawSql.h"
@@ -19,6 +13,12 @@
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "services/AppGlobals.h"
+#include "services/AppImages.h"
+#include "services/CacheFolderCleaner.h"
+#include "services/KXLawHistoryBookmarkController.h"
+#include "services/RangeDefaults.h"
+#include "services/StyleSheetWriter.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -33,10 +33,11 @@
 
 namespace jurnith {
 
+KXLawAppController *gAppController = nullptr;
+
 KXLawAppController::KXLawAppController(QObject *parent)
     : QObject(parent)
     , global_(std::make_unique<KXLawGlobal>(databases_, [this] { recoverHore(); }))
-    , circledNumbers_(std::make_unique<CircledNumbers>())
 {
     gAppGlobal = global_.get();
     gAppController = this;
@@ -238,6 +239,8 @@ QMainWindow *KXLawAppController::newDocument()
 {
     auto *window = new KXLawDocument;
     KXLawMainMenu::install(*window, *this);
+    connect(window, &KXLawDocument::preferencesRequested, this,
+            &KXLawAppController::preferencesAction);
     window->show();
     lastWindow_ = window;
     return window;
@@ -301,11 +304,6 @@ void KXLawAppController::loadRange()
         return;
     UserDefaults defaults;
     RangeDefaults::load(*databases_.lawSql, defaults);
-}
-
-const CircledNumbers &KXLawAppController::circledNumbers() const
-{
-    return *circledNumbers_;
 }
 
 namespace {
