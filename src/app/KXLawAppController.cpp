@@ -18,7 +18,6 @@
 #include "services/CacheFolderCleaner.h"
 #include "services/KXLawHistoryBookmarkController.h"
 #include "services/RangeDefaults.h"
-#include "services/StyleSheetWriter.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -304,58 +303,6 @@ void KXLawAppController::loadRange()
         return;
     UserDefaults defaults;
     RangeDefaults::load(*databases_.lawSql, defaults);
-}
-
-namespace {
-
-struct StyleSheetFont
-{
-    QString name;
-    double size;
-};
-
-StyleSheetFont styleSheetFont(const UserDefaults &defaults)
-{
-    if (defaults.contains(QStringLiteral("NormalFontName"))
-        && defaults.contains(QStringLiteral("NormalFontSize"))) {
-        return { defaults.string(QStringLiteral("NormalFontName")),
-                 defaults.real(QStringLiteral("NormalFontSize"), DefaultFonts::NormalPointSize) };
-    }
-    return { DefaultFonts::minchoFamily(), DefaultFonts::NormalPointSize };
-}
-
-std::optional<int> optionalInteger(const UserDefaults &defaults, const QString &key)
-{
-    if (!defaults.contains(key))
-        return std::nullopt;
-    qint64 value = 0;
-    if (!UserDefaults::toInteger(defaults.variant(key), &value))
-        return std::nullopt;
-    return static_cast<int>(value);
-}
-
-} // namespace
-
-bool KXLawAppController::copyCSS()
-{
-    const UserDefaults defaults;
-    const QString name
-        = StyleSheetWriter::templateName(optionalInteger(defaults, QStringLiteral("Thema")),
-                                         optionalInteger(defaults, QStringLiteral("Direction")));
-    const StyleSheetFont font = styleSheetFont(defaults);
-    const bool page = StyleSheetWriter::write(
-        name, gCachePathString + QStringLiteral("/KXLawBrowser.css"), font.name, font.size);
-    const bool tate = copyCSSForTate();
-    return page && tate;
-}
-
-bool KXLawAppController::copyCSSForTate()
-{
-    const UserDefaults defaults;
-    const StyleSheetFont font = styleSheetFont(defaults);
-    return StyleSheetWriter::write(QString::fromLatin1(StyleSheetWriter::TateTemplate),
-                                   gCachePathString + QStringLiteral("/KXLawBrowserTate.css"),
-                                   font.name, font.size);
 }
 
 QString KXLawAppController::versionFromCredits(const QString &credits)

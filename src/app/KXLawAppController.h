@@ -53,11 +53,7 @@ public:
     bool flagStartup() const { return flagStartup_; }
     void setFlagStartup(bool flag) { flagStartup_ = flag; }
 
-    // ---- stylesheets and range defaults (main thread) ----
-    // Writes KXLawBrowser.css for the theme, direction and font of the defaults, then the
-    // vertical stylesheet; answers whether both were written.
-    bool copyCSS();
-    bool copyCSSForTate();
+    // ---- range defaults (main thread; the stylesheets are AppServices') ----
     void loadRange();
     static QString versionFromCredits(const QString &credits);
 

@@ -15,9 +15,9 @@ class KXLawHistoryBookmarkController;
 class LawAbbrSql;
 
 // The law and user databases, the abbreviation store, the circled-number tables, the database
-// paths and the history service of this run. The application controller is the one instance: it
-// derives from this class, fills it at launch and empties it at quit. Everything below the
-// controller reaches these through current(), never through the controller's header, so panes,
+// paths, the history service and the stylesheets of this run. The application controller is the one
+// instance: it derives from this class, fills it at launch and empties it at quit. Everything below
+// the controller reaches these through current(), never through the controller's header, so panes,
 // viewers and the document window build and test without it. Every pointer may be null (no law
 // data, user database closed, no controller in a test).
 class AppServices
@@ -56,6 +56,12 @@ public:
     static QString horeBaseDatabasePath();
     // The user database file, "USER.db" in the user folder.
     const QString &userSqlPath() const { return userSqlPath_; }
+
+    // ---- stylesheets (main thread) ----
+    // Writes KXLawBrowser.css into the cache folder for the theme, direction and font of the
+    // defaults, then the vertical stylesheet; answers whether both were written.
+    static bool copyCSS();
+    static bool copyCSSForTate();
 
     // The history and bookmark service; absent before launch.
     KXLawHistoryBookmarkController *historyBookmark() const { return historyBookmark_.get(); }
