@@ -15,11 +15,11 @@
 #include "app/KXLawAppController.h"
 #include "app/KXLawHistoryBookmarkController.h"
 #include "app/KXLawPreferences.h"
+#include "app/LocalizedTitleNumbers.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawDetailSql.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
-#include "db/TitleNumberText.h"
 #include "document/KXLawDocument.h"
 #include "panes/RunPaintingDelegate.h"
 #include "platform/LawRecordKeys.h"
@@ -730,7 +730,7 @@ void KXLawDetailController::storeMarker(int patNumber, const QString &selected,
         return;
     }
     const std::optional<std::string> titleNo
-        = TitleNumberText::createTitleNoFromAnchor(place->anchor.toStdString());
+        = localizedTitleNumberText().createTitleNoFromAnchor(place->anchor.toStdString());
     const int colour = (patNumber >= 1 && patNumber <= 6) ? patNumber - 1 : 0;
     {
         auto lock = userSql->guard();
@@ -926,7 +926,7 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
             if (!subNo.isEmpty())
                 titleText += localized("OneSpace")
                     + QString::fromStdString(
-                                 TitleNumberText::convertSubTitleNo(subNo.toStdString()));
+                                 localizedTitleNumberText().convertSubTitleNo(subNo.toStdString()));
         }
         const std::string note = addEditNoteTextView_->toPlainText().toStdString();
         if (userSql) {

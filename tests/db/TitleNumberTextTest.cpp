@@ -41,24 +41,24 @@ TEST(TitleNumberText, FromAnchor)
         { "", "目次" },
     };
     for (const Case &c : cases) {
-        const std::optional<std::string> text = TitleNumberText::createTitleNoFromAnchor(c.anchor);
+        const std::optional<std::string> text = TitleNumberText().createTitleNoFromAnchor(c.anchor);
         ASSERT_TRUE(text.has_value()) << c.anchor;
         EXPECT_EQ(*text, c.expected) << c.anchor;
     }
-    EXPECT_FALSE(TitleNumberText::createTitleNoFromAnchor(std::nullopt).has_value());
+    EXPECT_FALSE(TitleNumberText().createTitleNoFromAnchor(std::nullopt).has_value());
 }
 
 TEST(TitleNumberText, DeeperPartsAreLoggedNotShown)
 {
     testing::internal::CaptureStderr();
-    const std::optional<std::string> text = TitleNumberText::createTitleNoFromAnchor("1:5:2:7");
+    const std::optional<std::string> text = TitleNumberText().createTitleNoFromAnchor("1:5:2:7");
     const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, "第五条 第２項");
     EXPECT_EQ(log, "createTitleNoFromAnchor DEEP:1:5:2:7\n");
 
     testing::internal::CaptureStderr();
-    TitleNumberText::createTitleNoFromAnchor("1:5:2:7:1");
+    TitleNumberText().createTitleNoFromAnchor("1:5:2:7:1");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "createTitleNoFromAnchor DEEP:1:5:2:7:1\ncreateTitleNoFromAnchor DEEP:1:5:2:7:1\n");
 }
@@ -90,16 +90,16 @@ TEST(TitleNumberText, SubNumbers)
         { "", "" },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TitleNumberText::convertSubTitleNo(c.subNo), c.expected) << c.subNo;
+        EXPECT_EQ(TitleNumberText().convertSubTitleNo(c.subNo), c.expected) << c.subNo;
 }
 
 TEST(TitleNumberText, DigitsAndNumerals)
 {
-    EXPECT_EQ(TitleNumberText::arabicFromArabic("3"), "３");
-    EXPECT_EQ(TitleNumberText::arabicFromArabic("9"), "９");
-    EXPECT_EQ(TitleNumberText::arabicFromArabic("0"), "０");
-    EXPECT_EQ(TitleNumberText::arabicFromArabic("a"), "０");
-    EXPECT_EQ(TitleNumberText::arabicFromArabic("12"), "０");
+    EXPECT_EQ(TitleNumberText().arabicFromArabic("3"), "３");
+    EXPECT_EQ(TitleNumberText().arabicFromArabic("9"), "９");
+    EXPECT_EQ(TitleNumberText().arabicFromArabic("0"), "０");
+    EXPECT_EQ(TitleNumberText().arabicFromArabic("a"), "０");
+    EXPECT_EQ(TitleNumberText().arabicFromArabic("12"), "０");
 
     struct Case
     {
@@ -113,6 +113,6 @@ TEST(TitleNumberText, DigitsAndNumerals)
         { "7", 3, "七" },     { "1", 3, "一" },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TitleNumberText::kanFromArabic(c.digit, c.weight), c.expected)
+        EXPECT_EQ(TitleNumberText().kanFromArabic(c.digit, c.weight), c.expected)
             << c.digit << " at " << c.weight;
 }
