@@ -106,18 +106,31 @@ void LawKanpouSql::clearText()
 bool LawKanpouSql::horeType(KanpouKind &kind)
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = query_.slot(SlotHoreType);
-    if (!statement.isPrepared()
-        && !statement.prepare(query_.handle(),
-                              "SELECT f_hore_type_id, f_hore_type_name FROM t_hore_type ORDER BY "
-                              "f_hore_type_id;"))
-        return false;
-    if (!statement.step()) {
+    if (!kindsRead_) {
+        kinds_.clear();
+        nextKind_ = 0;
+        SqlStatement &statement = query_.slot(SlotHoreType);
+        if (!statement.isPrepared()
+            && !statement.prepare(query_.handle(),
+                                  "SELECT f_hore_type_id, f_hore_type_name FROM t_hore_type ORDER "
+                                  "BY f_hore_type_id;"))
+            return false;
+        while (statement.step())
+            kinds_.push_back({ statement.columnInt64(0), std::string(statement.columnText(1)) });
+        if (statement.hasFailed()) {
+            // The outcome stays in the slot for hasFailed; the next call reads afresh.
+            statement.rewind();
+            kinds_.clear();
+            return false;
+        }
         statement.finalize();
+        kindsRead_ = true;
+    }
+    if (nextKind_ >= kinds_.size()) {
+        kindsRead_ = false;
         return false;
     }
-    kind.id = statement.columnInt64(0);
-    kind.name.assign(statement.columnText(1));
+    kind = kinds_[nextKind_++];
     return true;
 }
 

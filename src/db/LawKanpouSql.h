@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jurnith {
 
@@ -63,7 +64,8 @@ public:
     void clearText();
 
     // One kind per call in id order; after the last one it answers false, and the next call
-    // starts again from the first.
+    // starts again from the first. The first call reads the whole (small) table and lets go of
+    // the statement, so no read stays open between calls.
     bool horeType(KanpouKind &kind);
 
     // The period the gazette data covers; nothing when it cannot be read.
@@ -74,6 +76,9 @@ public:
 
 private:
     QueryConnection<SlotCount> query_;
+    std::vector<KanpouKind> kinds_;
+    std::size_t nextKind_ = 0;
+    bool kindsRead_ = false;
     SqlLookup lookup_;
 };
 

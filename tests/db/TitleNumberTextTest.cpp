@@ -39,6 +39,16 @@ TEST(TitleNumberText, FromAnchor)
         { "1:7abc", "第七条" },
         { "abc", "目次" },
         { "", "目次" },
+        // Branch numbers follow the unit word, whichever separator the data uses.
+        { "1:7_2", "第七条の二" },
+        { "1:15-2", "第十五条の二" },
+        { "1:15-2:3", "第十五条の二 第３項" },
+        { "11:2_2", "第二章の二" },
+        { "1:7_2_3", "第七条の二の三" },
+        { "1:100_12", "第百条の十二" },
+        { "2:4_2", "第四の二" },
+        { "1:7_", "第七条" },
+        { "1:7_x", "第七条" },
     };
     for (const Case &c : cases) {
         const std::optional<std::string> text = TitleNumberText().createTitleNoFromAnchor(c.anchor);
@@ -115,4 +125,33 @@ TEST(TitleNumberText, DigitsAndNumerals)
     for (const Case &c : cases)
         EXPECT_EQ(TitleNumberText().kanFromArabic(c.digit, c.weight), c.expected)
             << c.digit << " at " << c.weight;
+}
+
+// Every word and numeral comes from the table the caller passes in.
+TEST(TitleNumberText, WordsComeFromTheTable)
+{
+    TitleNumberWords words;
+    words.dai = "Art.";
+    words.kou = "para";
+    words.gou = "item";
+    words.no = "-";
+    words.kanNumber = "0123456789";
+    words.arabicNumber = "0123456789";
+    words.kanJyu = "X";
+    words.kanHyaku = "C";
+    words.titleNoSho = "ch";
+    words.titleNoJyo = "";
+    words.titleNoMaegaki = "Preamble";
+    words.titleNoMokuji = "Contents";
+    const TitleNumberText text(words);
+    EXPECT_EQ(text.createTitleNoFromAnchor("1:7_2"), "Art.7-2");
+    EXPECT_EQ(text.createTitleNoFromAnchor("1:15-2:3"), "Art.X5-2 Art.3para");
+    EXPECT_EQ(text.createTitleNoFromAnchor("11:3"), "Art.3ch");
+    EXPECT_EQ(text.createTitleNoFromAnchor("9"), "Preamble");
+    EXPECT_EQ(text.createTitleNoFromAnchor("0:1"), "Contents");
+    EXPECT_EQ(text.convertSubTitleNo("2:3-1"), "Art.2paraArt.3item-1");
+
+    // A numeral text too short for a digit gives no character for it.
+    words.kanNumber = "0123";
+    EXPECT_EQ(TitleNumberText(words).createTitleNoFromAnchor("1:7"), "Art.");
 }
