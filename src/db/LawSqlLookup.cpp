@@ -343,25 +343,18 @@ const LawSql::CategoryEntry *LawSql::nextCategoryRow(Slot which, std::string_vie
     return &rows.rows[rows.next++];
 }
 
-namespace {
-
-// A row of id 0 ends the list, as the end of the rows does.
-bool readIdName(const SqlStatement &statement, auto &entry)
-{
-    entry.id = statement.columnInt(0);
-    entry.name.assign(statement.columnText(1));
-    return entry.id != 0;
-}
-
-} // namespace
-
 bool LawSql::stepCategoryIdName(std::string_view sql, int &categoryId, std::string_view &name)
 {
     categoryId = 0;
     name = {};
-    const CategoryEntry *entry = nextCategoryRow(
-        SlotCategoryTableIdName, sql, categoryIdNames_,
-        [](const SqlStatement &statement, auto &row) { return readIdName(statement, row); });
+    // A row of id 0 ends the list, as the end of the rows does.
+    const CategoryEntry *entry
+        = nextCategoryRow(SlotCategoryTableIdName, sql, categoryIdNames_,
+                          [](const SqlStatement &statement, CategoryEntry &row) {
+                              row.id = statement.columnInt(0);
+                              row.name.assign(statement.columnText(1));
+                              return row.id != 0;
+                          });
     if (!entry)
         return false;
     categoryId = entry->id;
