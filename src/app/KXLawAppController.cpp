@@ -321,7 +321,8 @@ StyleSheetFont styleSheetFont(const UserDefaults &defaults)
     if (defaults.contains(QStringLiteral("NormalFontName"))
         && defaults.contains(QStringLiteral("NormalFontSize"))) {
         return { defaults.string(QStringLiteral("NormalFontName")),
-                 defaults.real(QStringLiteral("NormalFontSize"), DefaultFonts::NormalPointSize) };
+                 DefaultFonts::normalPointSize(defaults.real(QStringLiteral("NormalFontSize"),
+                                                             DefaultFonts::NormalPointSize)) };
     }
     return { DefaultFonts::minchoFamily(), DefaultFonts::NormalPointSize };
 }

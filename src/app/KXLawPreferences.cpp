@@ -163,7 +163,10 @@ void KXLawPreferences::fontAction()
         fontPanel_->setObjectName(QStringLiteral("fontPanel"));
         connect(fontPanel_, &QFontDialog::fontSelected, this, &KXLawPreferences::changeFont);
     }
-    fontPanel_->setCurrentFont(normalFont());
+    // The chooser finds a family only by the name it lists, which may be the localized one.
+    QFont current = normalFont();
+    current.setFamily(DefaultFonts::listedFamily(current.family()));
+    fontPanel_->setCurrentFont(current);
     fontPanel_->show();
     fontPanel_->raise();
     fontPanel_->activateWindow();
@@ -262,10 +265,10 @@ QFont KXLawPreferences::normalFont()
     const UserDefaults defaults;
     if (defaults.contains(NormalFontNameKey) && defaults.contains(NormalFontSizeKey)) {
         const QString name = defaults.string(NormalFontNameKey);
-        const double size = defaults.real(NormalFontSizeKey, 0.0);
-        if (size > 0.0 && DefaultFonts::hasFamily(name)) {
+        if (DefaultFonts::hasFamily(name)) {
             QFont font(name);
-            font.setPointSizeF(size);
+            font.setPointSizeF(DefaultFonts::normalPointSize(
+                defaults.real(NormalFontSizeKey, DefaultFonts::NormalPointSize)));
             return font;
         }
     }
