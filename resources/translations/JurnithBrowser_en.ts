@@ -124,5 +124,8 @@
     <message id="toolBar"><source>toolBar</source><translation>Toolbar</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>Some laws were not added</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d law(s) could not be added to the folder.</translation></message>
+    <message id="UserDBNotWritable %@"><source>UserDBNotWritable %@</source><translation>The user database %@ or its folder cannot be written. History, bookmarks, notes, markers and folders will not be kept.</translation></message>
+    <message id="UserDBOlderLayout %@"><source>UserDBOlderLayout %@</source><translation>The user database %@ has an older layout that lacks columns it needs. History, bookmarks, notes, markers and folders will not be kept.</translation></message>
+    <message id="UserDBDamaged %@"><source>UserDBDamaged %@</source><translation>The user database %@ is damaged. History, bookmarks, notes, markers and folders will not be kept; restore it from a backup.</translation></message>
 </context>
 </TS>

@@ -124,5 +124,8 @@
     <message id="toolBar"><source>toolBar</source><translation>ツールバー</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>マイカテゴリに追加できなかった法令があります</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d 件の法令を追加できませんでした。</translation></message>
+    <message id="UserDBNotWritable %@"><source>UserDBNotWritable %@</source><translation>ユーザーデータベース %@ またはそのフォルダに書き込めません。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="UserDBOlderLayout %@"><source>UserDBOlderLayout %@</source><translation>ユーザーデータベース %@ は古い形式で、必要な列がありません。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="UserDBDamaged %@"><source>UserDBDamaged %@</source><translation>ユーザーデータベース %@ は壊れています。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。バックアップから復元してください。</translation></message>
 </context>
 </TS>

@@ -126,10 +126,16 @@ void KXLawAppController::openUserDatabase()
 {
     const bool open = openUserDB();
     // A problem found while copying stands; otherwise the file is checked as it is now.
-    if (userDatabaseProblem_ == UserDatabaseFile::Problem::None) {
-        userDatabaseProblem_
-            = open ? UserDatabaseFile::check(userSqlPath_) : UserDatabaseFile::Problem::NotOpened;
-    }
+    if (userDatabaseProblem_ != UserDatabaseFile::Problem::None)
+        return;
+    const UserDatabaseFile::Check check = open
+        ? UserDatabaseFile::check(userSqlPath_)
+        : UserDatabaseFile::Check { UserDatabaseFile::Problem::NotOpened,
+                                    QStringLiteral("not opened") };
+    userDatabaseProblem_ = check.problem;
+    if (!check.usable())
+        qWarning().noquote() << "The user database" << userSqlPath_
+                             << "cannot be used:" << check.reason;
 }
 
 void KXLawAppController::openAbbreviationStore()

@@ -9,6 +9,7 @@
 #include "db/LawSql.h"
 #include "db/LawSqlRenovate.h"
 #include "db/LawUserDBSql.h"
+#include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
 #include "support/LawFixture.h"
@@ -274,29 +275,90 @@ TEST_F(StartupTest, ALaterStartKeepsTheRangeAndTheUserData)
     EXPECT_EQ(controller.userSql()->countOfHistory(), 1);
 }
 
-TEST_F(StartupTest, AnUnusableUserDatabaseIsReported)
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void runSql(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(StartupTest, TheUserDatabaseIsCheckedBeforeItIsTrusted)
 {
     makeLawData();
+    using Problem = UserDatabaseFile::Problem;
+    const QString path = userDatabasePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    const auto installEmpty = [&] { ASSERT_EQ(UserDatabaseFile::install(path), Problem::None); };
     struct Case
     {
-        const char *content; // nullptr: a database with one of its tables only
-        UserDatabaseFile::Problem problem;
-        const char *words;
+        const char *name;
+        std::function<void()> make;
+        Problem problem;
     };
-    for (const Case &c : { Case { nullptr, UserDatabaseFile::Problem::LacksTables, "必要な表" },
-                           Case { "not a database at all, just text to fill a page............",
-                                  UserDatabaseFile::Problem::NotOpened, "開けません" } }) {
-        QFile::remove(userDatabasePath());
-        QDir().mkpath(QFileInfo(userDatabasePath()).absolutePath());
-        if (c.content) {
-            writeFile(userDatabasePath(), c.content);
-        } else {
-            sqlite3 *db = nullptr;
-            ASSERT_EQ(sqlite3_open(userDatabasePath().toUtf8().constData(), &db), SQLITE_OK);
-            sqlite3_exec(db, "CREATE TABLE t_history (f_hore_id INTEGER);", nullptr, nullptr,
-                         nullptr);
-            sqlite3_close(db);
-        }
+    const Case cases[] = {
+        { "good file", installEmpty, Problem::None },
+        { "text file", [&] { writeFile(path, QByteArray(600, 'x')); }, Problem::NotOpened },
+        { "read-only file",
+          [&] {
+              installEmpty();
+              QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+          },
+          Problem::NotWritable },
+        { "dangling link",
+          [&] { ASSERT_TRUE(QFile::link(folder + QStringLiteral("/gone/USER.db"), path)); },
+          Problem::NotOpened },
+        { "older layout",
+          [&] {
+              runSql(path,
+                     "CREATE TABLE t_favo_info (f_hierarchy TEXT, f_belong TEXT);"
+                     "CREATE TABLE t_favo_list (f_belong TEXT, f_hore_id INTEGER);"
+                     "CREATE TABLE t_history (f_hore_id INTEGER, f_time_int INTEGER);"
+                     "CREATE TABLE t_note (f_order INTEGER, f_hore_id INTEGER);"
+                     "CREATE TABLE t_marker (f_order INTEGER, f_hore_id INTEGER);"
+                     "CREATE TABLE t_bookmark (f_order INTEGER, f_hore_id INTEGER);");
+          },
+          Problem::OlderLayout },
+        { "corrupt page",
+          [&] {
+              installEmpty();
+              runSql(path,
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                     " WHERE i < 400) INSERT INTO t_history SELECT i, i, '', "
+                     "printf('%0100d', i), i FROM n;");
+              // The last page is a page of the history table or of its index.
+              QFile file(path);
+              ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+              ASSERT_TRUE(file.seek(file.size() - 4096));
+              file.write(QByteArray(4096, '\xff'));
+          },
+          Problem::Damaged },
+        { "unwritable folder",
+          [&] {
+              installEmpty();
+              // Root may write into any folder: a journal that cannot be made stands in.
+              ASSERT_TRUE(QFile::link(folder + QStringLiteral("/gone/journal"),
+                                      path + QStringLiteral("-journal")));
+              QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+          },
+          Problem::NotWritable },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::remove(path + QStringLiteral("-journal"));
+        QFile::remove(path);
+        QDir().mkpath(folder);
+        c.make();
+        const QByteArray before = fileBytes(path);
+
         KXLawAppController controller;
         QStringList alerts;
         controller.setAlertPresenter(
@@ -306,12 +368,22 @@ TEST_F(StartupTest, AnUnusableUserDatabaseIsReported)
         // The alert comes once the window is there.
         EXPECT_TRUE(alerts.isEmpty());
         controller.applicationDidFinishLaunching();
-        ASSERT_EQ(alerts.size(), 2);
-        EXPECT_EQ(alerts.at(0), QStringLiteral("ユーザーデータベースを使えません"));
-        EXPECT_TRUE(alerts.at(1).contains(userDatabasePath())) << alerts.at(1).toStdString();
-        EXPECT_TRUE(alerts.at(1).contains(QString::fromUtf8(c.words)))
-            << alerts.at(1).toStdString();
+        if (c.problem == Problem::None) {
+            EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(alerts.size(), 2);
+            EXPECT_EQ(alerts.at(0), QStringLiteral("ユーザーデータベースを使えません"));
+            EXPECT_EQ(alerts.at(1),
+                      localizedFormat(UserDatabaseFile::messageKey(c.problem), { path }));
+        }
+        controller.applicationShouldTerminate();
+        // Nothing was replaced or written: the bytes are the same, a link is still a link.
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(QFileInfo(path).isSymLink(), std::string_view(c.name) == "dangling link");
     }
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::remove(path + QStringLiteral("-journal"));
 }
 
 // Stands for a document window: it stops its workers and saves its state when it closes.
