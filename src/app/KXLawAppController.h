@@ -3,6 +3,7 @@
 
 #include "CircledNumbers.h"
 #include "LawDatabasePaths.h"
+#include "LawLibraryCheck.h"
 #include "UserDatabaseFile.h"
 #include "db/KXLawGlobal.h"
 
@@ -86,7 +87,7 @@ public:
     // data (when present), the user database and the range defaults.
     void applicationWillFinishLaunching();
     // After the first window: the observers, the law data (when it was missing before), the
-    // stylesheets and the bookmark image; the alert for an unusable user database.
+    // stylesheets and the bookmark image; the alerts for the problems launching found.
     void applicationDidFinishLaunching();
     // Closes every window (they stop their workers and save their state), then the user
     // database. Runs once; later calls do nothing.
@@ -120,6 +121,8 @@ public:
 
     const LawDatabasePaths &lawDatabasePaths() const { return lawDatabasePaths_; }
     UserDatabaseFile::Problem userDatabaseProblem() const { return userDatabaseProblem_; }
+    // Whether hore_base.db in the law-data folder could be read at start-up.
+    bool lawLibraryUsable() const { return lawLibrary_.usable; }
     // The receiver of the requests other applications send (text to search, link to open).
     DistributedNotificationCenter *distributedCenter() const { return distributedCenter_.get(); }
     KXLawPreferences *preferences() const { return preferences_.get(); }
@@ -135,7 +138,10 @@ private:
     void emptyCache();
     void openUserDatabase();
     void openAbbreviationStore();
-    void showUserDatabaseAlert();
+    // The problems found while launching, each once: the user folder in the home folder, an
+    // unusable user database, no usable law library.
+    void showStartupAlerts();
+    void showAlert(const QString &title, const QString &message);
     void connectNotifications();
 
     LawAppDatabases databases_;
@@ -151,6 +157,8 @@ private:
     LawDatabasePaths lawDatabasePaths_;
     QString userSqlPath_;
     UserDatabaseFile::Problem userDatabaseProblem_ = UserDatabaseFile::Problem::None;
+    LawLibraryCheck::Check lawLibrary_;
+    bool userFolderFallback_ = false;
     std::unique_ptr<CircledNumbers> circledNumbers_;
     std::unique_ptr<QTemporaryDir> temporaryFolder_;
     std::unique_ptr<KXLawPreferences> preferences_;

@@ -50,6 +50,20 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void runSql(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 class StartupTest : public ::testing::Test
 {
 protected:
@@ -237,6 +251,67 @@ TEST_F(StartupTest, WithoutLawDataTheObjectsOpenLateAndEmpty)
     EXPECT_EQ(errorLines().size(), 6);
 }
 
+TEST_F(StartupTest, WithoutAReadableLawLibraryTheRangeIsLeftAndTheWindowSaysSo)
+{
+    makeLawData();
+    const QString lawFolder = QString::fromStdString(law.folder().string());
+    const QString base = lawFolder + QStringLiteral("/hore_base.db");
+    const QByteArray good = fileBytes(base);
+    const auto start = [&](QStringList &alerts) {
+        KXLawAppController controller;
+        controller.setAlertPresenter(
+            [&](const QString &title, const QString &message) { alerts << title << message; });
+        controller.applicationWillFinishLaunching();
+        controller.applicationDidFinishLaunching();
+        controller.applicationShouldTerminate();
+        return controller.lawLibraryUsable();
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray content; // of hore_base.db; empty: the law-data folder is missing
+    };
+    for (const Case &c : { Case { "text in place of the database", QByteArray(4096, 'x') },
+                           Case { "no law-data folder", {} } }) {
+        SCOPED_TRACE(c.name);
+        {
+            UserDefaults defaults;
+            defaults.settings().remove(QStringLiteral("rangeFlag"));
+            defaults.synchronize();
+        }
+        if (c.content.isEmpty()) {
+            useFolders(QDir::tempPath() + QStringLiteral("/no-such-law-data"),
+                       QString::fromStdString(gazette.folder().string()));
+        } else {
+            writeFile(base, c.content);
+        }
+        QStringList alerts;
+        EXPECT_FALSE(start(alerts));
+        const UserDefaults defaults;
+        for (const char *key :
+             { "rangeFlag", "bunruiAll", "bunruiList", "jyouyakuAll", "jyouyakuList" })
+            EXPECT_FALSE(defaults.contains(QString::fromLatin1(key))) << key;
+        ASSERT_EQ(alerts.size(), 2);
+        EXPECT_EQ(alerts.at(0), QStringLiteral("法令データがありません"));
+        // The folder and the setting to change it.
+        EXPECT_TRUE(alerts.at(1).contains(c.content.isEmpty() ? QDir::tempPath()
+                                                  + QStringLiteral("/no-such-law-data")
+                                                              : lawFolder));
+        EXPECT_TRUE(alerts.at(1).contains(u"HoreDB"));
+        EXPECT_TRUE(alerts.at(1).contains(defaults.settings().fileName()));
+    }
+
+    // Pointed at a good library, the next start fills the range.
+    writeFile(base, good);
+    useFolders(lawFolder, QString::fromStdString(gazette.folder().string()));
+    QStringList alerts;
+    EXPECT_TRUE(start(alerts));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+    const UserDefaults defaults;
+    EXPECT_EQ(defaults.integerList(QStringLiteral("bunruiList")), (QList<qint64> { 1, 2, 51 }));
+    EXPECT_EQ(defaults.integerList(QStringLiteral("jyouyakuList")), (QList<qint64> { 52, 60 }));
+}
+
 TEST_F(StartupTest, OnlyTheMissingGazetteDatabaseIsLogged)
 {
     makeLawData(false);
@@ -273,20 +348,6 @@ TEST_F(StartupTest, ALaterStartKeepsTheRangeAndTheUserData)
     EXPECT_EQ(defaults.integer(QStringLiteral("MaxHistory")), 50);
     // The user database was not replaced by the empty one.
     EXPECT_EQ(controller.userSql()->countOfHistory(), 1);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void runSql(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
 }
 
 TEST_F(StartupTest, TheUserDatabaseIsCheckedBeforeItIsTrusted)
