@@ -312,6 +312,30 @@ TEST_F(StartupTest, WithoutAReadableLawLibraryTheRangeIsLeftAndTheWindowSaysSo)
     EXPECT_EQ(defaults.integerList(QStringLiteral("jyouyakuList")), (QList<qint64> { 52, 60 }));
 }
 
+TEST_F(StartupTest, TheFallBackToTheHomeFolderIsToldOnce)
+{
+    makeLawData();
+    // A file where the maker's folder of the documents should be.
+    const QString maker = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        + QStringLiteral("/Kestrion");
+    writeFile(maker, "in the way");
+    KXLawAppController controller;
+    QStringList alerts;
+    controller.setAlertPresenter(
+        [&](const QString &title, const QString &message) { alerts << title << message; });
+    controller.applicationWillFinishLaunching();
+    EXPECT_EQ(gDocuPathString, QDir::homePath());
+    controller.applicationDidFinishLaunching();
+    controller.newDocument()->close();
+    ASSERT_EQ(alerts.size(), 2) << alerts.join(u'|').toStdString();
+    EXPECT_EQ(alerts.at(0), QStringLiteral("ユーザーフォルダを作れません"));
+    EXPECT_TRUE(alerts.at(1).contains(QDir::homePath()));
+    controller.applicationShouldTerminate();
+    QFile::remove(maker);
+    QFile::remove(QDir::homePath() + QStringLiteral("/USER.db"));
+    QFile::remove(QDir::homePath() + QStringLiteral("/") + QLatin1String(LawAbbrSql::FileName));
+}
+
 TEST_F(StartupTest, OnlyTheMissingGazetteDatabaseIsLogged)
 {
     makeLawData(false);
