@@ -480,16 +480,15 @@ bool LawUserDBSql::removeAtIndexFromHistory(int index)
     return transaction.commit();
 }
 
-bool LawUserDBSql::trimHistory(int maxCount)
+bool LawUserDBSql::trimHistory(int maxCount, std::int64_t now)
 {
     const QueryGuard lock(query_.mutex());
     if (maxCount < 0)
         return false;
-    static const std::string sql
-        = std::string("DELETE FROM t_history WHERE rowid NOT IN (SELECT rowid FROM t_history")
-        + kHistoryOrder + " LIMIT ?1);";
-    const SqlValue values[] = { std::int64_t { maxCount } };
-    return run(sql, values);
+    const SqlValue values[] = { std::int64_t { maxCount }, now + TimeOffset };
+    return run("DELETE FROM t_history WHERE rowid NOT IN (SELECT rowid FROM t_history"
+               " ORDER BY MIN(f_time_int, ?2) DESC, f_sequence_no ASC LIMIT ?1);",
+               values);
 }
 
 int LawUserDBSql::removeAllHistory()

@@ -109,8 +109,10 @@ public:
     bool appendToHistory(std::int64_t horeId, std::string_view nameFull, std::int64_t time,
                          std::string_view anchor);
     bool removeAtIndexFromHistory(int index);
-    // Keeps the newest maxCount entries and deletes the others.
-    bool trimHistory(int maxCount);
+    // Keeps the newest maxCount entries by time and deletes the others. A time ahead of now
+    // (seconds since 1970) counts as now, so entries dated in the future cannot push out the
+    // visit just added; among equal times the later added is the newer.
+    bool trimHistory(int maxCount, std::int64_t now);
     int removeAllHistory();
 
     // ---- notes (t_note) ----

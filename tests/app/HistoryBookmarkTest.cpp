@@ -128,6 +128,25 @@ TEST_F(HistoryBookmarkTest, HistoryKeepsTheNewestMaxHistoryEntries)
     EXPECT_EQ(service.historyAtIndex(2)->value(HORE_ID).toLongLong(), 103);
 }
 
+TEST_F(HistoryBookmarkTest, AnUnusableMaxHistoryCountsAsTwoHundred)
+{
+    int visits = 0;
+    for (const QVariant &stored : { QVariant(0), QVariant(-1), QVariant(QStringLiteral("abc")) }) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        {
+            UserDefaults defaults;
+            defaults.settings().setValue(QStringLiteral("MaxHistory"), stored);
+            defaults.synchronize();
+        }
+        EXPECT_EQ(KXLawHistoryBookmarkController::maxHistory(),
+                  KXLawHistoryBookmarkController::DefaultMaxHistory);
+        now = 1700000000 + visits;
+        // Stored, answered as stored, and nothing trimmed away.
+        EXPECT_TRUE(service.addHistory({ { HORE_ID, qint64(300 + visits) } }));
+        EXPECT_EQ(service.countHistory(), ++visits);
+    }
+}
+
 TEST_F(HistoryBookmarkTest, TheDefaultBoundIsTwoHundred)
 {
     // A full history written at once, older than anything the service adds.

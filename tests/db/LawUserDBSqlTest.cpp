@@ -353,14 +353,22 @@ TEST_F(UserDbTest, HistoryTrimKeepsTheNewestEntries)
     ASSERT_TRUE(user_.appendToHistory(2, "", 300, "b"));
     ASSERT_TRUE(user_.appendToHistory(3, "", 300, "c"));
     ASSERT_TRUE(user_.appendToHistory(4, "", 200, "d"));
-    EXPECT_FALSE(user_.trimHistory(-1));
-    EXPECT_TRUE(user_.trimHistory(10));
+    EXPECT_FALSE(user_.trimHistory(-1, 1000));
+    EXPECT_TRUE(user_.trimHistory(10, 1000));
     EXPECT_EQ(user_.countOfHistory(), 4);
-    EXPECT_TRUE(user_.trimHistory(2));
+    EXPECT_TRUE(user_.trimHistory(2, 1000));
     EXPECT_EQ(read("SELECT f_anchor FROM t_history ORDER BY f_time_int DESC, f_sequence_no;"),
               Rows({ "c", "b" }));
-    EXPECT_TRUE(user_.trimHistory(0));
+    EXPECT_TRUE(user_.trimHistory(0, 1000));
     EXPECT_EQ(user_.countOfHistory(), 0);
+
+    // Entries dated ahead of the clock do not push out the visit just added.
+    ASSERT_TRUE(user_.appendToHistory(5, "", 9000, "future 1"));
+    ASSERT_TRUE(user_.appendToHistory(6, "", 9500, "future 2"));
+    ASSERT_TRUE(user_.appendToHistory(7, "", 500, "now"));
+    EXPECT_TRUE(user_.trimHistory(2, 500));
+    EXPECT_EQ(read("SELECT f_anchor FROM t_history ORDER BY f_sequence_no;"),
+              Rows({ "now", "future 2" }));
 }
 
 TEST_F(UserDbTest, HistoryTimesAreSixtyFourBit)
@@ -698,7 +706,7 @@ TEST(UserDbUnopenedTest, EveryOperationFailsWithoutTouchingAFile)
     EXPECT_FALSE(user.itemAtIndexFromHistory(0, id, a, time, b));
     EXPECT_FALSE(user.appendToHistory(1, "", 0, ""));
     EXPECT_FALSE(user.removeAtIndexFromHistory(0));
-    EXPECT_FALSE(user.trimHistory(1));
+    EXPECT_FALSE(user.trimHistory(1, 0));
     EXPECT_NE(user.removeAllHistory(), 0);
     EXPECT_EQ(user.countOfNote(), 0);
     EXPECT_FALSE(user.appendToNote(1, "", "", "", ""));
