@@ -187,7 +187,12 @@ bool KXLawHistoryBookmarkController::removeAllBookmark()
 bool KXLawHistoryBookmarkController::swapBookmaryAtIndex(int fromIndex, int toIndex)
 {
     LawUserDBSql *sql = userDatabase_();
-    return sql && sql->moveForBookmark(fromIndex, toIndex);
+    if (!sql)
+        return false;
+    // The move takes orders; the list positions are turned into the orders stored there.
+    const int fromOrder = sql->orderAtIndexFromBookmark(fromIndex);
+    const int toOrder = sql->orderAtIndexFromBookmark(toIndex);
+    return fromOrder >= 1 && toOrder >= 1 && sql->moveForBookmark(fromOrder, toOrder);
 }
 
 } // namespace jurnith

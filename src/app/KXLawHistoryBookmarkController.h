@@ -59,6 +59,7 @@ public:
     bool removeBookmarkAtIndex(int index);
     bool removeAllHistory();
     bool removeAllBookmark();
+    // Moves the bookmark at list position fromIndex to position toIndex (both from 0).
     bool swapBookmaryAtIndex(int fromIndex, int toIndex);
 
     static QString bookmarkTitle(const QString &titleNo, const std::optional<QString> &subNo);

@@ -181,6 +181,9 @@ private:
     static const ListTable MarkerTable;
     static const ListTable BookmarkTable;
 
+    // Renumbers the notes, markers and bookmarks 1..n in their listed order where a file holds
+    // repeated orders, gaps or orders below 1 (run once when the file is opened).
+    bool repairOrders();
     // The shared operations of the three ordered lists.
     int countItem(const ListTable &table);
     int orderItemWithIndex(const ListTable &table, int index);

@@ -193,8 +193,12 @@ TEST_F(HistoryBookmarkTest, BookmarksStoreLawTitleAnchorAndMemo)
     EXPECT_EQ(second.value(HORE_NAME).toString(), QString());
     EXPECT_FALSE(service.bookmarkAtIndex(2).has_value());
 
-    EXPECT_TRUE(service.swapBookmaryAtIndex(1, 2));
+    // Positions, counted from 0 as the list shows them.
+    EXPECT_TRUE(service.swapBookmaryAtIndex(0, 1));
     EXPECT_EQ(service.bookmarkAtIndex(0)->value(HORE_ID).toLongLong(), 11);
+    EXPECT_EQ(service.bookmarkAtIndex(1)->value(HORE_ID).toLongLong(), 22);
+    EXPECT_FALSE(service.swapBookmaryAtIndex(1, 2));
+    EXPECT_FALSE(service.swapBookmaryAtIndex(-1, 0));
     EXPECT_TRUE(service.removeBookmarkAtIndex(0));
     EXPECT_EQ(service.countBookmark(), 1);
     EXPECT_TRUE(service.removeAllBookmark());

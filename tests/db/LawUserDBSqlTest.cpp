@@ -265,6 +265,44 @@ TEST_P(OrderedListTest, EveryCaseLeavesTheExpectedOrders)
     }
 }
 
+TEST_P(OrderedListTest, AnOlderFilesRepeatedAndNegativeOrdersAreRenumberedWhenItOpens)
+{
+    const ListOps ops = listOps()[GetParam()];
+    const std::string orders
+        = std::string("SELECT f_order || ':' || f_anchor FROM ") + ops.table + " ORDER BY f_order;";
+    user_.terminateSQL();
+    {
+        // As the older program left them: orders 1, 1, 2 and a row parked at -1.
+        const TestDb db(path_);
+        for (const char *row : { "1, 'a'", "1, 'b'", "2, 'c'", "-1, 'd'" }) {
+            ASSERT_TRUE(db.exec(std::string("INSERT INTO ") + ops.table
+                                + " (f_order, f_anchor) VALUES (" + row + ");"));
+        }
+    }
+    LawUserDBSql reopened;
+    ASSERT_TRUE(reopened.initSQL(path_));
+    // Renumbered in the order the list showed them.
+    EXPECT_EQ(read(orders), Rows({ "1:d", "2:a", "3:b", "4:c" }));
+    // A removal takes exactly the row at its index.
+    EXPECT_TRUE(ops.removeAtIndex(reopened, 1));
+    EXPECT_EQ(read(orders), Rows({ "1:d", "2:b", "3:c" }));
+    EXPECT_TRUE(ops.move(reopened, 1, 3));
+    EXPECT_EQ(read(orders), Rows({ "1:b", "2:c", "3:d" }));
+    EXPECT_TRUE(ops.append(reopened, "e"));
+    EXPECT_EQ(read(orders), Rows({ "1:e", "2:b", "3:c", "4:d" }));
+}
+
+TEST_P(OrderedListTest, ANewRowNeverTakesAnOrderBelowOne)
+{
+    const ListOps ops = listOps()[GetParam()];
+    // A row parked at -1 by a move that stopped half-way in this run.
+    ASSERT_TRUE(TestDb(path_).exec(std::string("INSERT INTO ") + ops.table
+                                   + " (f_order, f_anchor) VALUES (-1, 'parked');"));
+    ASSERT_TRUE(ops.append(user_, "new"));
+    EXPECT_EQ(read(std::string("SELECT f_order FROM ") + ops.table + " WHERE f_anchor = 'new';"),
+              Rows({ "1" }));
+}
+
 INSTANTIATE_TEST_SUITE_P(NotesMarkersBookmarks, OrderedListTest, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int> &info) {
                              return std::string(listOps()[info.param].table + 2);
@@ -334,6 +372,18 @@ TEST_F(UserDbTest, HistoryEntriesOfTheSameSecondKeepOneOrderForListingAndRemoval
     EXPECT_EQ(list(), Rows({ "second", "older" }));
     EXPECT_TRUE(user_.removeAtIndexFromHistory(0));
     EXPECT_EQ(list(), Rows({ "older" }));
+}
+
+TEST_F(UserDbTest, HistoryRemovalTakesOneRowWhereAnOlderFileRepeatsASequenceNumber)
+{
+    ASSERT_TRUE(TestDb(path_).exec(
+        "INSERT INTO t_history (f_sequence_no, f_hore_id, f_name_full, f_anchor, f_time_int)"
+        " VALUES (1, 1, '', 'older', 100), (1, 2, '', 'newer', 200), (-1, 3, '', 'odd', 50);"));
+    EXPECT_TRUE(user_.removeAtIndexFromHistory(0));
+    EXPECT_EQ(read("SELECT f_anchor FROM t_history ORDER BY f_time_int DESC;"),
+              Rows({ "older", "odd" }));
+    ASSERT_TRUE(user_.appendToHistory(4, "", 300, "new"));
+    EXPECT_EQ(read("SELECT f_sequence_no FROM t_history WHERE f_anchor = 'new';"), Rows({ "1" }));
 }
 
 TEST_F(UserDbTest, HistoryRemovalPastTheEndRemovesNothing)
