@@ -1,6 +1,8 @@
 // LawUserDBSql: the statements over USER.db and the rules of its ordered lists.
 #include "LawUserDBSql.h"
 
+#include "UserDbLayout.h"
+
 #include <sqlite3.h>
 
 namespace jurnith {
@@ -218,9 +220,16 @@ void LawUserDBSql::clearMyCategory()
     query_.slot(SlotMyCategory).finalize();
 }
 
+bool LawUserDBSql::isFolderTitle(std::string_view title)
+{
+    return title.find(UserDbLayout::FolderKeySeparator) == std::string_view::npos;
+}
+
 bool LawUserDBSql::addMyCategory(std::string_view hierarchy, std::string_view belong,
                                  std::string_view title, int order)
 {
+    if (!isFolderTitle(title))
+        return false;
     const QueryGuard lock(query_.mutex());
     const SqlValue values[]
         = { text(hierarchy), text(belong), text(title), std::int64_t { order } };
@@ -278,6 +287,8 @@ void LawUserDBSql::clearBelong()
 bool LawUserDBSql::renameCurrent(std::string_view oldHierarchy, std::string_view belong,
                                  std::string_view title)
 {
+    if (!isFolderTitle(title))
+        return false;
     const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(oldHierarchy), text(belong), text(title) };
     return run("UPDATE t_favo_info SET f_hierarchy = ?2 || ':' || ?3, f_title = ?3"

@@ -60,6 +60,10 @@ public:
     int transaction(bool begin);
 
     // ---- folders (t_favo_info) ----
+    // Whether a folder may carry the title: a title never holds the ":" that joins the keys, or
+    // removing folder "x" would also take a sibling "x:y". addMyCategory and renameCurrent
+    // refuse any other title and write nothing.
+    static bool isFolderTitle(std::string_view title);
     bool makeMyCategory();
     bool procMyCategory(std::string &hierarchy, std::string &belong, std::string &title, int &order,
                         int &searchf, int &searchs, int &searchn);

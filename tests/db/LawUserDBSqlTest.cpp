@@ -2,6 +2,7 @@
 #include "UserDbFiles.h"
 
 #include "db/LawUserDBSql.h"
+#include "db/UserDbLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -471,6 +472,27 @@ TEST_F(FolderTest, RemovalTakesTheFolderAndItsDescendantsOnly)
     const Rows before = keys();
     EXPECT_TRUE(user_.removeMyCategory("A:B"));
     EXPECT_EQ(keys(), without(before, { "A:B", "A:B:C" }));
+}
+
+TEST_F(FolderTest, ATitleHoldingTheKeySeparatorIsRefused)
+{
+    const Rows before = keys();
+    EXPECT_FALSE(LawUserDBSql::isFolderTitle("x:y"));
+    EXPECT_TRUE(LawUserDBSql::isFolderTitle("x：y 100%"));
+    EXPECT_FALSE(user_.addMyCategory("A:x:y", "A", "x:y", 9));
+    EXPECT_FALSE(user_.renameCurrent("A:B", "A", "B:y"));
+    EXPECT_EQ(keys(), before);
+    // So removing A:x leaves its siblings.
+    EXPECT_TRUE(user_.removeMyCategory("A:x"));
+    EXPECT_EQ(keys(), without(before, { "A:x" }));
+}
+
+TEST_F(UserDbTest, TheEmptyFileHoldsTheRootFolderUnderItsFixedKey)
+{
+    EXPECT_EQ(read("SELECT f_hierarchy || '|' || f_belong || '|' || f_title FROM t_favo_info;"),
+              Rows({ std::string(UserDbLayout::RootFolderKey) + "|"
+                     + std::string(UserDbLayout::RootFolderBelong) + "|"
+                     + std::string(UserDbLayout::RootFolderKey) }));
 }
 
 TEST_F(FolderTest, PrefixesAreLiteralAndCaseSensitive)
