@@ -51,8 +51,9 @@ namespace {
 // and case-sensitively (titles may hold "%" or "_", so LIKE and GLOB would misread them).
 #define JB_BELOW(column) "substr(" column ", 1, length(?1) + 1) = ?1 || ':'"
 
-// Rows of an older file may share a time and a sequence number; the rowid tells them apart.
-constexpr const char *kHistoryOrder = " ORDER BY f_time_int DESC, f_sequence_no ASC, rowid DESC";
+// Rows of an older file may share a time and a sequence number; the rowid tells them apart, in
+// the order of the time index, which ends in it.
+constexpr const char *kHistoryOrder = " ORDER BY f_time_int DESC, f_sequence_no ASC, rowid ASC";
 
 SqlValue text(std::string_view value)
 {
