@@ -120,17 +120,6 @@ Check checkWrite(const SqlConnection &connection)
 
 } // namespace
 
-const QStringList &UserDatabaseFile::requiredTables()
-{
-    static const QStringList tables = [] {
-        QStringList names;
-        for (const UserDbLayout::Table &table : UserDbLayout::Tables)
-            names.append(fromUtf8(table.name));
-        return names;
-    }();
-    return tables;
-}
-
 UserDatabaseFile::Problem UserDatabaseFile::install(const QString &path)
 {
     // A link to no file is left as it is: the check reports it, and a copy would follow it.

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace jurnith {
 
@@ -28,9 +27,6 @@ public:
     };
 
     static constexpr const char *EmptyDatabaseResource = ":/USER.db";
-
-    // The tables the application reads and writes.
-    static const QStringList &requiredTables();
 
     // When no file is at path, copies the empty database there and makes the copy writable.
     static Problem install(const QString &path);
