@@ -529,7 +529,7 @@ bool LawUserDBSql::trimHistory(int maxCount, std::int64_t now)
         return false;
     const SqlValue values[] = { std::int64_t { maxCount }, now + TimeOffset };
     return run("DELETE FROM t_history WHERE rowid NOT IN (SELECT rowid FROM t_history"
-               " ORDER BY MIN(f_time_int, ?2) DESC, f_sequence_no ASC LIMIT ?1);",
+               " ORDER BY MIN(f_time_int, ?2) DESC, f_sequence_no ASC, rowid ASC LIMIT ?1);",
                values);
 }
 
