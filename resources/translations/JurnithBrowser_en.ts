@@ -139,5 +139,12 @@
     <message id="TitleNoMaegaki"><source>TitleNoMaegaki</source><translation>前文</translation></message>
     <message id="TitleNoMokuji"><source>TitleNoMokuji</source><translation>目次</translation></message>
     <message id="SearchFailed"><source>SearchFailed</source><translation>The search could not be completed.</translation></message>
+    <message id="UserDBNotWritable %@"><source>UserDBNotWritable %@</source><translation>The user database %@ or its folder cannot be written. History, bookmarks, notes, markers and folders will not be kept.</translation></message>
+    <message id="UserDBOlderLayout %@"><source>UserDBOlderLayout %@</source><translation>The user database %@ has an older layout that lacks columns it needs. History, bookmarks, notes, markers and folders will not be kept.</translation></message>
+    <message id="UserDBDamaged %@"><source>UserDBDamaged %@</source><translation>The user database %@ is damaged. History, bookmarks, notes, markers and folders will not be kept; restore it from a backup.</translation></message>
+    <message id="UserFolderAlertTitle"><source>UserFolderAlertTitle</source><translation>The user folder cannot be made</translation></message>
+    <message id="UserFolderFallback %@"><source>UserFolderFallback %@</source><translation>The folder Documents/Kestrion/LAW cannot be made. History, bookmarks, notes, markers and folders are kept in %@ instead.</translation></message>
+    <message id="LawDataAlertTitle"><source>LawDataAlertTitle</source><translation>No law data</translation></message>
+    <message id="LawDataUnusable %@ %@"><source>LawDataUnusable %@ %@</source><translation>No readable law data was found in %@. Laws cannot be searched or shown. Set HoreDB in %@ to the folder of the law data and start again.</translation></message>
 </context>
 </TS>

@@ -139,5 +139,12 @@
     <message id="TitleNoMaegaki"><source>TitleNoMaegaki</source><translation>前文</translation></message>
     <message id="TitleNoMokuji"><source>TitleNoMokuji</source><translation>目次</translation></message>
     <message id="SearchFailed"><source>SearchFailed</source><translation>検索を最後まで行えませんでした。</translation></message>
+    <message id="UserDBNotWritable %@"><source>UserDBNotWritable %@</source><translation>ユーザーデータベース %@ またはそのフォルダに書き込めません。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="UserDBOlderLayout %@"><source>UserDBOlderLayout %@</source><translation>ユーザーデータベース %@ は古い形式で、必要な列がありません。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="UserDBDamaged %@"><source>UserDBDamaged %@</source><translation>ユーザーデータベース %@ は壊れています。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。バックアップから復元してください。</translation></message>
+    <message id="UserFolderAlertTitle"><source>UserFolderAlertTitle</source><translation>ユーザーフォルダを作れません</translation></message>
+    <message id="UserFolderFallback %@"><source>UserFolderFallback %@</source><translation>フォルダ Documents/Kestrion/LAW を作れません。履歴、しおり、メモ、マーカー、マイカテゴリは代わりに %@ に保存されます。</translation></message>
+    <message id="LawDataAlertTitle"><source>LawDataAlertTitle</source><translation>法令データがありません</translation></message>
+    <message id="LawDataUnusable %@ %@"><source>LawDataUnusable %@ %@</source><translation>%@ に読める法令データがありません。法令の検索も表示もできません。%@ の HoreDB に法令データのフォルダを指定して、起動し直してください。</translation></message>
 </context>
 </TS>
