@@ -965,6 +965,82 @@ void LawUserDBSql::clearFindBookmark()
     query_.slot(SlotBookmarkLookup).finalize();
 }
 
+// ---- rows by identity ----
+
+namespace {
+
+struct UserListStatements
+{
+    const char *table;
+    const char *rowidAtIndex;
+    const char *rowidAtIndexOfColour;
+};
+
+const UserListStatements &userListStatements(LawUserDBSql::UserList list)
+{
+    static const std::string history
+        = std::string("SELECT rowid FROM t_history") + kHistoryOrder + ", rowid LIMIT 1 OFFSET ?1;";
+    static const UserListStatements statements[] = {
+        { "t_history", history.c_str(), nullptr },
+        { "t_note", "SELECT rowid FROM t_note ORDER BY f_order, rowid LIMIT 1 OFFSET ?1;",
+          nullptr },
+        { "t_marker", "SELECT rowid FROM t_marker ORDER BY f_order, rowid LIMIT 1 OFFSET ?1;",
+          "SELECT rowid FROM t_marker WHERE f_marker_no = ?2 ORDER BY f_order, rowid"
+          " LIMIT 1 OFFSET ?1;" },
+        { "t_bookmark", "SELECT rowid FROM t_bookmark ORDER BY f_order, rowid LIMIT 1 OFFSET ?1;",
+          nullptr },
+    };
+    return statements[static_cast<int>(list)];
+}
+
+} // namespace
+
+bool LawUserDBSql::rowidAtIndex(UserList list, int index, int colour, std::int64_t &rowid)
+{
+    const QueryGuard lock(query_.mutex());
+    if (index < 0)
+        return false;
+    const UserListStatements &statements = userListStatements(list);
+    const bool filtered = statements.rowidAtIndexOfColour && colour != AllColours;
+    const SqlValue values[] = { std::int64_t { index }, std::int64_t { colour } };
+    const std::span<const SqlValue> bound(values);
+    if (!find(filtered ? statements.rowidAtIndexOfColour : statements.rowidAtIndex,
+              filtered ? bound : bound.first(1)))
+        return false;
+    rowid = lookup_.valueInt64();
+    return true;
+}
+
+bool LawUserDBSql::removeAtRowid(UserList list, std::int64_t rowid)
+{
+    const QueryGuard lock(query_.mutex());
+    const std::string table = userListStatements(list).table;
+    SqlTransaction transaction(query_.connection());
+    if (!transaction.isActive())
+        return false;
+    const SqlValue row[] = { rowid };
+    if (list == UserList::History) {
+        return run("DELETE FROM t_history WHERE rowid = ?1;", row)
+            && query_.connection().changes() == 1 && transaction.commit();
+    }
+    if (!find("SELECT f_order FROM " + table + " WHERE rowid = ?1;", row))
+        return false;
+    const SqlValue order[] = { lookup_.valueInt64() };
+    if (!run("DELETE FROM " + table + " WHERE rowid = ?1;", row)
+        || query_.connection().changes() != 1)
+        return false;
+    // A repeated order leaves no gap behind: closing up would merge the next rows' orders.
+    if (!find("SELECT COUNT(*) FROM " + table + " WHERE f_order = ?1;", order))
+        return false;
+    if (lookup_.valueInt() == 0
+        && !run("UPDATE " + table
+                    + " SET f_order = f_order - 1"
+                      " WHERE f_order > ?1;",
+                order))
+        return false;
+    return transaction.commit();
+}
+
 #undef JB_BELOW
 
 } // namespace jurnith

@@ -172,6 +172,15 @@ public:
     bool findBookmark(std::int64_t horeId, std::string_view anchor, std::string &bookmarkText);
     void clearFindBookmark();
 
+    // ---- one row by its identity, for removals that must take exactly the row shown ----
+    enum class UserList { History, Note, Marker, Bookmark };
+    // The rowid of the row at a position of the list as it is listed (markers under the colour
+    // filter, AllColours for every colour; the others ignore it); false when there is none.
+    bool rowidAtIndex(UserList list, int index, int colour, std::int64_t &rowid);
+    // Removes that row alone, also where orders repeat; in an ordered list the orders behind it
+    // close up unless another row still holds its order.
+    bool removeAtRowid(UserList list, std::int64_t rowid);
+
 private:
     // The fixed statement texts of one ordered list (notes, markers or bookmarks).
     struct ListTable;
