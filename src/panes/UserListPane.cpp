@@ -1,0 +1,271 @@
+// UserListPane: what the history, bookmark, memo and marker panes share: their rows read once
+// per reload, the two remove buttons, the confirmed removal and the opening of an entry.
+#include "UserListPane.h"
+
+#include "LawNameCell.h"
+#include "TextRuns.h"
+#include "UserListCells.h"
+#include "app/AppGlobals.h"
+#include "app/KXLawAppController.h"
+#include "db/LawSql.h"
+#include "db/LawUserDBSql.h"
+#include "document/KXLawDocument.h"
+#include "platform/LawRecordKeys.h"
+#include "platform/Localized.h"
+
+#include <QBoxLayout>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QtDebug>
+
+namespace jurnith {
+
+namespace {
+
+bool askWithMessageBox(QWidget *parent, const QString &title, const QString &message)
+{
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    QPushButton *remove = box.addButton(localized("Remove"), QMessageBox::AcceptRole);
+    box.addButton(localized("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(remove);
+    box.exec();
+    return box.clickedButton() == remove;
+}
+
+} // namespace
+
+bool isRowArgument(const QVariant &argument)
+{
+    switch (argument.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+UserListPane::UserListPane(QWidget *parent)
+    : KXLawDocumentBase(parent)
+    , removeButton_(new QPushButton(localized("Remove"), this))
+    , allRemoveButton_(new QPushButton(localized("RemoveAll"), this))
+{
+    setSources({});
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(4, 4, 4, 4);
+    buttons->addStretch(1);
+    buttons->addWidget(removeButton_);
+    buttons->addWidget(allRemoveButton_);
+    if (auto *box = qobject_cast<QBoxLayout *>(layout()))
+        box->addLayout(buttons);
+    removeButton_->setEnabled(false);
+    allRemoveButton_->setEnabled(false);
+    connect(removeButton_, &QPushButton::clicked, this, [this] { actionRemove(); });
+    connect(allRemoveButton_, &QPushButton::clicked, this, [this] { actionAllRemove(); });
+    connect(resultTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &UserListPane::tableViewSelectionDidChange);
+}
+
+void UserListPane::setSources(UserListSources sources)
+{
+    if (!sources.userSql)
+        sources.userSql = [] { return gAppController ? gAppController->userSql() : nullptr; };
+    if (!sources.historyService)
+        sources.historyService = [] { return gHistoryBookmarkController; };
+    if (!sources.lawSql)
+        sources.lawSql = [] { return gAppController ? gAppController->lawSql() : nullptr; };
+    if (!sources.tellLawSql)
+        sources.tellLawSql = [this] { return parentDoc() ? parentDoc()->tellLawSql() : nullptr; };
+    if (!sources.colourFilter) {
+        sources.colourFilter = [this] {
+            return parentDoc() ? int(parentDoc()->selectColorPat()) : LawUserDBSql::AllColours;
+        };
+    }
+    sources_ = std::move(sources);
+}
+
+LawUserDBSql *UserListPane::userSql() const
+{
+    return sources_.userSql();
+}
+
+LawSql *UserListPane::lawSql() const
+{
+    return sources_.lawSql();
+}
+
+LawSql *UserListPane::tellLawSql() const
+{
+    return sources_.tellLawSql();
+}
+
+QString UserListPane::typeLabelOf(std::int64_t horeId) const
+{
+    LawSql *sql = lawSql();
+    return lawTypeLabel(sql ? sql->horeIDtoHoreType(horeId) : 0);
+}
+
+const UserListPane::Row *UserListPane::rowAt(int index) const
+{
+    return index >= 0 && index < rows_.size() ? &rows_.at(index) : nullptr;
+}
+
+UserListPane::Row UserListPane::serviceRow(const QVariantMap &entry, int index) const
+{
+    Row row;
+    row.record = entry;
+    row.identity = identityAt(index, LawUserDBSql::AllColours);
+    const std::int64_t horeId = entry.value(HORE_ID).toLongLong();
+    row.cells.insert(QStringLiteral("horeName"),
+                     QVariant::fromValue(lawNameCell(entry, tellLawSql())));
+    row.cells.insert(QStringLiteral("horeType"), typeLabelOf(horeId));
+    const std::pair<const char *, const QString *> columns[]
+        = { { "titleNo", &TITLE_NO }, { "pubDate", &PUB_DATE }, { "lastDate", &LAST_DATE } };
+    for (const auto &[column, key] : columns) {
+        if (entry.contains(*key))
+            row.cells.insert(QLatin1String(column), entry.value(*key).toString());
+    }
+    return row;
+}
+
+UserListPane::Row UserListPane::annotationRow(std::int64_t horeId, const std::string &anchor,
+                                              const std::string &titleNo, int index,
+                                              int colour) const
+{
+    Row row;
+    row.record = { { HORE_ID, qint64(horeId) }, { ANCHOR, QString::fromStdString(anchor) } };
+    row.identity = identityAt(index, colour);
+    row.cells.insert(QStringLiteral("horeName"),
+                     QVariant::fromValue(lawNameCell({ { HORE_ID, qint64(horeId) } }, tellLawSql(),
+                                                     LawStateMark::Left)));
+    row.cells.insert(QStringLiteral("horeType"), typeLabelOf(horeId));
+    row.cells.insert(QStringLiteral("titleNo"), QString::fromStdString(titleNo));
+    return row;
+}
+
+std::optional<std::int64_t> UserListPane::identityAt(int index, int colour) const
+{
+    std::int64_t rowid = 0;
+    LawUserDBSql *sql = userSql();
+    if (!sql || !sql->rowidAtIndex(userList(), index, colour, rowid))
+        return std::nullopt;
+    return rowid;
+}
+
+void UserListPane::reportSelectedLaw(const Row *selected)
+{
+    if (!parentDoc())
+        return;
+    if (selected)
+        parentDoc()->actionButtonControl(true, selected->record.value(HORE_ID).toLongLong());
+    else
+        parentDoc()->actionButtonControl(false, 0);
+}
+
+int UserListPane::selectedRow() const
+{
+    const QModelIndexList selected = resultTable_->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void UserListPane::reloadResultTable()
+{
+    rows_.clear();
+    const int count = storeCount();
+    rows_.reserve(count);
+    for (int index = 0; index < count; ++index)
+        rows_.append(readRow(index).value_or(Row {}));
+    KXLawDocumentBase::reloadResultTable();
+    showRemoveButton();
+    showAllRemoveButton();
+}
+
+QVariant UserListPane::resultCell(int row, const QString &column, int role) const
+{
+    const Row *entry = rowAt(row);
+    if (!entry)
+        return {};
+    if (role == Qt::BackgroundRole)
+        return column == u"horeColor" && entry->background.isValid() ? entry->background
+                                                                     : QVariant();
+    const QVariant cell = entry->cells.value(column);
+    if (cell.metaType() == QMetaType::fromType<TextRunList>()) {
+        if (role == TextRunsRole)
+            return cell;
+        return role == Qt::DisplayRole ? plainTextOfRuns(cell.value<TextRunList>()) : QVariant();
+    }
+    return role == Qt::DisplayRole ? cell : QVariant();
+}
+
+void UserListPane::showRemoveButton()
+{
+    removeButton_->setEnabled(selectedRow() >= 0);
+}
+
+void UserListPane::showAllRemoveButton()
+{
+    allRemoveButton_->setEnabled(storeCount() > 0);
+}
+
+void UserListPane::actionRemove()
+{
+    const int row = selectedRow();
+    if (row >= 0)
+        selectClear(row);
+}
+
+void UserListPane::actionAllRemove()
+{
+    selectClear(QVariant());
+}
+
+void UserListPane::selectClear(const QVariant &argument)
+{
+    const bool one = isRowArgument(argument);
+    // The row is pinned before the alert: its event loop may let the list change under it.
+    std::optional<std::int64_t> identity;
+    if (one) {
+        if (const Row *row = rowAt(argument.toInt()))
+            identity = row->identity;
+    }
+    const Texts keys = texts();
+    const QString title = localized(keys.alertTitle);
+    const QString message = formatText(QStringLiteral("%@"), { localized(keys.alertMessage) });
+    const bool confirmed = alertPresenter_ ? alertPresenter_(title, message)
+                                           : askWithMessageBox(window(), title, message);
+    if (!confirmed)
+        return;
+    // The reload that follows shows what the database then holds.
+    if (!one ? !removeAllRows() : identity && !removeRow(*identity))
+        qWarning().noquote() << "A removal from the user's list failed:" << title;
+    postRemoval();
+    showRemoveButton();
+    showAllRemoveButton();
+}
+
+bool UserListPane::removeRow(std::int64_t identity)
+{
+    LawUserDBSql *sql = userSql();
+    return sql && sql->removeAtRowid(userList(), identity);
+}
+
+void UserListPane::resultDoubleAction()
+{
+    const Row *row = rowAt(selectedRow());
+    if (row && !row->record.isEmpty() && parentDoc())
+        parentDoc()->adjustNewDoc(row->record);
+}
+
+void UserListPane::tableViewSelectionDidChange()
+{
+    selectionChanged(rowAt(selectedRow()));
+    showRemoveButton();
+    showAllRemoveButton();
+}
+
+} // namespace jurnith
