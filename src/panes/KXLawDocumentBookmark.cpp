@@ -1,7 +1,7 @@
 // KXLawDocumentBookmark: the pane of the user's bookmarks in their list order.
 #include "KXLawDocumentBookmark.h"
 
-#include "app/KXLawHistoryBookmarkController.h"
+#include "services/KXLawHistoryBookmarkController.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/NotificationBus.h"
 

@@ -2,7 +2,7 @@
 #include "KXLawDocumentHistory.h"
 
 #include "UserListCells.h"
-#include "app/KXLawHistoryBookmarkController.h"
+#include "services/KXLawHistoryBookmarkController.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/NotificationBus.h"
 

@@ -2,9 +2,8 @@
 // store's operations; the operations the user database has no twin for do nothing.
 #include "KXLawMarkerController.h"
 
-#include "app/AppGlobals.h"
-#include "app/KXLawAppController.h"
 #include "db/LawUserDBSql.h"
+#include "services/AppServices.h"
 
 #include <QtDebug>
 
@@ -23,7 +22,8 @@ void logOperation(const char *name)
 } // namespace
 
 KXLawMarkerController::KXLawMarkerController()
-    : KXLawMarkerController([] { return gAppController ? gAppController->userSql() : nullptr; })
+    : KXLawMarkerController(
+        [] { return AppServices::current() ? AppServices::current()->userSql() : nullptr; })
 {
 }
 

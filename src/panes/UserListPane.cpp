@@ -3,15 +3,15 @@
 #include "UserListPane.h"
 
 #include "LawNameCell.h"
+#include "PaneHost.h"
 #include "TextRuns.h"
 #include "UserListCells.h"
-#include "app/AppGlobals.h"
-#include "app/KXLawAppController.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
-#include "document/KXLawDocument.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
+#include "services/AppGlobals.h"
+#include "services/AppServices.h"
 
 #include <QBoxLayout>
 #include <QItemSelectionModel>
@@ -74,18 +74,13 @@ UserListPane::UserListPane(QWidget *parent)
 void UserListPane::setSources(UserListSources sources)
 {
     if (!sources.userSql)
-        sources.userSql = [] { return gAppController ? gAppController->userSql() : nullptr; };
+        sources.userSql
+            = [] { return AppServices::current() ? AppServices::current()->userSql() : nullptr; };
     if (!sources.historyService)
         sources.historyService = [] { return gHistoryBookmarkController; };
     if (!sources.lawSql)
-        sources.lawSql = [] { return gAppController ? gAppController->lawSql() : nullptr; };
-    if (!sources.tellLawSql)
-        sources.tellLawSql = [this] { return parentDoc() ? parentDoc()->tellLawSql() : nullptr; };
-    if (!sources.colourFilter) {
-        sources.colourFilter = [this] {
-            return parentDoc() ? int(parentDoc()->selectColorPat()) : LawUserDBSql::AllColours;
-        };
-    }
+        sources.lawSql
+            = [] { return AppServices::current() ? AppServices::current()->lawSql() : nullptr; };
     sources_ = std::move(sources);
 }
 
@@ -101,7 +96,12 @@ LawSql *UserListPane::lawSql() const
 
 LawSql *UserListPane::tellLawSql() const
 {
-    return sources_.tellLawSql();
+    return parentDoc() ? parentDoc()->tellLawSql() : nullptr;
+}
+
+int UserListPane::colourFilter() const
+{
+    return parentDoc() ? int(parentDoc()->selectColorPat()) : LawUserDBSql::AllColours;
 }
 
 QString UserListPane::typeLabelOf(std::int64_t horeId) const

@@ -26,12 +26,9 @@ struct UserListSources
 {
     std::function<LawUserDBSql *()> userSql;
     std::function<KXLawHistoryBookmarkController *()> historyService;
-    // The law data the type labels are read from.
+    // The law data the type labels are read from (the names come from the host's second
+    // connection).
     std::function<LawSql *()> lawSql;
-    // The law data the names are read from (the window's second connection).
-    std::function<LawSql *()> tellLawSql;
-    // Which markers are listed: 0 to 5 for one colour, LawUserDBSql::AllColours for all.
-    std::function<int()> colourFilter;
 };
 
 class UserListPane : public KXLawDocumentBase
@@ -104,7 +101,8 @@ protected:
     LawUserDBSql *userSql() const;
     LawSql *lawSql() const;
     LawSql *tellLawSql() const;
-    int colourFilter() const { return sources_.colourFilter(); }
+    // Which markers are listed: the host's colour filter, every colour without a host.
+    int colourFilter() const;
     // The type label of a law, read from the law data.
     QString typeLabelOf(std::int64_t horeId) const;
     const Row *rowAt(int index) const;

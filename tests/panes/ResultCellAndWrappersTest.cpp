@@ -54,10 +54,7 @@ TEST(ResultCell, DrawsTheSwatchLeftOfTheThirdLineOnly)
 class Wrappers : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        test::openUserDbCopy(folder, user);
-    }
+    void SetUp() override { test::openUserDbCopy(folder, user); }
 
     QTemporaryDir folder;
     LawUserDBSql user;

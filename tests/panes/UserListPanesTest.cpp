@@ -1,7 +1,7 @@
 // The history, bookmark, memo and marker panes over a real USER.db and the sample law data.
-#include "app/KXLawHistoryBookmarkController.h"
-#include "db/LawSql.h"
+#include "RecordingHost.h"
 #include "UserDbCopy.h"
+#include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
 #include "panes/KXLawDocumentBookmark.h"
 #include "panes/KXLawDocumentHistory.h"
@@ -12,6 +12,7 @@
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
+#include "services/KXLawHistoryBookmarkController.h"
 
 #include <QApplication>
 #include <QFile>
@@ -42,14 +43,15 @@ protected:
         test::openUserDbCopy(folder, user);
         ASSERT_TRUE(law.initSQL(kSampleBase));
         ASSERT_TRUE(tellLaw.initSQL(kSampleBase));
+        host.law = &tellLaw;
     }
 
     // Sources over the test's databases; the alert answers `answer` and counts its calls.
     template<typename Pane> void attach(Pane &pane, quint32 columns)
     {
-        pane.setSources({ [this] { return &user; }, [this] { return &service; },
-                          [this] { return &law; }, [this] { return &tellLaw; },
-                          [this] { return colourFilter; } });
+        pane.setSources(
+            { [this] { return &user; }, [this] { return &service; }, [this] { return &law; } });
+        pane.setParentDoc(&host);
         pane.setAlertPresenter([this](const QString &, const QString &) {
             ++alerts;
             if (duringAlert)
@@ -77,7 +79,7 @@ protected:
     LawSql tellLaw;
     qint64 now = 0;
     KXLawHistoryBookmarkController service { [this] { return &user; }, [this] { return now; } };
-    int colourFilter = LawUserDBSql::AllColours;
+    test::RecordingHost host;
     bool answer = true;
     int alerts = 0;
     std::function<void()> duringAlert;
@@ -131,6 +133,16 @@ TEST_F(UserListPanes, HistoryListsNewestFirstWithTypeAndDate)
     EXPECT_TRUE(cell(pane, 0, "titleNo").isEmpty()) << "history entries have no title number";
     EXPECT_TRUE(cell(pane, 0, "horeMemo").isEmpty());
     EXPECT_TRUE(cell(pane, 5, "horeType").isEmpty()) << "past the end";
+
+    // The selected entry's law goes to the action button, and a double click opens the entry.
+    pane.resultTable()->selectRow(1);
+    EXPECT_EQ(host.actionLaws.value(0), kAct);
+    pane.resultDoubleAction();
+    ASSERT_EQ(host.adjusted.size(), 1);
+    EXPECT_EQ(host.adjusted.at(0).value(HORE_ID).toLongLong(), kAct);
+    EXPECT_EQ(host.adjusted.at(0).value(ANCHOR).toString(), QStringLiteral("1:1"));
+    pane.resultTable()->clearSelection();
+    EXPECT_EQ(host.actionLaws.value(1), -1) << "no row: the button is disabled";
 }
 
 TEST_F(UserListPanes, RemovingOneEntryNeedsConfirmationAndTakesThePinnedRow)
@@ -197,7 +209,7 @@ TEST_F(UserListPanes, MarkersFollowTheColourFilterAndGoByTheirOwnRow)
     ASSERT_EQ(pane.resultRowCount(), 3) << "99 lists every colour";
     EXPECT_EQ(cell(pane, 1, "horeMark"), QStringLiteral("second"));
 
-    colourFilter = 2;
+    host.colourFilter = 2;
     pane.reloadResultTable();
     ASSERT_EQ(pane.resultRowCount(), 2);
     EXPECT_EQ(cell(pane, 0, "horeMark"), QStringLiteral("second"));
@@ -220,7 +232,7 @@ TEST_F(UserListPanes, AReloadAndThePageRebuildFollowANoteRemovalInThatOrder)
     ASSERT_TRUE(user.appendToNote(kAct, "", "", "1:1", "other"));
     KXLawDocumentMemo pane;
     attach(pane, 0x33);
-    colourFilter = 3;
+    host.colourFilter = 3;
     pane.reloadResultTable();
     ASSERT_EQ(pane.resultRowCount(), 2) << "notes ignore the colour filter";
 
@@ -232,6 +244,12 @@ TEST_F(UserListPanes, AReloadAndThePageRebuildFollowANoteRemovalInThatOrder)
     EXPECT_EQ(runs.at(1).color, lawNameCellSecondLineColor());
     EXPECT_EQ(cell(pane, 1, "horeNote"), QStringLiteral("見直す"));
     EXPECT_EQ(cell(pane, 1, "titleNo"), QStringLiteral("第二条"));
+    pane.resultTable()->selectRow(1);
+    pane.resultDoubleAction();
+    ASSERT_EQ(host.adjusted.size(), 1);
+    EXPECT_EQ(host.adjusted.at(0),
+              (QVariantMap { { HORE_ID, kRepealedLaw }, { ANCHOR, QStringLiteral("1:2") } }));
+    EXPECT_TRUE(host.actionLaws.isEmpty()) << "notes do not report their law";
 
     QStringList posted;
     NotificationBus &bus = NotificationBus::instance();
