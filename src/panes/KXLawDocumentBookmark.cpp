@@ -1,49 +1,30 @@
 // KXLawDocumentBookmark: the pane of the user's bookmarks in their list order.
 #include "KXLawDocumentBookmark.h"
 
-#include "services/KXLawHistoryBookmarkController.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/NotificationBus.h"
+#include "services/KXLawHistoryBookmarkController.h"
 
 namespace jurnith {
 
-UserListPane::Texts KXLawDocumentBookmark::texts() const
-{
-    return { "Remove Bookmark", "Remove Bookmark Message" };
-}
+namespace {
 
-int KXLawDocumentBookmark::storeCount() const
-{
-    KXLawHistoryBookmarkController *service = sources().historyService();
-    return service ? service->countBookmark() : 0;
-}
+const ServiceListPane::Kind kBookmark = {
+    { "Remove Bookmark", "Remove Bookmark Message" },
+    LawUserDBSql::UserList::Bookmark,
+    &KXLawHistoryBookmarkController::countBookmark,
+    &KXLawHistoryBookmarkController::bookmarkAtIndex,
+    &KXLawHistoryBookmarkController::removeAllBookmark,
+    &KXLawReloadBookmarkNotification,
+    "horeMemo",
+    [](const QVariantMap &entry) { return entry.value(HORE_MEMO).toString(); },
+};
 
-std::optional<UserListPane::Row> KXLawDocumentBookmark::readRow(int index) const
-{
-    KXLawHistoryBookmarkController *service = sources().historyService();
-    const std::optional<QVariantMap> entry
-        = service ? service->bookmarkAtIndex(index) : std::nullopt;
-    if (!entry)
-        return std::nullopt;
-    Row row = serviceRow(*entry, index);
-    row.cells.insert(QStringLiteral("horeMemo"), entry->value(HORE_MEMO).toString());
-    return row;
-}
+} // namespace
 
-bool KXLawDocumentBookmark::removeAllRows()
+KXLawDocumentBookmark::KXLawDocumentBookmark(QWidget *parent)
+    : ServiceListPane(kBookmark, parent)
 {
-    KXLawHistoryBookmarkController *service = sources().historyService();
-    return service && service->removeAllBookmark();
-}
-
-void KXLawDocumentBookmark::postRemoval()
-{
-    NotificationBus::instance().post(KXLawReloadBookmarkNotification);
-}
-
-void KXLawDocumentBookmark::selectionChanged(const Row *selected)
-{
-    reportSelectedLaw(selected);
 }
 
 } // namespace jurnith

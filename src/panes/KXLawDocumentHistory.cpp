@@ -2,50 +2,30 @@
 #include "KXLawDocumentHistory.h"
 
 #include "UserListCells.h"
-#include "services/KXLawHistoryBookmarkController.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/NotificationBus.h"
+#include "services/KXLawHistoryBookmarkController.h"
 
 namespace jurnith {
 
-UserListPane::Texts KXLawDocumentHistory::texts() const
-{
-    return { "Remove History", "Remove History Message" };
-}
+namespace {
 
-int KXLawDocumentHistory::storeCount() const
-{
-    KXLawHistoryBookmarkController *service = sources().historyService();
-    return service ? service->countHistory() : 0;
-}
+const ServiceListPane::Kind kHistory = {
+    { "Remove History", "Remove History Message" },
+    LawUserDBSql::UserList::History,
+    &KXLawHistoryBookmarkController::countHistory,
+    &KXLawHistoryBookmarkController::historyAtIndex,
+    &KXLawHistoryBookmarkController::removeAllHistory,
+    &KXLawReloadHistoryNotification,
+    "histDate",
+    [](const QVariantMap &entry) { return historyDateText(entry.value(HIST_DATE).toLongLong()); },
+};
 
-std::optional<UserListPane::Row> KXLawDocumentHistory::readRow(int index) const
-{
-    KXLawHistoryBookmarkController *service = sources().historyService();
-    const std::optional<QVariantMap> entry
-        = service ? service->historyAtIndex(index) : std::nullopt;
-    if (!entry)
-        return std::nullopt;
-    Row row = serviceRow(*entry, index);
-    row.cells.insert(QStringLiteral("histDate"),
-                     historyDateText(entry->value(HIST_DATE).toLongLong()));
-    return row;
-}
+} // namespace
 
-bool KXLawDocumentHistory::removeAllRows()
+KXLawDocumentHistory::KXLawDocumentHistory(QWidget *parent)
+    : ServiceListPane(kHistory, parent)
 {
-    KXLawHistoryBookmarkController *service = sources().historyService();
-    return service && service->removeAllHistory();
-}
-
-void KXLawDocumentHistory::postRemoval()
-{
-    NotificationBus::instance().post(KXLawReloadHistoryNotification);
-}
-
-void KXLawDocumentHistory::selectionChanged(const Row *selected)
-{
-    reportSelectedLaw(selected);
 }
 
 } // namespace jurnith

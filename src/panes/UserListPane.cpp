@@ -115,24 +115,6 @@ const UserListPane::Row *UserListPane::rowAt(int index) const
     return index >= 0 && index < rows_.size() ? &rows_.at(index) : nullptr;
 }
 
-UserListPane::Row UserListPane::serviceRow(const QVariantMap &entry, int index) const
-{
-    Row row;
-    row.record = entry;
-    row.identity = identityAt(index, LawUserDBSql::AllColours);
-    const std::int64_t horeId = entry.value(HORE_ID).toLongLong();
-    row.cells.insert(QStringLiteral("horeName"),
-                     QVariant::fromValue(lawNameCell(entry, tellLawSql())));
-    row.cells.insert(QStringLiteral("horeType"), typeLabelOf(horeId));
-    const std::pair<const char *, const QString *> columns[]
-        = { { "titleNo", &TITLE_NO }, { "pubDate", &PUB_DATE }, { "lastDate", &LAST_DATE } };
-    for (const auto &[column, key] : columns) {
-        if (entry.contains(*key))
-            row.cells.insert(QLatin1String(column), entry.value(*key).toString());
-    }
-    return row;
-}
-
 UserListPane::Row UserListPane::annotationRow(std::int64_t horeId, const std::string &anchor,
                                               const std::string &titleNo, int index,
                                               int colour) const
@@ -155,16 +137,6 @@ std::optional<std::int64_t> UserListPane::identityAt(int index, int colour) cons
     if (!sql || !sql->rowidAtIndex(userList(), index, colour, rowid))
         return std::nullopt;
     return rowid;
-}
-
-void UserListPane::reportSelectedLaw(const Row *selected)
-{
-    if (!parentDoc())
-        return;
-    if (selected)
-        parentDoc()->actionButtonControl(true, selected->record.value(HORE_ID).toLongLong());
-    else
-        parentDoc()->actionButtonControl(false, 0);
 }
 
 int UserListPane::selectedRow() const

@@ -39,6 +39,13 @@ public:
     // Shows the confirmation of a removal and answers whether the user chose "Remove".
     using AlertPresenter = std::function<bool(const QString &title, const QString &message)>;
 
+    // The localized keys of the removal alert.
+    struct Texts
+    {
+        const char *alertTitle;
+        const char *alertMessage;
+    };
+
     explicit UserListPane(QWidget *parent = nullptr);
 
     QPushButton *removeButton() const { return removeButton_; }
@@ -73,12 +80,6 @@ protected:
         QColor background;
     };
 
-    struct Texts
-    {
-        const char *alertTitle;
-        const char *alertMessage;
-    };
-
     // The remove-selected and remove-all buttons.
     void actionRemove();
     void actionAllRemove();
@@ -106,20 +107,16 @@ protected:
     // The type label of a law, read from the law data.
     QString typeLabelOf(std::int64_t horeId) const;
     const Row *rowAt(int index) const;
-    // A row of the history and bookmark service: its entry opens again, and its identity is the
-    // user database's row at that position.
-    Row serviceRow(const QVariantMap &entry, int index) const;
+    // The user database's row at a position of the pane's list (markers under the colour).
+    std::optional<std::int64_t> identityAt(int index, int colour) const;
     // A row of a note or marker: a double click opens its law at its provision; the name is
     // drawn without the marks of laws not yet in force or repealed.
     Row annotationRow(std::int64_t horeId, const std::string &anchor, const std::string &titleNo,
                       int index, int colour) const;
-    // Tells the window's action button which law is selected (none: 0).
-    void reportSelectedLaw(const Row *selected);
 
 private:
     void tableViewSelectionDidChange();
     bool removeRow(std::int64_t identity);
-    std::optional<std::int64_t> identityAt(int index, int colour) const;
 
     QPushButton *removeButton_ = nullptr;
     QPushButton *allRemoveButton_ = nullptr;

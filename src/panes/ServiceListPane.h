@@ -1,0 +1,44 @@
+// ServiceListPane: a list pane over the history and bookmark service; the history and the
+// bookmark panes differ only in the list they name.
+#pragma once
+
+#include "UserListPane.h"
+
+namespace jurnith {
+
+class ServiceListPane : public UserListPane
+{
+    Q_OBJECT
+
+public:
+    // What tells the history and the bookmarks apart.
+    struct Kind
+    {
+        Texts texts;
+        LawUserDBSql::UserList list;
+        int (KXLawHistoryBookmarkController::*count)() const;
+        std::optional<QVariantMap> (KXLawHistoryBookmarkController::*entryAt)(int) const;
+        bool (KXLawHistoryBookmarkController::*removeAll)();
+        const QString *notification;
+        // The pane's own column and its text for an entry.
+        const char *column;
+        QString (*columnText)(const QVariantMap &entry);
+    };
+
+    ServiceListPane(const Kind &kind, QWidget *parent);
+
+protected:
+    Texts texts() const override { return kind_.texts; }
+    LawUserDBSql::UserList userList() const override { return kind_.list; }
+    int storeCount() const override;
+    std::optional<Row> readRow(int index) const override;
+    bool removeAllRows() override;
+    void postRemoval() override;
+    // Tells the window's action button which law is selected (none: 0).
+    void selectionChanged(const Row *selected) override;
+
+private:
+    const Kind &kind_;
+};
+
+} // namespace jurnith
