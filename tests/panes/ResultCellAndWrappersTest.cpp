@@ -1,5 +1,5 @@
 // The three-line result cell and the marker and bookmark store wrappers.
-#include "UserDbCopy.h"
+#include "support/qt/UserDbCopy.h"
 #include "db/LawUserDBSql.h"
 #include "panes/KXLawMarkerController.h"
 #include "panes/KXLawMemoController.h"

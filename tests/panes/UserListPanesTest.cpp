@@ -1,6 +1,6 @@
 // The history, bookmark, memo and marker panes over a real USER.db and the sample law data.
 #include "RecordingHost.h"
-#include "UserDbCopy.h"
+#include "support/qt/UserDbCopy.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
 #include "panes/KXLawDocumentBookmark.h"
