@@ -78,20 +78,12 @@ void UserListPane::setSources(UserListSources sources)
             = [] { return AppServices::current() ? AppServices::current()->userSql() : nullptr; };
     if (!sources.historyService)
         sources.historyService = [] { return gHistoryBookmarkController; };
-    if (!sources.lawSql)
-        sources.lawSql
-            = [] { return AppServices::current() ? AppServices::current()->lawSql() : nullptr; };
     sources_ = std::move(sources);
 }
 
 LawUserDBSql *UserListPane::userSql() const
 {
     return sources_.userSql();
-}
-
-LawSql *UserListPane::lawSql() const
-{
-    return sources_.lawSql();
 }
 
 LawSql *UserListPane::tellLawSql() const
@@ -106,7 +98,7 @@ int UserListPane::colourFilter() const
 
 QString UserListPane::typeLabelOf(std::int64_t horeId) const
 {
-    LawSql *sql = lawSql();
+    LawSql *sql = tellLawSql();
     return lawTypeLabel(sql ? sql->horeIDtoHoreType(horeId) : 0);
 }
 

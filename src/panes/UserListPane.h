@@ -26,9 +26,6 @@ struct UserListSources
 {
     std::function<LawUserDBSql *()> userSql;
     std::function<KXLawHistoryBookmarkController *()> historyService;
-    // The law data the type labels are read from (the names come from the host's second
-    // connection).
-    std::function<LawSql *()> lawSql;
 };
 
 class UserListPane : public KXLawDocumentBase
@@ -100,7 +97,8 @@ protected:
 
     const UserListSources &sources() const { return sources_; }
     LawUserDBSql *userSql() const;
-    LawSql *lawSql() const;
+    // The host's second law connection, which names the laws and gives their types; the
+    // app-wide one may be held by a search worker for a whole search.
     LawSql *tellLawSql() const;
     // Which markers are listed: the host's colour filter, every colour without a host.
     int colourFilter() const;

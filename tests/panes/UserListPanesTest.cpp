@@ -1,6 +1,5 @@
 // The history, bookmark, memo and marker panes over a real USER.db and the sample law data.
 #include "RecordingHost.h"
-#include "support/qt/UserDbCopy.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
 #include "panes/KXLawDocumentBookmark.h"
@@ -13,6 +12,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "support/qt/UserDbCopy.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,7 +41,6 @@ protected:
     void SetUp() override
     {
         test::openUserDbCopy(folder, user);
-        ASSERT_TRUE(law.initSQL(kSampleBase));
         ASSERT_TRUE(tellLaw.initSQL(kSampleBase));
         host.law = &tellLaw;
     }
@@ -49,8 +48,7 @@ protected:
     // Sources over the test's databases; the alert answers `answer` and counts its calls.
     template<typename Pane> void attach(Pane &pane, quint32 columns)
     {
-        pane.setSources(
-            { [this] { return &user; }, [this] { return &service; }, [this] { return &law; } });
+        pane.setSources({ [this] { return &user; }, [this] { return &service; } });
         pane.setParentDoc(&host);
         pane.setAlertPresenter([this](const QString &, const QString &) {
             ++alerts;
@@ -75,7 +73,6 @@ protected:
 
     QTemporaryDir folder;
     LawUserDBSql user;
-    LawSql law;
     LawSql tellLaw;
     qint64 now = 0;
     KXLawHistoryBookmarkController service { [this] { return &user; }, [this] { return now; } };
