@@ -200,8 +200,10 @@ void UserListPane::selectClear(const QVariant &argument)
     const Texts keys = texts();
     const QString title = localized(keys.alertTitle);
     const QString message = formatText(QStringLiteral("%@"), { localized(keys.alertMessage) });
+    QWidget *parent
+        = parentDoc() && parentDoc()->hostWindow() ? parentDoc()->hostWindow() : window();
     const bool confirmed = alertPresenter_ ? alertPresenter_(title, message)
-                                           : askWithMessageBox(window(), title, message);
+                                           : askWithMessageBox(parent, title, message);
     if (!confirmed)
         return;
     // The reload that follows shows what the database then holds.
