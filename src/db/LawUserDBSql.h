@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jurnith {
 
@@ -174,9 +175,25 @@ public:
 
     // ---- one row by its identity, for removals that must take exactly the row shown ----
     enum class UserList { History, Note, Marker, Bookmark };
-    // The rowid of the row at a position of the list as it is listed (markers under the colour
-    // filter, AllColours for every colour; the others ignore it); false when there is none.
-    bool rowidAtIndex(UserList list, int index, int colour, std::int64_t &rowid);
+    // One row of a list with its rowid. text is the note, marked or bookmark text; time the
+    // stored time of history and markers; order 0 in the history.
+    struct ListRow
+    {
+        std::int64_t rowid = 0;
+        std::int64_t horeId = 0;
+        std::string nameFull;
+        std::string titleNo;
+        std::string anchor;
+        std::string text;
+        std::int64_t time = 0;
+        int markerNo = 0;
+        int sequenceNo = 0;
+        int order = 0;
+    };
+    // Every row of a list in its list order (markers under the colour filter, AllColours for
+    // every colour; the others ignore it), read by one statement, so row n is the row at
+    // position n; false on a failure, with rows then empty.
+    bool listRows(UserList list, int colour, std::vector<ListRow> &rows);
     // Removes that row alone, also where orders repeat; in an ordered list the orders behind it
     // close up unless another row still holds its order.
     bool removeAtRowid(UserList list, std::int64_t rowid);

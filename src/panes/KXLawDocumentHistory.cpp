@@ -14,8 +14,13 @@ const ServiceListPane::Kind kHistory = {
     { "Remove History", "Remove History Message" },
     LawUserDBSql::UserList::History,
     &KXLawHistoryBookmarkController::countHistory,
-    &KXLawHistoryBookmarkController::historyAtIndex,
     &KXLawHistoryBookmarkController::removeAllHistory,
+    [](const LawUserDBSql::ListRow &row) {
+        return QVariantMap { { HORE_ID, qint64(row.horeId) },
+                             { HORE_NAME, QString::fromStdString(row.nameFull) },
+                             { HIST_DATE, qint64(row.time) },
+                             { ANCHOR, QString::fromStdString(row.anchor) } };
+    },
     &KXLawReloadHistoryNotification,
     "histDate",
     [](const QVariantMap &entry) { return historyDateText(entry.value(HIST_DATE).toLongLong()); },

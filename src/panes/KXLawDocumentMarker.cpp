@@ -17,26 +17,16 @@ int KXLawDocumentMarker::storeCount() const
     return sql ? sql->countOfMarker(colourFilter()) : 0;
 }
 
-std::optional<UserListPane::Row> KXLawDocumentMarker::readRow(int index) const
+QList<UserListPane::Row> KXLawDocumentMarker::readRows() const
 {
-    LawUserDBSql *sql = userSql();
-    const int colour = colourFilter();
-    std::int64_t horeId = 0;
-    std::string name;
-    std::string titleNo;
-    std::string anchor;
-    int markerNo = 0;
-    std::string text;
-    int sequenceNo = 0;
-    int order = 0;
-    if (!sql
-        || !sql->itemAtIndexFromMarker(index, colour, horeId, name, titleNo, anchor, markerNo, text,
-                                       sequenceNo, order))
-        return std::nullopt;
-    Row row = annotationRow(horeId, anchor, titleNo, index, colour);
-    row.cells.insert(QStringLiteral("horeMark"), QString::fromStdString(text));
-    row.background = markerCellColor(markerNo);
-    return row;
+    QList<Row> rows;
+    for (const LawUserDBSql::ListRow &stored : listRows(colourFilter())) {
+        Row row = annotationRow(stored);
+        row.cells.insert(QStringLiteral("horeMark"), QString::fromStdString(stored.text));
+        row.background = markerCellColor(stored.markerNo);
+        rows.append(std::move(row));
+    }
+    return rows;
 }
 
 bool KXLawDocumentMarker::removeAllRows()

@@ -22,7 +22,7 @@ protected:
     Texts texts() const override;
     LawUserDBSql::UserList userList() const override { return LawUserDBSql::UserList::Marker; }
     int storeCount() const override;
-    std::optional<Row> readRow(int index) const override;
+    QList<Row> readRows() const override;
     bool removeAllRows() override;
     void postRemoval() override;
 };

@@ -16,19 +16,15 @@ int KXLawDocumentMemo::storeCount() const
     return sql ? sql->countOfNote() : 0;
 }
 
-std::optional<UserListPane::Row> KXLawDocumentMemo::readRow(int index) const
+QList<UserListPane::Row> KXLawDocumentMemo::readRows() const
 {
-    LawUserDBSql *sql = userSql();
-    std::int64_t horeId = 0;
-    std::string name;
-    std::string titleNo;
-    std::string anchor;
-    std::string note;
-    if (!sql || !sql->itemAtIndexFromNote(index, horeId, name, titleNo, anchor, note))
-        return std::nullopt;
-    Row row = annotationRow(horeId, anchor, titleNo, index, LawUserDBSql::AllColours);
-    row.cells.insert(QStringLiteral("horeNote"), QString::fromStdString(note));
-    return row;
+    QList<Row> rows;
+    for (const LawUserDBSql::ListRow &stored : listRows(LawUserDBSql::AllColours)) {
+        Row row = annotationRow(stored);
+        row.cells.insert(QStringLiteral("horeNote"), QString::fromStdString(stored.text));
+        rows.append(std::move(row));
+    }
+    return rows;
 }
 
 bool KXLawDocumentMemo::removeAllRows()

@@ -21,7 +21,7 @@ protected:
     Texts texts() const override;
     LawUserDBSql::UserList userList() const override { return LawUserDBSql::UserList::Note; }
     int storeCount() const override;
-    std::optional<Row> readRow(int index) const override;
+    QList<Row> readRows() const override;
     bool removeAllRows() override;
     void postRemoval() override;
 };

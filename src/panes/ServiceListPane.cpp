@@ -2,7 +2,6 @@
 // bookmark panes differ only in the list they name.
 #include "ServiceListPane.h"
 
-#include "LawNameCell.h"
 #include "PaneHost.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/NotificationBus.h"
@@ -22,28 +21,23 @@ int ServiceListPane::storeCount() const
     return service ? (service->*kind_.count)() : 0;
 }
 
-std::optional<UserListPane::Row> ServiceListPane::readRow(int index) const
+QList<UserListPane::Row> ServiceListPane::readRows() const
 {
-    KXLawHistoryBookmarkController *service = sources().historyService();
-    const std::optional<QVariantMap> entry
-        = service ? (service->*kind_.entryAt)(index) : std::nullopt;
-    if (!entry)
-        return std::nullopt;
-    // The entry itself opens again; the identity is the user database's row at that position.
-    Row row;
-    row.record = *entry;
-    row.identity = identityAt(index, LawUserDBSql::AllColours);
-    row.cells.insert(QStringLiteral("horeName"),
-                     QVariant::fromValue(lawNameCell(*entry, tellLawSql())));
-    row.cells.insert(QStringLiteral("horeType"), typeLabelOf(entry->value(HORE_ID).toLongLong()));
-    const std::pair<const char *, const QString *> columns[]
-        = { { "titleNo", &TITLE_NO }, { "pubDate", &PUB_DATE }, { "lastDate", &LAST_DATE } };
-    for (const auto &[column, key] : columns) {
-        if (entry->contains(*key))
-            row.cells.insert(QLatin1String(column), entry->value(*key).toString());
+    QList<Row> rows;
+    for (const LawUserDBSql::ListRow &stored : listRows(LawUserDBSql::AllColours)) {
+        // The entry itself opens again.
+        const QVariantMap entry = kind_.entry(stored);
+        Row row = lawRow(stored, entry, LawStateMark::Shown);
+        const std::pair<const char *, const QString *> columns[]
+            = { { "titleNo", &TITLE_NO }, { "pubDate", &PUB_DATE }, { "lastDate", &LAST_DATE } };
+        for (const auto &[column, key] : columns) {
+            if (entry.contains(*key))
+                row.cells.insert(QLatin1String(column), entry.value(*key).toString());
+        }
+        row.cells.insert(QLatin1String(kind_.column), kind_.columnText(entry));
+        rows.append(std::move(row));
     }
-    row.cells.insert(QLatin1String(kind_.column), kind_.columnText(*entry));
-    return row;
+    return rows;
 }
 
 bool ServiceListPane::removeAllRows()

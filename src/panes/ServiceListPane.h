@@ -17,8 +17,9 @@ public:
         Texts texts;
         LawUserDBSql::UserList list;
         int (KXLawHistoryBookmarkController::*count)() const;
-        std::optional<QVariantMap> (KXLawHistoryBookmarkController::*entryAt)(int) const;
         bool (KXLawHistoryBookmarkController::*removeAll)();
+        // The entry of a stored row, with the keys the service gives it.
+        QVariantMap (*entry)(const LawUserDBSql::ListRow &row);
         const QString *notification;
         // The pane's own column and its text for an entry.
         const char *column;
@@ -31,7 +32,7 @@ protected:
     Texts texts() const override { return kind_.texts; }
     LawUserDBSql::UserList userList() const override { return kind_.list; }
     int storeCount() const override;
-    std::optional<Row> readRow(int index) const override;
+    QList<Row> readRows() const override;
     bool removeAllRows() override;
     void postRemoval() override;
     // Tells the window's action button which law is selected (none: 0).

@@ -96,39 +96,51 @@ int UserListPane::colourFilter() const
     return parentDoc() ? int(parentDoc()->selectColorPat()) : LawUserDBSql::AllColours;
 }
 
-QString UserListPane::typeLabelOf(std::int64_t horeId) const
-{
-    LawSql *sql = tellLawSql();
-    return lawTypeLabel(sql ? sql->horeIDtoHoreType(horeId) : 0);
-}
-
 const UserListPane::Row *UserListPane::rowAt(int index) const
 {
     return index >= 0 && index < rows_.size() ? &rows_.at(index) : nullptr;
 }
 
-UserListPane::Row UserListPane::annotationRow(std::int64_t horeId, const std::string &anchor,
-                                              const std::string &titleNo, int index,
-                                              int colour) const
+std::vector<LawUserDBSql::ListRow> UserListPane::listRows(int colour) const
+{
+    std::vector<LawUserDBSql::ListRow> rows;
+    LawUserDBSql *sql = userSql();
+    if (sql && !sql->listRows(userList(), colour, rows))
+        qWarning().noquote() << "The user's list could not be read:" << texts().alertTitle;
+    return rows;
+}
+
+UserListPane::Row UserListPane::lawRow(const LawUserDBSql::ListRow &stored, QVariantMap record,
+                                       LawStateMark mark) const
 {
     Row row;
-    row.record = { { HORE_ID, qint64(horeId) }, { ANCHOR, QString::fromStdString(anchor) } };
-    row.identity = identityAt(index, colour);
+    row.identity = stored.rowid;
+    auto cells = lawCells_.find(stored.horeId);
+    if (cells == lawCells_.end()) {
+        LawSql *sql = tellLawSql();
+        const QVariantMap law { { HORE_ID, qint64(stored.horeId) } };
+        cells = lawCells_.insert(stored.horeId,
+                                 { QVariant::fromValue(lawNameCell(law, sql, mark)),
+                                   lawTypeLabel(sql ? sql->horeIDtoHoreType(stored.horeId) : 0) });
+    }
+    // A stored name shown in the cell is the row's own, not the law's.
+    const bool ownName = !record.value(HORE_NAME).toString().isEmpty();
     row.cells.insert(QStringLiteral("horeName"),
-                     QVariant::fromValue(lawNameCell({ { HORE_ID, qint64(horeId) } }, tellLawSql(),
-                                                     LawStateMark::Left)));
-    row.cells.insert(QStringLiteral("horeType"), typeLabelOf(horeId));
-    row.cells.insert(QStringLiteral("titleNo"), QString::fromStdString(titleNo));
+                     ownName ? QVariant::fromValue(lawNameCell(record, tellLawSql(), mark))
+                             : cells->name);
+    row.cells.insert(QStringLiteral("horeType"), cells->type);
+    row.record = std::move(record);
     return row;
 }
 
-std::optional<std::int64_t> UserListPane::identityAt(int index, int colour) const
+UserListPane::Row UserListPane::annotationRow(const LawUserDBSql::ListRow &stored) const
 {
-    std::int64_t rowid = 0;
-    LawUserDBSql *sql = userSql();
-    if (!sql || !sql->rowidAtIndex(userList(), index, colour, rowid))
-        return std::nullopt;
-    return rowid;
+    Row row = lawRow(
+        stored,
+        { { HORE_ID, qint64(stored.horeId) }, { ANCHOR, QString::fromStdString(stored.anchor) } },
+        LawStateMark::Left);
+    row.cells.insert(QStringLiteral("titleNo"), QString::fromStdString(stored.titleNo));
+    return row;
 }
 
 int UserListPane::selectedRow() const
@@ -139,11 +151,9 @@ int UserListPane::selectedRow() const
 
 void UserListPane::reloadResultTable()
 {
-    rows_.clear();
-    const int count = storeCount();
-    rows_.reserve(count);
-    for (int index = 0; index < count; ++index)
-        rows_.append(readRow(index).value_or(Row {}));
+    lawCells_.clear();
+    rows_ = readRows();
+    lawCells_.clear();
     KXLawDocumentBase::reloadResultTable();
     showRemoveButton();
     showAllRemoveButton();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KXLawDocumentBase.h"
+#include "LawNameCell.h"
 #include "db/LawUserDBSql.h"
 
 #include <QColor>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPushButton;
 
@@ -70,7 +72,7 @@ protected:
     {
         // What a double click opens.
         QVariantMap record;
-        // The row in the user database, resolved when the row was read.
+        // The row in the user database, read with the row.
         std::optional<std::int64_t> identity;
         // Display texts by column identifier; the name cell holds its runs.
         QHash<QString, QVariant> cells;
@@ -86,9 +88,10 @@ protected:
     virtual Texts texts() const = 0;
     // The list of the user database whose rows the pane shows.
     virtual LawUserDBSql::UserList userList() const = 0;
+    // The number of entries, for the remove-all button.
     virtual int storeCount() const = 0;
-    // The row at a list position; nothing when it cannot be read.
-    virtual std::optional<Row> readRow(int index) const = 0;
+    // Every row of the list with its cells, in list order.
+    virtual QList<Row> readRows() const = 0;
     virtual bool removeAllRows() = 0;
     // Tells the application the list changed.
     virtual void postRemoval() = 0;
@@ -102,25 +105,34 @@ protected:
     LawSql *tellLawSql() const;
     // Which markers are listed: the host's colour filter, every colour without a host.
     int colourFilter() const;
-    // The type label of a law, read from the law data.
-    QString typeLabelOf(std::int64_t horeId) const;
     const Row *rowAt(int index) const;
-    // The user database's row at a position of the pane's list (markers under the colour).
-    std::optional<std::int64_t> identityAt(int index, int colour) const;
+    // The rows of the pane's list (markers under the colour filter); none when they cannot be
+    // read.
+    std::vector<LawUserDBSql::ListRow> listRows(int colour) const;
+    // A row with its identity, its law's type label and its name cell (the row's record holds
+    // the law id, and the stored name when the name cell shows it). Laws are looked up once
+    // per reload.
+    Row lawRow(const LawUserDBSql::ListRow &stored, QVariantMap record, LawStateMark mark) const;
     // A row of a note or marker: a double click opens its law at its provision; the name is
     // drawn without the marks of laws not yet in force or repealed.
-    Row annotationRow(std::int64_t horeId, const std::string &anchor, const std::string &titleNo,
-                      int index, int colour) const;
+    Row annotationRow(const LawUserDBSql::ListRow &stored) const;
 
 private:
     void tableViewSelectionDidChange();
     bool removeRow(std::int64_t identity);
 
+    struct LawCells
+    {
+        QVariant name;
+        QString type;
+    };
     QPushButton *removeButton_ = nullptr;
     QPushButton *allRemoveButton_ = nullptr;
     AlertPresenter alertPresenter_;
     UserListSources sources_;
     QList<Row> rows_;
+    // The laws' cells of the reload under way.
+    mutable QHash<std::int64_t, LawCells> lawCells_;
 };
 
 // True for an argument that names a row (an integer), false for a menu's sender or nothing.

@@ -28,8 +28,9 @@ protected:
 
     bool removeAt(List list, int index, int colour = LawUserDBSql::AllColours)
     {
-        std::int64_t rowid = 0;
-        return user_.rowidAtIndex(list, index, colour, rowid) && user_.removeAtRowid(list, rowid);
+        std::vector<LawUserDBSql::ListRow> rows;
+        return user_.listRows(list, colour, rows) && index >= 0 && index < int(rows.size())
+            && user_.removeAtRowid(list, rows[index].rowid);
     }
 
     TempFolder folder_;
@@ -64,18 +65,38 @@ TEST_F(UserListRowid, RepeatedOrdersLoseOneRowAndKeepTheOthersInPlace)
                   (Rows { "1|a", "2|d" }))
             << table << ": a single order closes up";
         EXPECT_FALSE(removeAt(c.list, 2)) << table << ": past the end";
-        std::int64_t rowid = 0;
-        EXPECT_FALSE(user_.rowidAtIndex(c.list, -1, LawUserDBSql::AllColours, rowid));
         EXPECT_FALSE(user_.removeAtRowid(c.list, 12345)) << table << ": a row that is gone";
         EXPECT_EQ(db.rows("SELECT COUNT(*) FROM " + table + ";"), (Rows { "2" }));
     }
 }
 
-TEST_F(UserListRowid, MarkersArePickedUnderTheColourFilter)
+TEST_F(UserListRowid, MarkersAreListedUnderTheColourFilterAsTheyAreReadByPosition)
 {
-    ASSERT_TRUE(user_.appendToMarker(1, "", "", "m2b", 2, "t", 0, 0));
-    ASSERT_TRUE(user_.appendToMarker(1, "", "", "m2a", 2, "t", 0, 0));
-    ASSERT_TRUE(user_.appendToMarker(1, "", "", "m0", 0, "t", 0, 0));
+    ASSERT_TRUE(user_.appendToMarker(1, "", "第一条", "m2b", 2, "two b", 4, 100));
+    ASSERT_TRUE(user_.appendToMarker(1, "", "", "m2a", 2, "two a", 0, 0));
+    ASSERT_TRUE(user_.appendToMarker(1, "", "", "m0", 0, "zero", 0, 0));
+    for (const int colour : { 2, 0, LawUserDBSql::AllColours }) {
+        std::vector<LawUserDBSql::ListRow> rows;
+        ASSERT_TRUE(user_.listRows(List::Marker, colour, rows));
+        ASSERT_EQ(int(rows.size()), user_.countOfMarker(colour)) << colour;
+        for (int index = 0; index < int(rows.size()); ++index) {
+            std::int64_t horeId = 0;
+            std::string name, titleNo, anchor, text;
+            int markerNo = 0, sequenceNo = 0, order = 0;
+            ASSERT_TRUE(user_.itemAtIndexFromMarker(index, colour, horeId, name, titleNo, anchor,
+                                                    markerNo, text, sequenceNo, order));
+            EXPECT_EQ(rows[index].anchor, anchor) << colour << " " << index;
+            EXPECT_EQ(rows[index].text, text);
+            EXPECT_EQ(rows[index].titleNo, titleNo);
+            EXPECT_EQ(rows[index].markerNo, markerNo);
+            EXPECT_EQ(rows[index].sequenceNo, sequenceNo);
+            EXPECT_EQ(rows[index].order, order);
+        }
+    }
+    std::vector<LawUserDBSql::ListRow> twos;
+    ASSERT_TRUE(user_.listRows(List::Marker, 2, twos));
+    EXPECT_EQ(twos.back().time, 100 + LawUserDBSql::TimeOffset);
+
     ASSERT_TRUE(removeAt(List::Marker, 0, 2));
     TestDb db(path_);
     EXPECT_EQ(db.rows("SELECT f_order, f_anchor FROM t_marker ORDER BY f_order;"),
