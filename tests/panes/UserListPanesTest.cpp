@@ -131,6 +131,15 @@ TEST_F(UserListPanes, HistoryListsNewestFirstWithTypeAndDate)
     EXPECT_TRUE(cell(pane, 0, "horeMemo").isEmpty());
     EXPECT_TRUE(cell(pane, 5, "horeType").isEmpty()) << "past the end";
 
+    // Painting reads the rows of the last reload; the next reload reads the database again.
+    addHistory(kRepealedLaw, 500);
+    EXPECT_EQ(pane.resultRowCount(), 2);
+    pane.reloadResultTable();
+    ASSERT_EQ(pane.resultRowCount(), 3);
+    EXPECT_EQ(pane.resultCell(2, "horeName", TextRunsRole).value<TextRunList>().value(0).text,
+              QStringLiteral("H耕地整理組合法"))
+        << "the history's name cell marks a repealed law";
+
     // The selected entry's law goes to the action button, and a double click opens the entry.
     pane.resultTable()->selectRow(1);
     EXPECT_EQ(host.actionLaws.value(0), kAct);
