@@ -1,5 +1,5 @@
-// ServiceListPane: a list pane over the history and bookmark service; the history and the
-// bookmark panes differ only in the list they name.
+// ServiceListPane: the history and bookmark panes, which differ only in the list they name: the
+// service counts and clears the list, the rows are read with their identities at each reload.
 #include "ServiceListPane.h"
 
 #include "PaneHost.h"
