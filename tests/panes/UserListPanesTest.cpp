@@ -16,10 +16,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +274,38 @@ TEST_F(UserListPanes, AReloadAndThePageRebuildFollowANoteRemovalInThatOrder)
     std::string name, titleNo, anchor, text;
     ASSERT_TRUE(user.itemAtIndexFromNote(0, horeId, name, titleNo, anchor, text));
     EXPECT_EQ(horeId, kAct);
+}
+
+TEST_F(UserListPanes, WithoutAPresenterTheAlertAsksWithRemoveAsTheDefault)
+{
+    addHistory(1, 100);
+    addHistory(2, 200);
+    KXLawDocumentHistory pane;
+    attach(pane, 0x113);
+    pane.setAlertPresenter({});
+    QStringList shown;
+    // Answers the application-modal alert the way the user would: Cancel first, then Return.
+    auto answerWith = [&shown](bool byDefault) {
+        QTimer::singleShot(0, [&shown, byDefault] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown << box->windowTitle() << box->text();
+            for (QAbstractButton *button : box->buttons()) {
+                if (byDefault ? button == box->defaultButton()
+                              : button->text() == localized("Cancel"))
+                    button->click();
+            }
+        });
+    };
+    answerWith(false);
+    pane.selectClearHistory(0);
+    EXPECT_EQ(service.countHistory(), 2);
+    answerWith(true);
+    pane.selectClearHistory(0);
+    EXPECT_EQ(service.countHistory(), 1);
+    EXPECT_EQ(service.historyAtIndex(0)->value(HORE_ID).toLongLong(), 1);
+    EXPECT_EQ(shown.value(0), localized("Remove History"));
+    EXPECT_EQ(shown.value(1), localized("Remove History Message"));
 }
 
 } // namespace
