@@ -124,5 +124,6 @@
     <message id="toolBar"><source>toolBar</source><translation>Toolbar</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>Some laws were not added</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d law(s) could not be added to the folder.</translation></message>
+    <message id="MyCategoryTitle"><source>MyCategoryTitle</source><translation>My Category</translation></message>
 </context>
 </TS>

@@ -124,5 +124,6 @@
     <message id="toolBar"><source>toolBar</source><translation>ツールバー</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>マイカテゴリに追加できなかった法令があります</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d 件の法令を追加できませんでした。</translation></message>
+    <message id="MyCategoryTitle"><source>MyCategoryTitle</source><translation>マイカテゴリ</translation></message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include "db/LawGlobals.h"
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
+#include "panes/KXLawMyCategoryObject.h"
 #include "platform/AppFolders.h"
 #include "platform/DefaultFonts.h"
 #include "platform/DistributedNotificationCenter.h"
@@ -163,6 +164,13 @@ void KXLawAppController::recoverHore()
 bool KXLawAppController::openUserDB()
 {
     global_->openUserDB();
+    // The folder model follows the user database: made with it, rebuilt whenever it reopens.
+    if (!myCategoryObject_) {
+        myCategoryObject_
+            = std::make_unique<KXLawMyCategoryObject>([this] { return databases_.userSql.get(); });
+        setMyCategory(myCategoryObject_.get());
+    }
+    myCategoryObject_->createOutlineFromDB();
     return databases_.userSql && databases_.userSql->isOpen();
 }
 

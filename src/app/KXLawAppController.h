@@ -142,6 +142,7 @@ private:
     std::unique_ptr<KXLawGlobal> global_;
     std::unique_ptr<LawAbbrSql> abbrSql_;
     KXLawMyCategoryObject *myCategory_ = nullptr;
+    std::unique_ptr<KXLawMyCategoryObject> myCategoryObject_;
     KXLawRangeCategoryController *rangeCategoryController_ = nullptr;
 
     bool flagStartup_ = false;
