@@ -125,5 +125,27 @@
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>Some laws were not added</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d law(s) could not be added to the folder.</translation></message>
     <message id="MyCategoryTitle"><source>MyCategoryTitle</source><translation>My Category</translation></message>
+    <message id="AddFolder"><source>AddFolder</source><translation>New Folder</translation></message>
+    <message id="RenameFolder"><source>RenameFolder</source><translation>Rename</translation></message>
+    <message id="RemoveFolder"><source>RemoveFolder</source><translation>Remove</translation></message>
+    <message id="RemoveFromFolder"><source>RemoveFromFolder</source><translation>Remove from Folder</translation></message>
+    <message id="AddFolder Title"><source>AddFolder Title</source><translation>New Folder</translation></message>
+    <message id="RenameFolder Title"><source>RenameFolder Title</source><translation>Rename Folder</translation></message>
+    <message id="AddFolder Prompt"><source>AddFolder Prompt</source><translation>Enter the name of the new folder.</translation></message>
+    <message id="RenameFolder Prompt"><source>RenameFolder Prompt</source><translation>Enter the new name of the folder.</translation></message>
+    <message id="Create"><source>Create</source><translation>Create</translation></message>
+    <message id="Change"><source>Change</source><translation>Change</translation></message>
+    <message id="FolderName Invalid"><source>FolderName Invalid</source><translation>A name cannot contain ".", ":" or "/".</translation></message>
+    <message id="FolderName Taken"><source>FolderName Taken</source><translation>A folder with this name already exists here.</translation></message>
+    <message id="Folder Edit Error Title"><source>Folder Edit Error Title</source><translation>The folder could not be changed</translation></message>
+    <message id="Add Error %@ MyCategory"><source>Add Error %@ MyCategory</source><translation>The folder "%@" could not be created.</translation></message>
+    <message id="Rename Error %@ MyCategory"><source>Rename Error %@ MyCategory</source><translation>The folder could not be renamed to "%@".</translation></message>
+    <message id="Remove Title"><source>Remove Title</source><translation>Remove Folder</translation></message>
+    <message id="Remove %@ MyCategory"><source>Remove %@ MyCategory</source><translation>Remove the folder "%@" with its subfolders and the laws filed in them?</translation></message>
+    <message id="Remove Error Title"><source>Remove Error Title</source><translation>The folder could not be removed</translation></message>
+    <message id="Remove Error %@ MyCategory"><source>Remove Error %@ MyCategory</source><translation>The folder "%@" could not be removed.</translation></message>
+    <message id="MyCategory NoLawData"><source>MyCategory NoLawData</source><translation>Without law data, laws cannot be shown or filed.</translation></message>
+    <message id="MyCategory FolderGone"><source>MyCategory FolderGone</source><translation>This folder was removed in another window.</translation></message>
+    <message id="MyCategory FilingFailed"><source>MyCategory FilingFailed</source><translation>The laws could not be filed into the folder.</translation></message>
 </context>
 </TS>

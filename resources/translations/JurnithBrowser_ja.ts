@@ -125,5 +125,27 @@
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>マイカテゴリに追加できなかった法令があります</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d 件の法令を追加できませんでした。</translation></message>
     <message id="MyCategoryTitle"><source>MyCategoryTitle</source><translation>マイカテゴリ</translation></message>
+    <message id="AddFolder"><source>AddFolder</source><translation>新規フォルダ</translation></message>
+    <message id="RenameFolder"><source>RenameFolder</source><translation>名前を変更</translation></message>
+    <message id="RemoveFolder"><source>RemoveFolder</source><translation>削除</translation></message>
+    <message id="RemoveFromFolder"><source>RemoveFromFolder</source><translation>フォルダから外す</translation></message>
+    <message id="AddFolder Title"><source>AddFolder Title</source><translation>新規フォルダ</translation></message>
+    <message id="RenameFolder Title"><source>RenameFolder Title</source><translation>フォルダ名の変更</translation></message>
+    <message id="AddFolder Prompt"><source>AddFolder Prompt</source><translation>新しいフォルダの名前を入力してください。</translation></message>
+    <message id="RenameFolder Prompt"><source>RenameFolder Prompt</source><translation>フォルダの新しい名前を入力してください。</translation></message>
+    <message id="Create"><source>Create</source><translation>作成</translation></message>
+    <message id="Change"><source>Change</source><translation>変更</translation></message>
+    <message id="FolderName Invalid"><source>FolderName Invalid</source><translation>名前に「.」「:」「/」は使えません。</translation></message>
+    <message id="FolderName Taken"><source>FolderName Taken</source><translation>同じ名前のフォルダがすでにあります。</translation></message>
+    <message id="Folder Edit Error Title"><source>Folder Edit Error Title</source><translation>フォルダを変更できませんでした</translation></message>
+    <message id="Add Error %@ MyCategory"><source>Add Error %@ MyCategory</source><translation>フォルダ「%@」を作成できませんでした。</translation></message>
+    <message id="Rename Error %@ MyCategory"><source>Rename Error %@ MyCategory</source><translation>フォルダの名前を「%@」に変更できませんでした。</translation></message>
+    <message id="Remove Title"><source>Remove Title</source><translation>フォルダの削除</translation></message>
+    <message id="Remove %@ MyCategory"><source>Remove %@ MyCategory</source><translation>フォルダ「%@」とその中のフォルダ、登録した法令を削除します。よろしいですか?</translation></message>
+    <message id="Remove Error Title"><source>Remove Error Title</source><translation>フォルダを削除できませんでした</translation></message>
+    <message id="Remove Error %@ MyCategory"><source>Remove Error %@ MyCategory</source><translation>フォルダ「%@」を削除できませんでした。</translation></message>
+    <message id="MyCategory NoLawData"><source>MyCategory NoLawData</source><translation>法令データがないため、法令を表示・登録できません。</translation></message>
+    <message id="MyCategory FolderGone"><source>MyCategory FolderGone</source><translation>このフォルダは別のウインドウで削除されました。</translation></message>
+    <message id="MyCategory FilingFailed"><source>MyCategory FilingFailed</source><translation>法令をフォルダに登録できませんでした。</translation></message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "db/LawSql.h"
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentBase.h"
+#include "panes/KXLawDocumentMyCategory.h"
 #include "panes/KXLawDocumentSearch.h"
 #include "panes/KXLawDocumentTitle.h"
 #include "platform/AppFolders.h"
@@ -258,7 +259,12 @@ void KXLawDocument::buildSearchContent()
     docKanpouController_ = makeBase();
     docMishikouController_ = makeBase();
     docHaishiController_ = makeBase();
-    docMyCategoryController_ = makeBase();
+    auto *myCategory = new KXLawDocumentMyCategory(searchTabView_);
+    myCategory->setFolderSources(
+        gAppController ? gAppController->myCategory() : nullptr,
+        [] { return gAppController ? gAppController->lawSql() : nullptr; },
+        [] { return gAppController ? gAppController->userSql() : nullptr; });
+    docMyCategoryController_ = myCategory;
     docBookmarkController_ = makeBase();
     docHistoryController_ = makeBase();
     docNoteController_ = makeBase();
@@ -417,6 +423,7 @@ void KXLawDocument::restoreState()
     for (const auto &[pane, key] : columnLayoutKeys())
         pane->readColumnInfoKey(QLatin1String(key));
     docKeywordController_->addNumberTableColumn(false);
+    static_cast<KXLawDocumentMyCategory *>(docMyCategoryController_)->expandOutline(false);
 
     const QList<qint64> saved = defaults.integerList(kTabSaved);
     if (!saved.isEmpty())
@@ -565,10 +572,12 @@ void KXLawDocument::actionSegment(SegmentedControl *sender)
     if (!isModeTagWithPane(tag))
         return;
     setWindowTitle(localized(segmentTitle[tag]));
-    if (tag == 10) {
-        // The my-category outline is reloaded before its tab shows.
-        docMyCategoryController_->reloadResultTable();
-    }
+    // The my-category outline is reloaded before its tab shows.
+    auto *myCategory = static_cast<KXLawDocumentMyCategory *>(docMyCategoryController_);
+    if (tag == 10)
+        myCategory->reloadOutlineView();
+    else
+        myCategory->closeMyCategory();
     selectSearchTabItem(searchTabView_, segmentIdentifier[tag]);
     switch (tag) {
     case 2:
