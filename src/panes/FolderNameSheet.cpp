@@ -1,8 +1,8 @@
 // FolderNameSheet: a folder name, checked as it is typed.
 #include "FolderNameSheet.h"
 
-#include "KXLawMyCategoryObject.h"
 #include "platform/Localized.h"
+#include "services/KXLawMyCategoryObject.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

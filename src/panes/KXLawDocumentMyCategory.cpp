@@ -3,19 +3,19 @@
 #include "KXLawDocumentMyCategory.h"
 
 #include "KXLawDocumentSearch.h"
-#include "KXLawMyCategoryObject.h"
 #include "LawRowTables.h"
 #include "MyCategoryFolderSheets.h"
 #include "MyCategoryLaws.h"
 #include "MyCategoryOutlineModel.h"
 #include "MyCategoryOutlineView.h"
+#include "PaneHost.h"
 #include "PreviewLine.h"
 #include "PreviewTableModel.h"
 #include "RunPaintingDelegate.h"
 #include "db/LawUserDBSql.h"
-#include "document/KXLawDocument.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
+#include "services/KXLawMyCategoryObject.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -4,6 +4,7 @@
 #include "CategoryTableModel.h"
 #include "ColumnStatus.h"
 #include "LawRowTables.h"
+#include "PaneHost.h"
 #include "PaneRecordKeys.h"
 #include "PreviewLine.h"
 #include "PreviewTableModel.h"
@@ -13,11 +14,11 @@
 #include "ViewerRecord.h"
 #include "db/LawRecordRow.h"
 #include "db/LawSql.h"
-#include "document/KXLawDocument.h"
-#include "document/SheetDialog.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
+#include "platform/SheetDialog.h"
+#include "services/AppServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -533,7 +534,7 @@ bool KXLawDocumentSearch::addMyCategory(const QString &folderPath)
         if (row.value(HORE_CHECK).toBool())
             ids.append(row.value(HORE_ID).toLongLong());
     }
-    const std::string sourcePath = KXLawDocument::horeBaseDatabasePath().toStdString();
+    const std::string sourcePath = AppServices::horeBaseDatabasePath().toStdString();
     const std::string targetPath = folderPath.toStdString();
     auto copied = std::make_shared<QList<qint64>>();
     auto failed = std::make_shared<QList<qint64>>();
@@ -567,7 +568,7 @@ void KXLawDocumentSearch::endMyCategoryAppend(const QList<qint64> &copied,
     }
     reloadResultTable();
     if (!failed.isEmpty() && parentDoc()) {
-        SheetDialog::openSheet(parentDoc(), localized("AddMyCategoryError Title"),
+        SheetDialog::openSheet(parentDoc()->hostWindow(), localized("AddMyCategoryError Title"),
                                localizedFormat("AddMyCategoryError Body %d", { failed.size() }));
     }
     emit myCategoryAppended(copied, failed);

@@ -5,11 +5,11 @@
 #include "ColumnStatus.h"
 #include "KXLawDocumentBase.h"
 #include "KXLawDocumentSearch.h"
+#include "PaneHost.h"
 #include "PaneRecordKeys.h"
 #include "ResultComparators.h"
 #include "TextRuns.h"
 #include "ViewerRecord.h"
-#include "document/KXLawDocument.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 
@@ -113,7 +113,7 @@ QList<int> sortedSelectedRows(const QAbstractItemView *table)
 }
 
 void sortByHeader(QTableView *resultTable, QTableView *previewTable,
-                  QList<QVariantMap> &previewRows, bool hasRows, KXLawDocument *document,
+                  QList<QVariantMap> &previewRows, bool hasRows, PaneHost *document,
                   const std::function<void()> &sort)
 {
     const QSignalBlocker blocker(resultTable->selectionModel());
@@ -127,8 +127,7 @@ void sortByHeader(QTableView *resultTable, QTableView *previewTable,
     previewTable->clearSelection();
 }
 
-void openResultRows(KXLawDocument *document, const QList<QVariantMap> &rows,
-                    const QList<int> &selected)
+void openResultRows(PaneHost *document, const QList<QVariantMap> &rows, const QList<int> &selected)
 {
     if (selected.isEmpty() || !document)
         return;
@@ -138,11 +137,11 @@ void openResultRows(KXLawDocument *document, const QList<QVariantMap> &rows,
     }
     QList<QVariantMap> records;
     for (const int row : selected)
-        records.append(recordForViewer(rows.at(row), document));
+        records.append(recordForViewer(rows.at(row), document->hostWindow()));
     document->openRecordsInNewTab(records);
 }
 
-void openPreviewRows(KXLawDocument *document, const QList<QVariantMap> &rows,
+void openPreviewRows(PaneHost *document, const QList<QVariantMap> &rows,
                      const QList<int> &selectedRows, const QList<QVariantMap> &previewRows,
                      const QTableView *previewTable, int clickedRow)
 {
@@ -152,7 +151,7 @@ void openPreviewRows(KXLawDocument *document, const QList<QVariantMap> &rows,
         || clickedRow >= previewRows.size())
         return;
     const QVariantMap &result = rows.at(selectedRows.first());
-    QVariantMap record = recordForViewer(result, document);
+    QVariantMap record = recordForViewer(result, document->hostWindow());
     if (previews.size() >= 2) {
         QVariantList multi;
         for (const int row : previews)

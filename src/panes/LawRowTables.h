@@ -13,7 +13,7 @@ class QTableView;
 namespace jurnith {
 
 class ColumnManager;
-class KXLawDocument;
+class PaneHost;
 class KXLawDocumentBase;
 
 // A law row's cell of a column: check box, two-line name, title number, dates, law type.
@@ -32,14 +32,13 @@ QList<int> sortedSelectedRows(const QAbstractItemView *table);
 // A header click selects the column, which leaves no row selected: the preview empties and the
 // rows (when there are any) are sorted; the caller reloads the preview.
 void sortByHeader(QTableView *resultTable, QTableView *previewTable,
-                  QList<QVariantMap> &previewRows, bool hasRows, KXLawDocument *document,
+                  QList<QVariantMap> &previewRows, bool hasRows, PaneHost *document,
                   const std::function<void()> &sort);
 
 // Opens the selected rows: one row as the window opens a law, several in one tab.
-void openResultRows(KXLawDocument *document, const QList<QVariantMap> &rows,
-                    const QList<int> &selected);
+void openResultRows(PaneHost *document, const QList<QVariantMap> &rows, const QList<int> &selected);
 // Opens the first selected row's law at the clicked provision, or at every selected one.
-void openPreviewRows(KXLawDocument *document, const QList<QVariantMap> &rows,
+void openPreviewRows(PaneHost *document, const QList<QVariantMap> &rows,
                      const QList<int> &selectedRows, const QList<QVariantMap> &previewRows,
                      const QTableView *previewTable, int clickedRow);
 // The preview table takes the pane's text font and a row height to fit it.

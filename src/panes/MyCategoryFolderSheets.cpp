@@ -2,8 +2,8 @@
 #include "MyCategoryFolderSheets.h"
 
 #include "FolderNameSheet.h"
-#include "KXLawMyCategoryObject.h"
 #include "platform/Localized.h"
+#include "services/KXLawMyCategoryObject.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // MyCategoryOutlineModel: the folder tree as an item model; reset on every rebuild.
 #include "MyCategoryOutlineModel.h"
 
-#include "KXLawMyCategoryObject.h"
+#include "services/KXLawMyCategoryObject.h"
 
 namespace jurnith {
 

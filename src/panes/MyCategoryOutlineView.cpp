@@ -1,8 +1,8 @@
 // MyCategoryOutlineView: folder moves by drag and drop, carried out by the folder model.
 #include "MyCategoryOutlineView.h"
 
-#include "KXLawMyCategoryObject.h"
 #include "MyCategoryOutlineModel.h"
+#include "services/KXLawMyCategoryObject.h"
 
 #include <QDrag>
 #include <QDropEvent>

@@ -6,12 +6,12 @@
 #include "db/LawUserDBSql.h"
 #include "panes/FolderNameSheet.h"
 #include "panes/KXLawDocumentMyCategory.h"
-#include "panes/KXLawMyCategoryObject.h"
 #include "panes/MyCategoryFolderSheets.h"
 #include "panes/MyCategoryLaws.h"
 #include "panes/MyCategoryOutlineView.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
+#include "services/KXLawMyCategoryObject.h"
 
 #include <QLabel>
 #include <QLineEdit>

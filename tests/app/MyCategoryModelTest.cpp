@@ -3,8 +3,8 @@
 #include "db/UserDbFiles.h"
 
 #include "db/LawUserDBSql.h"
-#include "panes/KXLawMyCategoryObject.h"
 #include "platform/Localized.h"
+#include "services/KXLawMyCategoryObject.h"
 
 #include <gtest/gtest.h>
 
