@@ -147,5 +147,11 @@
     <message id="MyCategory NoLawData"><source>MyCategory NoLawData</source><translation>Without law data, laws cannot be shown or filed.</translation></message>
     <message id="MyCategory FolderGone"><source>MyCategory FolderGone</source><translation>This folder was removed in another window.</translation></message>
     <message id="MyCategory FilingFailed"><source>MyCategory FilingFailed</source><translation>The laws could not be filed into the folder.</translation></message>
+    <message id="RangeAll"><source>RangeAll</source><translation>All</translation></message>
+    <message id="RangeDomestic"><source>RangeDomestic</source><translation>Domestic categories</translation></message>
+    <message id="RangeTreaty"><source>RangeTreaty</source><translation>Treaty categories</translation></message>
+    <message id="Include Hore %@(%d)"><source>Include Hore %@(%d)</source><translation>Laws in %@ (%d)</translation></message>
+    <message id="Close"><source>Close</source><translation>Close</translation></message>
+    <message id="Range Save Error"><source>Range Save Error</source><translation>The search range could not be saved.</translation></message>
 </context>
 </TS>

@@ -147,5 +147,11 @@
     <message id="MyCategory NoLawData"><source>MyCategory NoLawData</source><translation>法令データがないため、法令を表示・登録できません。</translation></message>
     <message id="MyCategory FolderGone"><source>MyCategory FolderGone</source><translation>このフォルダは別のウインドウで削除されました。</translation></message>
     <message id="MyCategory FilingFailed"><source>MyCategory FilingFailed</source><translation>法令をフォルダに登録できませんでした。</translation></message>
+    <message id="RangeAll"><source>RangeAll</source><translation>すべて</translation></message>
+    <message id="RangeDomestic"><source>RangeDomestic</source><translation>国内法令の分類</translation></message>
+    <message id="RangeTreaty"><source>RangeTreaty</source><translation>条約の分類</translation></message>
+    <message id="Include Hore %@(%d)"><source>Include Hore %@(%d)</source><translation>%@ の法令(%d 件)</translation></message>
+    <message id="Close"><source>Close</source><translation>閉じる</translation></message>
+    <message id="Range Save Error"><source>Range Save Error</source><translation>検索範囲を保存できませんでした。</translation></message>
 </context>
 </TS>

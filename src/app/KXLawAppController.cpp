@@ -7,6 +7,7 @@
 #include "db/LawGlobals.h"
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
+#include "panes/KXLawRangeCategoryController.h"
 #include "platform/AppFolders.h"
 #include "platform/DefaultFonts.h"
 #include "platform/DistributedNotificationCenter.h"
@@ -119,6 +120,12 @@ void KXLawAppController::applicationWillFinishLaunching()
     if (!lawDatabasePaths_.horeSql.isEmpty())
         openHoreDB();
     openUserDatabase();
+    if (!rangeCategoryController_) {
+        setRangeCategoryController(new KXLawRangeCategoryController(
+            MyCategorySources { myCategory(), [this] { return lawSql(); },
+                                [this] { return userSql(); } },
+            this));
+    }
     openAbbreviationStore();
     loadRange();
 }
@@ -246,6 +253,20 @@ QMainWindow *KXLawAppController::newDocument()
     KXLawMainMenu::install(*window, *this);
     connect(window, &KXLawDocument::preferencesRequested, this,
             &KXLawAppController::preferencesAction);
+    // The range buttons of the panes (1 classification, 2 my category) and the add-to-folder
+    // requests reach the one range controller.
+    connect(window, &KXLawDocument::rangeSettingRequested, this, [this](int tag) {
+        if (!rangeCategoryController_)
+            return;
+        if (tag == 1)
+            rangeCategoryController_->showRangeCategory();
+        else if (tag == 2)
+            rangeCategoryController_->showRangeMyCategory();
+    });
+    connect(window, &KXLawDocument::editMyCategoryRequested, this, [this](qint64 horeId) {
+        if (rangeCategoryController_)
+            rangeCategoryController_->showEditMyCategory(horeId);
+    });
     window->show();
     lastWindow_ = window;
     return window;

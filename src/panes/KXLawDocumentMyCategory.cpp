@@ -4,6 +4,7 @@
 
 #include "KXLawDocumentSearch.h"
 #include "LawRowTables.h"
+#include "MyCategoryFolderControls.h"
 #include "MyCategoryFolderSheets.h"
 #include "MyCategoryLaws.h"
 #include "MyCategoryOutlineModel.h"
@@ -37,10 +38,7 @@ const QString kHierarchy = QStringLiteral("hierarchy");
 KXLawDocumentMyCategory::KXLawDocumentMyCategory(QWidget *parent)
     : KXLawDocumentBase(parent, Layout::BySubclass)
     , myCategoryOutline_(new MyCategoryOutlineView(this))
-    , sheets_(new MyCategoryFolderSheets(this, this, this))
-    , createButton_(new QPushButton(localized("AddFolder"), this))
-    , removeButton_(new QPushButton(localized("RemoveFolder"), this))
-    , renameButton_(new QPushButton(localized("RenameFolder"), this))
+    , controls_(new MyCategoryFolderControls(this, myCategoryOutline_, this))
     , selRemoveButton_(new QPushButton(localized("RemoveFromFolder"), this))
     , previewTable_(new QTableView(this))
     , previewModel_(new PreviewTableModel(previewArray_, this))
@@ -50,10 +48,8 @@ KXLawDocumentMyCategory::KXLawDocumentMyCategory(QWidget *parent)
     leftBox->setContentsMargins(0, 0, 0, 0);
     leftBox->addWidget(myCategoryOutline_, 1);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : { createButton_, renameButton_, removeButton_ }) {
-        button->setEnabled(false);
+    for (QPushButton *button : { createButton(), renameButton(), removeButton() })
         buttons->addWidget(button);
-    }
     leftBox->addLayout(buttons);
 
     previewTable_->setModel(previewModel_);
@@ -86,13 +82,8 @@ KXLawDocumentMyCategory::KXLawDocumentMyCategory(QWidget *parent)
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(splitView_);
 
-    connect(createButton_, &QPushButton::clicked, this, &KXLawDocumentMyCategory::doAdd);
-    connect(renameButton_, &QPushButton::clicked, this, &KXLawDocumentMyCategory::doRename);
-    connect(removeButton_, &QPushButton::clicked, this, &KXLawDocumentMyCategory::doRemove);
     connect(selRemoveButton_, &QPushButton::clicked, this,
             &KXLawDocumentMyCategory::actionSelRemove);
-    connect(sheets_, &MyCategoryFolderSheets::folderRemoved, this,
-            [this] { folderButtons(false, false); });
     connect(resultTable_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &KXLawDocumentMyCategory::headerClicked);
     connect(resultTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -104,7 +95,7 @@ KXLawDocumentMyCategory::KXLawDocumentMyCategory(QWidget *parent)
                 if (!folders_)
                     return;
                 folders_->moveOutlineToDB(folder, parent, index);
-                folders_->createOutlineFromDB(this);
+                folders_->createOutlineFromDB(myCategoryOutline_);
             });
 }
 
@@ -116,39 +107,41 @@ void KXLawDocumentMyCategory::setFolderSources(KXLawMyCategoryObject *folders, L
     folders_ = folders;
     lawData_ = std::move(lawData);
     userDatabase_ = std::move(userDatabase);
-    sheets_->setFolders(folders);
     delete outlineModel_;
     outlineModel_ = new MyCategoryOutlineModel(folders, this);
     myCategoryOutline_->setFolderModel(outlineModel_);
     myCategoryOutline_->setFolderDragEnabled(true);
-    connect(outlineModel_, &MyCategoryOutlineModel::treeRebuilt, this,
-            &KXLawDocumentMyCategory::treeRebuilt);
-    connect(myCategoryOutline_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    controls_->attach(folders);
+    connect(controls_, &MyCategoryFolderControls::folderSelected, this,
             &KXLawDocumentMyCategory::outlineViewSelectionDidChange);
-    myCategoryOutline_->expandAll();
 }
 
-void KXLawDocumentMyCategory::treeRebuilt()
+QPushButton *KXLawDocumentMyCategory::createButton() const
 {
-    // Whoever rebuilt it, the old selection is gone with the old tree.
-    myCategoryOutline_->clearSelection();
-    myCategoryOutline_->expandAll();
-    folderButtons(false, false);
+    return controls_->createButton();
 }
 
-void KXLawDocumentMyCategory::folderButtons(bool enabled, bool rootSelected)
+QPushButton *KXLawDocumentMyCategory::removeButton() const
 {
-    createButton_->setEnabled(enabled);
-    removeButton_->setEnabled(enabled && !rootSelected);
-    renameButton_->setEnabled(enabled && !rootSelected);
+    return controls_->removeButton();
+}
+
+QPushButton *KXLawDocumentMyCategory::renameButton() const
+{
+    return controls_->renameButton();
+}
+
+MyCategoryFolderSheets *KXLawDocumentMyCategory::folderSheets() const
+{
+    return controls_->sheets();
 }
 
 void KXLawDocumentMyCategory::reloadOutlineView()
 {
     if (folders_)
-        folders_->createOutlineFromDB(this);
+        folders_->createOutlineFromDB(myCategoryOutline_);
     myCategoryOutline_->clearSelection();
-    folderButtons(false, false);
+    controls_->setButtons(false, false);
 }
 
 void KXLawDocumentMyCategory::expandOutline(bool)
@@ -156,35 +149,11 @@ void KXLawDocumentMyCategory::expandOutline(bool)
     myCategoryOutline_->expandAll();
 }
 
-void KXLawDocumentMyCategory::doAdd()
-{
-    sheets_->doAdd(myCategoryOutline_->selectedPath());
-}
-
-void KXLawDocumentMyCategory::doRename()
-{
-    const MyCategoryNode *node = folders_
-        ? folders_->findOutlineDictionary(nullptr, myCategoryOutline_->selectedPath())
-        : nullptr;
-    if (node && !node->isRoot())
-        sheets_->doRename(node->hierarchy, node->title);
-}
-
-void KXLawDocumentMyCategory::doRemove()
-{
-    const MyCategoryNode *node = folders_
-        ? folders_->findOutlineDictionary(nullptr, myCategoryOutline_->selectedPath())
-        : nullptr;
-    if (node && !node->isRoot())
-        sheets_->doRemove(node->hierarchy, node->title);
-}
-
 void KXLawDocumentMyCategory::outlineViewSelectionDidChange()
 {
     const QString path = myCategoryOutline_->selectedPath();
     const MyCategoryNode *node
         = folders_ && !path.isEmpty() ? folders_->findOutlineDictionary(nullptr, path) : nullptr;
-    folderButtons(node != nullptr, node && node->isRoot());
 
     resultArray_.clear();
     bool noLawData = false;

@@ -17,6 +17,7 @@ namespace jurnith {
 class KXLawMyCategoryObject;
 class LawSql;
 class LawUserDBSql;
+class MyCategoryFolderControls;
 class MyCategoryFolderSheets;
 class MyCategoryOutlineModel;
 class MyCategoryOutlineView;
@@ -42,9 +43,6 @@ public:
     void expandOutline(bool onlyCollapsed);
     void closeMyCategory() { }
 
-    void doAdd();
-    void doRename();
-    void doRemove();
     // Removes the selected law from its folder, without asking.
     void actionSelRemove();
 
@@ -63,18 +61,16 @@ public:
     bool setResultCell(int row, const QString &column, const QVariant &value) override;
 
     MyCategoryOutlineView *myCategoryOutline() const { return myCategoryOutline_; }
-    QPushButton *createButton() const { return createButton_; }
-    QPushButton *removeButton() const { return removeButton_; }
-    QPushButton *renameButton() const { return renameButton_; }
+    QPushButton *createButton() const;
+    QPushButton *removeButton() const;
+    QPushButton *renameButton() const;
     QPushButton *selRemoveButton() const { return selRemoveButton_; }
     QTableView *previewTable() const { return previewTable_; }
-    MyCategoryFolderSheets *folderSheets() const { return sheets_; }
+    MyCategoryFolderSheets *folderSheets() const;
     const QList<QVariantMap> &resultArray() const { return resultArray_; }
     const QList<QVariantMap> &previewArray() const { return previewArray_; }
 
 private:
-    void folderButtons(bool enabled, bool rootSelected);
-    void treeRebuilt();
     QList<int> selectedResultRows() const;
     void headerClicked(int index);
 
@@ -83,10 +79,7 @@ private:
     UserDatabase userDatabase_;
     MyCategoryOutlineModel *outlineModel_ = nullptr;
     MyCategoryOutlineView *myCategoryOutline_ = nullptr;
-    MyCategoryFolderSheets *sheets_ = nullptr;
-    QPushButton *createButton_ = nullptr;
-    QPushButton *removeButton_ = nullptr;
-    QPushButton *renameButton_ = nullptr;
+    MyCategoryFolderControls *controls_ = nullptr;
     QPushButton *selRemoveButton_ = nullptr;
     QTableView *previewTable_ = nullptr;
     PreviewTableModel *previewModel_ = nullptr;

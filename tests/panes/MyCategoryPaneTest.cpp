@@ -1,6 +1,6 @@
 // The folder pane and its sheets: the name check, the drop mapping, the drag data, listing and
 // removing a folder's laws, and the folder buttons across rebuilds.
-#include "db/UserDbFiles.h"
+#include "MyCategoryTestFiles.h"
 
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
@@ -27,41 +27,10 @@
 namespace jurnith {
 namespace {
 
-using test::TempFolder;
+using test::FolderFixture;
+using test::q;
+using test::R;
 using test::TestDb;
-
-const std::string R = "マイカテゴリ";
-const std::string kSampleBase = JB_SAMPLE_DIR "/HoreDB/hore_base.db";
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-// A user database with folders A (with X) and B under the root, and the model over it.
-class FolderFixture : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        path_ = test::copyUserDb(folder_);
-        ASSERT_TRUE(user_.initSQL(path_));
-        TestDb db(path_);
-        db.exec("INSERT INTO t_favo_info VALUES ('" + R + ":A', '" + R
-                + "', 'A', 1, 0, 0, 0),"
-                  " ('"
-                + R + ":B', '" + R
-                + "', 'B', 2, 0, 0, 0),"
-                  " ('"
-                + R + ":A:X', '" + R + ":A', 'X', 1, 0, 0, 0);");
-        folders_.createOutlineFromDB();
-    }
-
-    TempFolder folder_;
-    std::string path_;
-    LawUserDBSql user_;
-    KXLawMyCategoryObject folders_ { [this] { return &user_; } };
-};
 
 TEST(FolderNameCheck, RefusesSeparatorsAndTakenTitles)
 {
@@ -88,13 +57,13 @@ TEST_F(FolderFixture, TheSheetsCheckTheNameAsItIsTyped)
     QWidget window;
     FolderNameSheet add(&window, FolderNameSheet::Kind::Add, &folders_, q(R));
     add.setAttribute(Qt::WA_DeleteOnClose, false);
-    add.field()->setText(QStringLiteral("C:"));
+    add.field()->setText(QStringLiteral("D:"));
     EXPECT_FALSE(add.button()->isEnabled());
     EXPECT_FALSE(add.message()->isHidden());
-    add.field()->setText(QStringLiteral("C"));
+    add.field()->setText(QStringLiteral("D"));
     EXPECT_TRUE(add.button()->isEnabled());
     EXPECT_TRUE(add.message()->isHidden());
-    add.field()->setText(QStringLiteral("B"));
+    add.field()->setText(QStringLiteral("C"));
     EXPECT_FALSE(add.button()->isEnabled());
     EXPECT_EQ(add.message()->text(), localized("FolderName Taken"));
 
@@ -102,7 +71,7 @@ TEST_F(FolderFixture, TheSheetsCheckTheNameAsItIsTyped)
                            QStringLiteral("A"));
     rename.setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_EQ(rename.field()->text(), QStringLiteral("A"));
-    rename.field()->setText(QStringLiteral("B"));
+    rename.field()->setText(QStringLiteral("C"));
     EXPECT_FALSE(rename.button()->isEnabled());
     rename.field()->setText(QStringLiteral("A"));
     EXPECT_TRUE(rename.button()->isEnabled());
@@ -112,21 +81,21 @@ TEST_F(FolderFixture, DropsMapToAParentAndIndex)
 {
     const MyCategoryNode &root = folders_.outlineDictionary();
     const MyCategoryNode *a = root.child[0].get();
-    const MyCategoryNode *b = root.child[1].get();
-    const MyCategoryNode *x = a->child[0].get();
-    const QString dragB = q(R + ":B");
-    EXPECT_EQ(folderDropTarget(dragB, a, DropPlace::OnItem), (FolderDrop { q(R + ":A"), 0 }));
-    EXPECT_EQ(folderDropTarget(dragB, a, DropPlace::AboveItem), (FolderDrop { q(R), 0 }));
-    EXPECT_EQ(folderDropTarget(dragB, a, DropPlace::BelowItem), (FolderDrop { q(R), 1 }));
-    EXPECT_EQ(folderDropTarget(dragB, x, DropPlace::BelowItem), (FolderDrop { q(R + ":A"), 1 }));
-    EXPECT_EQ(folderDropTarget(dragB, &root, DropPlace::OnItem), (FolderDrop { q(R), 0 }));
+    const MyCategoryNode *c = root.child[1].get();
+    const MyCategoryNode *b = a->child[0].get();
+    const QString dragC = q(R + ":C");
+    EXPECT_EQ(folderDropTarget(dragC, a, DropPlace::OnItem), (FolderDrop { q(R + ":A"), 0 }));
+    EXPECT_EQ(folderDropTarget(dragC, a, DropPlace::AboveItem), (FolderDrop { q(R), 0 }));
+    EXPECT_EQ(folderDropTarget(dragC, a, DropPlace::BelowItem), (FolderDrop { q(R), 1 }));
+    EXPECT_EQ(folderDropTarget(dragC, b, DropPlace::BelowItem), (FolderDrop { q(R + ":A"), 1 }));
+    EXPECT_EQ(folderDropTarget(dragC, &root, DropPlace::OnItem), (FolderDrop { q(R), 0 }));
     // Beside the root, on no item, into the dragged folder or below it: refused.
-    EXPECT_FALSE(folderDropTarget(dragB, &root, DropPlace::AboveItem));
-    EXPECT_FALSE(folderDropTarget(dragB, &root, DropPlace::BelowItem));
-    EXPECT_FALSE(folderDropTarget(dragB, nullptr, DropPlace::Nowhere));
-    EXPECT_FALSE(folderDropTarget(dragB, b, DropPlace::OnItem));
-    EXPECT_FALSE(folderDropTarget(q(R + ":A"), x, DropPlace::OnItem));
-    EXPECT_FALSE(folderDropTarget(q(R + ":A"), x, DropPlace::AboveItem));
+    EXPECT_FALSE(folderDropTarget(dragC, &root, DropPlace::AboveItem));
+    EXPECT_FALSE(folderDropTarget(dragC, &root, DropPlace::BelowItem));
+    EXPECT_FALSE(folderDropTarget(dragC, nullptr, DropPlace::Nowhere));
+    EXPECT_FALSE(folderDropTarget(dragC, c, DropPlace::OnItem));
+    EXPECT_FALSE(folderDropTarget(q(R + ":A"), b, DropPlace::OnItem));
+    EXPECT_FALSE(folderDropTarget(q(R + ":A"), b, DropPlace::AboveItem));
 }
 
 TEST(FolderDrag, OnlyTheRunningDragsOwnDataMovesAFolder)
@@ -153,9 +122,9 @@ protected:
     void SetUp() override
     {
         FolderFixture::SetUp();
-        ASSERT_TRUE(lawSql_.initSQL(kSampleBase));
+        ASSERT_TRUE(lawSql_.initSQL(test::kSampleBase));
         sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(kSampleBase.c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+        ASSERT_EQ(sqlite3_open_v2(test::kSampleBase.c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
                   SQLITE_OK);
         sqlite3_stmt *statement = nullptr;
         sqlite3_prepare_v2(db, "SELECT f_hore_id FROM t_hore ORDER BY f_hore_id LIMIT 2;", -1,
@@ -219,22 +188,22 @@ TEST_F(PaneFixture, FolderButtonsFollowTheSelectionAndGoOffOnAnyRebuild)
     };
     ASSERT_TRUE(pane_.myCategoryOutline()->selectPath(q(R)));
     EXPECT_EQ(buttons(), std::tuple(true, false, false));
-    ASSERT_TRUE(pane_.myCategoryOutline()->selectPath(q(R + ":A:X")));
+    ASSERT_TRUE(pane_.myCategoryOutline()->selectPath(q(R + ":A:B")));
     EXPECT_EQ(buttons(), std::tuple(true, true, true));
 
     // Another window's edit rebuilds the tree: no selection, no index into the old tree.
     QObject otherWindow;
-    ASSERT_TRUE(folders_.addOutlineToDB(q(R), 0, QStringLiteral("C")));
+    ASSERT_TRUE(folders_.addOutlineToDB(q(R), 0, QStringLiteral("D")));
     folders_.createOutlineFromDB(&otherWindow);
     EXPECT_EQ(buttons(), std::tuple(false, false, false));
     EXPECT_TRUE(pane_.myCategoryOutline()->selectedPath().isEmpty());
-    ASSERT_TRUE(pane_.myCategoryOutline()->selectPath(q(R + ":C")));
-    EXPECT_EQ(pane_.myCategoryOutline()->selectedPath(), q(R + ":C"));
+    ASSERT_TRUE(pane_.myCategoryOutline()->selectPath(q(R + ":D")));
+    EXPECT_EQ(pane_.myCategoryOutline()->selectedPath(), q(R + ":D"));
 
     // A drop from the view moves the folder through the model.
-    emit pane_.myCategoryOutline()->folderDropped(q(R + ":C"), q(R + ":B"), 0);
-    EXPECT_EQ(TestDb(path_).value("SELECT f_belong FROM t_favo_info WHERE f_title = 'C';"),
-              R + ":B");
+    emit pane_.myCategoryOutline()->folderDropped(q(R + ":D"), q(R + ":C"), 0);
+    EXPECT_EQ(TestDb(path_).value("SELECT f_belong FROM t_favo_info WHERE f_title = 'D';"),
+              R + ":C");
     EXPECT_EQ(buttons(), std::tuple(false, false, false));
 }
 
@@ -245,7 +214,7 @@ TEST_F(PaneFixture, RemovingTheSelectedFolderThroughItsAlert)
     EXPECT_NE(folders_.findOutlineDictionary(nullptr, q(R + ":A")), nullptr);
     pane_.folderSheets()->sheetDidEndRemove(q(R + ":A"), QStringLiteral("A"), 1);
     EXPECT_EQ(folders_.findOutlineDictionary(nullptr, q(R + ":A")), nullptr);
-    EXPECT_EQ(folders_.findOutlineDictionary(nullptr, q(R + ":A:X")), nullptr);
+    EXPECT_EQ(folders_.findOutlineDictionary(nullptr, q(R + ":A:B")), nullptr);
     EXPECT_TRUE(pane_.myCategoryOutline()->selectedPath().isEmpty());
     EXPECT_FALSE(pane_.createButton()->isEnabled());
 }
