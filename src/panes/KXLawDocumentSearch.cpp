@@ -3,6 +3,7 @@
 
 #include "CategoryTableModel.h"
 #include "ColumnStatus.h"
+#include "FileSystemFolderModel.h"
 #include "LawRowTables.h"
 #include "PaneHost.h"
 #include "PaneRecordKeys.h"
@@ -180,6 +181,7 @@ void KXLawDocumentSearch::buildOptionArea()
     categoryTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     categoryOutline_ = new QTreeView(categoryTabView_);
     categoryOutline_->setHeaderHidden(true);
+    categoryOutline_->setModel(new FileSystemFolderModel(nullptr, categoryOutline_));
     categoryTabView_->addTab(categoryTable_, localized("Category"));
     categoryTabView_->addTab(categoryOutline_, localized("MyCategory"));
     layout->addWidget(categoryTabView_, 1);
