@@ -22,6 +22,8 @@ MyCategoryEditWindow::MyCategoryEditWindow(MyCategorySources sources, QWidget *p
     , outline_(new MyCategoryOutlineView(this))
     , controls_(new MyCategoryFolderControls(this, outline_, this))
 {
+    // These windows never keep the application running once its browser windows are closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(localized("AddMyCategory"));
     outline_->setFolderModel(model_);
     outline_->setFolderDragEnabled(false);

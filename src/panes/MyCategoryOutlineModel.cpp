@@ -1,6 +1,7 @@
 // MyCategoryOutlineModel: the folder tree as an item model; reset on every rebuild.
 #include "MyCategoryOutlineModel.h"
 
+#include "MyCategoryOutlineView.h"
 #include "services/KXLawMyCategoryObject.h"
 
 namespace jurnith {
@@ -102,6 +103,11 @@ Qt::ItemFlags MyCategoryOutlineModel::flags(const QModelIndex &index) const
             flags |= Qt::ItemIsDragEnabled;
     }
     return flags;
+}
+
+QStringList MyCategoryOutlineModel::mimeTypes() const
+{
+    return dragEnabled_ ? QStringList { FolderDragState::MimeType } : QStringList();
 }
 
 } // namespace jurnith

@@ -33,6 +33,9 @@ public:
     bool hasChildren(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // The folder drag's own data type; the view checks the data and makes the move.
+    QStringList mimeTypes() const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
 
 signals:
     // The tree was rebuilt; origin is who asked for it (null: the application).

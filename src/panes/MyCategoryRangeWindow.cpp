@@ -115,6 +115,8 @@ MyCategoryRangeWindow::MyCategoryRangeWindow(MyCategorySources sources, QWidget 
     , resultModel_(new FolderFlagModel(*this, rangeResultArray_))
     , previewModel_(new LawListModel(rangePreviewArray_, this))
 {
+    // These windows never keep the application running once its browser windows are closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(localized("RangeMyCategory"));
     for (QTableView *table : { resultTable_, previewTable_ }) {
         table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -75,6 +75,8 @@ RangeCategoryWindow::RangeCategoryWindow(LawData lawData, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , lawData_(std::move(lawData))
 {
+    // These windows never keep the application running once its browser windows are closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(localized("RangeBunrui"));
     auto *layout = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
