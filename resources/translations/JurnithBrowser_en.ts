@@ -153,5 +153,6 @@
     <message id="Include Hore %@(%d)"><source>Include Hore %@(%d)</source><translation>Laws in %@ (%d)</translation></message>
     <message id="Close"><source>Close</source><translation>Close</translation></message>
     <message id="Range Save Error"><source>Range Save Error</source><translation>The search range could not be saved.</translation></message>
+    <message id="Move Error %@ MyCategory"><source>Move Error %@ MyCategory</source><translation>The folder "%@" could not be moved there.</translation></message>
 </context>
 </TS>

@@ -153,5 +153,6 @@
     <message id="Include Hore %@(%d)"><source>Include Hore %@(%d)</source><translation>%@ の法令(%d 件)</translation></message>
     <message id="Close"><source>Close</source><translation>閉じる</translation></message>
     <message id="Range Save Error"><source>Range Save Error</source><translation>検索範囲を保存できませんでした。</translation></message>
+    <message id="Move Error %@ MyCategory"><source>Move Error %@ MyCategory</source><translation>フォルダ「%@」をそこへ移動できませんでした。</translation></message>
 </context>
 </TS>

@@ -90,13 +90,8 @@ KXLawDocumentMyCategory::KXLawDocumentMyCategory(QWidget *parent)
         selRemoveButton_->setEnabled(true);
         resultSingleAction();
     });
-    connect(myCategoryOutline_, &MyCategoryOutlineView::folderDropped, this,
-            [this](const QString &folder, const QString &parent, int index) {
-                if (!folders_)
-                    return;
-                folders_->moveOutlineToDB(folder, parent, index);
-                folders_->createOutlineFromDB(myCategoryOutline_);
-            });
+    connect(myCategoryOutline_, &MyCategoryOutlineView::folderDropped, controls_->sheets(),
+            &MyCategoryFolderSheets::moveFolder);
 }
 
 KXLawDocumentMyCategory::~KXLawDocumentMyCategory() = default;

@@ -100,4 +100,18 @@ void MyCategoryFolderSheets::sheetDidEndRemove(const QString &folder, const QStr
     emit folderRemoved();
 }
 
+bool MyCategoryFolderSheets::moveFolder(const QString &folder, const QString &parent, int index)
+{
+    if (!folders_)
+        return false;
+    const bool moved = folders_->moveOutlineToDB(folder, parent, index);
+    folders_->createOutlineFromDB(origin_);
+    if (!moved) {
+        alert(localized("Folder Edit Error Title"),
+              localizedFormat("Move Error %@ MyCategory",
+                              { folder.mid(folder.lastIndexOf(QLatin1Char(':')) + 1) }));
+    }
+    return moved;
+}
+
 } // namespace jurnith

@@ -32,6 +32,8 @@ public:
     // The end of a sheet (code 1: its button) and of the removal alert (code 1: OK).
     void sheetDidEnd(FolderNameSheet *sheet, int returnCode);
     void sheetDidEndRemove(const QString &folder, const QString &title, int returnCode);
+    // Moves a folder dropped in the window's outline; a refused move says so.
+    bool moveFolder(const QString &folder, const QString &parent, int index);
 
 signals:
     void folderRemoved();

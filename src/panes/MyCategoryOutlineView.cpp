@@ -142,7 +142,13 @@ std::optional<FolderDrop> MyCategoryOutlineView::dropAt(const QMimeData *data,
         else
             place = DropPlace::OnItem;
     }
-    return folderDropTarget(*dragged, item, place);
+    std::optional<FolderDrop> drop = folderDropTarget(*dragged, item, place);
+    // A parent that already holds a folder of that title (other than the dragged one) refuses.
+    const QString title = dragged->mid(dragged->lastIndexOf(QLatin1Char(':')) + 1);
+    if (drop && folderModel_->folders()
+        && folderModel_->folders()->hasChildTitled(drop->parent, title, *dragged))
+        return std::nullopt;
+    return drop;
 }
 
 void MyCategoryOutlineView::dragEnterEvent(QDragEnterEvent *event)

@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
@@ -205,6 +206,16 @@ TEST_F(PaneFixture, FolderButtonsFollowTheSelectionAndGoOffOnAnyRebuild)
     EXPECT_EQ(TestDb(path_).value("SELECT f_belong FROM t_favo_info WHERE f_title = 'D';"),
               R + ":C");
     EXPECT_EQ(buttons(), std::tuple(false, false, false));
+
+    // A drop into a parent that holds the title already is refused and said so.
+    ASSERT_TRUE(folders_.addOutlineToDB(q(R + ":C"), 0, QStringLiteral("B")));
+    const std::vector<std::string> before = TestDb(path_).snapshot();
+    emit pane_.myCategoryOutline()->folderDropped(q(R + ":A:B"), q(R + ":C"), 0);
+    EXPECT_EQ(TestDb(path_).snapshot(), before);
+    const auto alerts = pane_.findChildren<QMessageBox *>();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first()->informativeText(),
+              localizedFormat("Move Error %@ MyCategory", { QStringLiteral("B") }));
 }
 
 TEST_F(PaneFixture, RemovingTheSelectedFolderThroughItsAlert)
