@@ -99,7 +99,7 @@ RangeCategoryWindow::RangeCategoryWindow(LawData lawData, QWidget *parent)
     connect(jikouAllCheck_, &QCheckBox::clicked, this, &RangeCategoryWindow::actionJikouAllCheck);
     connect(jyouyakuAllCheck_, &QCheckBox::clicked, this,
             &RangeCategoryWindow::actionJyouyakuAllCheck);
-    layout->addLayout(left, 2);
+    layout->addLayout(left, 3);
 
     auto *right = new QVBoxLayout;
     typePopup_ = new QComboBox(this);
@@ -125,8 +125,8 @@ RangeCategoryWindow::RangeCategoryWindow(LawData lawData, QWidget *parent)
     const CancelOkButtons buttons = addCancelOkRow(this, right);
     connect(buttons.cancel, &QPushButton::clicked, this, &RangeCategoryWindow::cancelRangeCategory);
     connect(buttons.ok, &QPushButton::clicked, this, &RangeCategoryWindow::saveRangeCategory);
-    layout->addLayout(right, 3);
-    resize(900, 600);
+    layout->addLayout(right, 2);
+    resize(1100, 640);
 }
 
 RangeCategoryWindow::~RangeCategoryWindow() = default;
