@@ -134,7 +134,8 @@ std::optional<FolderDrop> MyCategoryOutlineView::dropAt(const QMimeData *data,
     DropPlace place = DropPlace::Nowhere;
     if (item) {
         const QRect rect = visualRect(index);
-        const int margin = std::clamp(rect.height() / 4, 2, 12);
+        // The margin the view draws its drop indicator by, so the drop lands where it shows.
+        const int margin = std::clamp(qRound(rect.height() / 5.5), 2, 12);
         if (position.y() - rect.top() < margin)
             place = DropPlace::AboveItem;
         else if (rect.bottom() - position.y() < margin)
