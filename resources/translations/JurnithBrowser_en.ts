@@ -154,6 +154,17 @@
     <message id="Close"><source>Close</source><translation>Close</translation></message>
     <message id="Range Save Error"><source>Range Save Error</source><translation>The search range could not be saved.</translation></message>
     <message id="Move Error %@ MyCategory"><source>Move Error %@ MyCategory</source><translation>The folder "%@" could not be moved there.</translation></message>
+    <message id="Remove"><source>Remove</source><translation>Remove</translation></message>
+    <message id="RemoveAll"><source>RemoveAll</source><translation>Remove All</translation></message>
+    <message id="Remove History"><source>Remove History</source><translation>Remove history</translation></message>
+    <message id="Remove History Message"><source>Remove History Message</source><translation>The history will be removed. This cannot be undone.</translation></message>
+    <message id="Remove Bookmark"><source>Remove Bookmark</source><translation>Remove bookmarks</translation></message>
+    <message id="Remove Bookmark Message"><source>Remove Bookmark Message</source><translation>The bookmarks will be removed. This cannot be undone.</translation></message>
+    <message id="Remove Note"><source>Remove Note</source><translation>Remove notes</translation></message>
+    <message id="Remove Note Message"><source>Remove Note Message</source><translation>The notes will be removed. This cannot be undone.</translation></message>
+    <message id="Remove Marker"><source>Remove Marker</source><translation>Remove markers</translation></message>
+    <message id="Remove Marker Message"><source>Remove Marker Message</source><translation>The markers will be removed. This cannot be undone.</translation></message>
+    <message id="YYYY-MM-dd HH:mm"><source>YYYY-MM-dd HH:mm</source><translation>yyyy-MM-dd HH:mm</translation></message>
     <message id="Dai"><source>Dai</source><translation>第</translation></message>
     <message id="Kou"><source>Kou</source><translation>項</translation></message>
     <message id="Gou"><source>Gou</source><translation>号</translation></message>

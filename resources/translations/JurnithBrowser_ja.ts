@@ -154,6 +154,17 @@
     <message id="Close"><source>Close</source><translation>閉じる</translation></message>
     <message id="Range Save Error"><source>Range Save Error</source><translation>検索範囲を保存できませんでした。</translation></message>
     <message id="Move Error %@ MyCategory"><source>Move Error %@ MyCategory</source><translation>フォルダ「%@」をそこへ移動できませんでした。</translation></message>
+    <message id="Remove"><source>Remove</source><translation>削除</translation></message>
+    <message id="RemoveAll"><source>RemoveAll</source><translation>すべて削除</translation></message>
+    <message id="Remove History"><source>Remove History</source><translation>履歴の削除</translation></message>
+    <message id="Remove History Message"><source>Remove History Message</source><translation>履歴を削除します。削除した履歴は元に戻せません。</translation></message>
+    <message id="Remove Bookmark"><source>Remove Bookmark</source><translation>ブックマークの削除</translation></message>
+    <message id="Remove Bookmark Message"><source>Remove Bookmark Message</source><translation>ブックマークを削除します。削除したブックマークは元に戻せません。</translation></message>
+    <message id="Remove Note"><source>Remove Note</source><translation>メモの削除</translation></message>
+    <message id="Remove Note Message"><source>Remove Note Message</source><translation>メモを削除します。削除したメモは元に戻せません。</translation></message>
+    <message id="Remove Marker"><source>Remove Marker</source><translation>マーカーの削除</translation></message>
+    <message id="Remove Marker Message"><source>Remove Marker Message</source><translation>マーカーを削除します。削除したマーカーは元に戻せません。</translation></message>
+    <message id="YYYY-MM-dd HH:mm"><source>YYYY-MM-dd HH:mm</source><translation>yyyy-MM-dd HH:mm</translation></message>
     <message id="Dai"><source>Dai</source><translation>第</translation></message>
     <message id="Kou"><source>Kou</source><translation>項</translation></message>
     <message id="Gou"><source>Gou</source><translation>号</translation></message>
