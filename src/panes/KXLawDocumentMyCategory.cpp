@@ -52,14 +52,7 @@ KXLawDocumentMyCategory::KXLawDocumentMyCategory(QWidget *parent)
         buttons->addWidget(button);
     leftBox->addLayout(buttons);
 
-    previewTable_->setModel(previewModel_);
-    previewTable_->setItemDelegate(new RunPaintingDelegate(previewTable_));
-    previewTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    previewTable_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    previewTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    previewTable_->verticalHeader()->hide();
-    previewTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    previewTable_->horizontalHeader()->setStretchLastSection(true);
+    setUpPreviewTable(previewTable_, previewModel_);
 
     auto *results = new QWidget(this);
     auto *resultBox = new QVBoxLayout(results);

@@ -78,14 +78,7 @@ KXLawDocumentSearch::KXLawDocumentSearch(QWidget *parent)
 
     previewTable_ = new QTableView(this);
     previewModel_ = new PreviewTableModel(previewArray_, this);
-    previewTable_->setModel(previewModel_);
-    previewTable_->setItemDelegate(new RunPaintingDelegate(previewTable_));
-    previewTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    previewTable_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    previewTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    previewTable_->verticalHeader()->hide();
-    previewTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    previewTable_->horizontalHeader()->setStretchLastSection(true);
+    setUpPreviewTable(previewTable_, previewModel_);
 
     auto *tables = new QSplitter(Qt::Vertical, this);
     tables->addWidget(resultTable_);

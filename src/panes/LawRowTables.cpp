@@ -8,6 +8,7 @@
 #include "PaneHost.h"
 #include "PaneRecordKeys.h"
 #include "ResultComparators.h"
+#include "RunPaintingDelegate.h"
 #include "TextRuns.h"
 #include "ViewerRecord.h"
 #include "platform/LawRecordKeys.h"
@@ -19,6 +20,18 @@
 #include <algorithm>
 
 namespace jurnith {
+
+void setUpPreviewTable(QTableView *previewTable, QAbstractItemModel *model)
+{
+    previewTable->setModel(model);
+    previewTable->setItemDelegate(new RunPaintingDelegate(previewTable));
+    previewTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    previewTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    previewTable->verticalHeader()->hide();
+    previewTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    previewTable->horizontalHeader()->setStretchLastSection(true);
+}
 
 QVariant lawRowCell(const KXLawDocumentBase &pane, const QVariantMap &record, const QString &column,
                     int role)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QAbstractItemModel;
 class QAbstractItemView;
 class QTableView;
 
@@ -15,6 +16,10 @@ namespace jurnith {
 class ColumnManager;
 class PaneHost;
 class KXLawDocumentBase;
+
+// Sets up a preview table of provision rows: painted runs, rows selected whole (several at once),
+// no editing, no row header.
+void setUpPreviewTable(QTableView *previewTable, QAbstractItemModel *model);
 
 // A law row's cell of a column: check box, two-line name, title number, dates, law type.
 QVariant lawRowCell(const KXLawDocumentBase &pane, const QVariantMap &record, const QString &column,
