@@ -8,7 +8,6 @@
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
 #include "platform/AppFolders.h"
-#include "platform/DefaultFonts.h"
 #include "platform/DistributedNotificationCenter.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
@@ -28,7 +27,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <optional>
 
 namespace jurnith {
 
