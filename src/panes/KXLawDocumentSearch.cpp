@@ -564,9 +564,8 @@ void KXLawDocumentSearch::sortColumn(int index)
         return;
     const QString identifier = column->identifier;
     std::atomic<int> *state = columnStatusFor(identifier);
-    const bool sortable = identifier == u"horeName" || identifier == u"horeType"
-        || identifier == u"pubDate" || identifier == u"lastDate";
-    if (!sortable || !state) {
+    // The law number column keeps the order of the rows.
+    if (!state || identifier == u"titleNo") {
         reloadResultTable();
         return;
     }
@@ -586,8 +585,8 @@ void KXLawDocumentSearch::sortColumn(int index)
 
 void KXLawDocumentSearch::nonMarkExceptColumn(const QString &identifier)
 {
-    for (const char *other : { "horeName", "titleNo", "horeType", "pubDate", "lastDate" }) {
-        const QString otherId = QLatin1String(other);
+    for (const QStringView other : ColumnsWithStatus) {
+        const QString otherId = other.toString();
         std::atomic<int> *state = columnStatusFor(otherId);
         if (otherId == identifier || state->load() < ColumnState::Descending)
             continue;
