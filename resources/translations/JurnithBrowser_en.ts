@@ -124,5 +124,7 @@
     <message id="toolBar"><source>toolBar</source><translation>Toolbar</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>Some laws were not added</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d law(s) could not be added to the folder.</translation></message>
+    <message id="OnlineHelp"><source>OnlineHelp</source><translation>help/en/index.html</translation></message>
+    <message id="InfoHelpMAS"><source>InfoHelpMAS</source><translation>help/en/about.html</translation></message>
 </context>
 </TS>
