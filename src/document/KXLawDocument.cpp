@@ -1,6 +1,7 @@
 // KXLawDocument: one browser window with its search tab, its law tabs and its two law connections.
 #include "KXLawDocument.h"
 
+#include "SavedLawTab.h"
 #include "SearchModes.h"
 #include "SegmentedControl.h"
 #include "db/LawSql.h"
@@ -408,6 +409,18 @@ void KXLawDocument::tabViewDidSelect(int index)
         return;
     setWindowTitle(searchDetailTabView_->tabText(index));
     updateFileMenu();
+    // A reopened tab's page is built once the selection has shown, so that the window (and a
+    // click on the tab) answers at once.
+    if (auto *saved = qobject_cast<SavedLawTab *>(searchDetailTabView_->widget(index))) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, saved = QPointer<SavedLawTab>(saved)] {
+                const int at = saved ? searchDetailTabView_->indexOf(saved) : -1;
+                if (at > 0 && searchDetailTabView_->currentIndex() == at)
+                    buildSavedTab(at);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void KXLawDocument::openDB()
