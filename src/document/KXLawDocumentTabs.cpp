@@ -82,8 +82,11 @@ void KXLawDocument::adjustNewDoc(const QVariantMap &record)
         if (record.contains(ANCHOR))
             viewerAt(searchDetailTabView_, searchDetailTabView_->currentIndex())
                 ->jumpAnchor(record.value(ANCHOR).toString());
-        addHistory(
-            { { HORE_ID, QVariant::fromValue<qint64>(horeID) }, { ANCHOR, record.value(ANCHOR) } });
+        // A record without an anchor gives a history record without one.
+        QVariantMap entry { { HORE_ID, QVariant::fromValue<qint64>(horeID) } };
+        if (record.contains(ANCHOR))
+            entry.insert(ANCHOR, record.value(ANCHOR));
+        addHistory(entry);
         return;
     }
     openRecordInNewTab(record, horeID);
