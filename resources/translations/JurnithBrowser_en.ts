@@ -126,5 +126,27 @@
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d law(s) could not be added to the folder.</translation></message>
     <message id="OnlineHelp"><source>OnlineHelp</source><translation>help/en/index.html</translation></message>
     <message id="InfoHelpMAS"><source>InfoHelpMAS</source><translation>help/en/about.html</translation></message>
+    <message id="Dai"><source>Dai</source><translation>第</translation></message>
+    <message id="Kou"><source>Kou</source><translation>項</translation></message>
+    <message id="Gou"><source>Gou</source><translation>号</translation></message>
+    <message id="No"><source>No</source><translation>の</translation></message>
+    <message id="KanNumber"><source>KanNumber</source><translation>〇一二三四五六七八九</translation></message>
+    <message id="ArabicNumber"><source>ArabicNumber</source><translation>０１２３４５６７８９</translation></message>
+    <message id="KanJyu"><source>KanJyu</source><translation>十</translation></message>
+    <message id="KanHyaku"><source>KanHyaku</source><translation>百</translation></message>
+    <message id="KanSen"><source>KanSen</source><translation>千</translation></message>
+    <message id="KanGroupUnit"><source>KanGroupUnit</source><translation>万億兆京</translation></message>
+    <message id="TitleNoSho"><source>TitleNoSho</source><translation>章</translation></message>
+    <message id="TitleNoJyo"><source>TitleNoJyo</source><translation>条</translation></message>
+    <message id="TitleNoMaegaki"><source>TitleNoMaegaki</source><translation>前文</translation></message>
+    <message id="TitleNoMokuji"><source>TitleNoMokuji</source><translation>目次</translation></message>
+    <message id="SearchFailed"><source>SearchFailed</source><translation>The search could not be completed.</translation></message>
+    <message id="UserDBNotWritable %@"><source>UserDBNotWritable %@</source><translation>The user database %@ or its folder cannot be written. History, bookmarks, notes, markers and folders will not be kept.</translation></message>
+    <message id="UserDBOlderLayout %@"><source>UserDBOlderLayout %@</source><translation>The user database %@ has an older layout that lacks columns it needs. History, bookmarks, notes, markers and folders will not be kept.</translation></message>
+    <message id="UserDBDamaged %@"><source>UserDBDamaged %@</source><translation>The user database %@ is damaged. History, bookmarks, notes, markers and folders will not be kept; restore it from a backup.</translation></message>
+    <message id="UserFolderAlertTitle"><source>UserFolderAlertTitle</source><translation>The user folder cannot be made</translation></message>
+    <message id="UserFolderFallback %@"><source>UserFolderFallback %@</source><translation>The folder Documents/Kestrion/LAW cannot be made. History, bookmarks, notes, markers and folders are kept in %@ instead.</translation></message>
+    <message id="LawDataAlertTitle"><source>LawDataAlertTitle</source><translation>No law data</translation></message>
+    <message id="LawDataUnusable %@ %@"><source>LawDataUnusable %@ %@</source><translation>No readable law data was found in %@. Laws cannot be searched or shown. Set HoreDB in %@ to the folder of the law data and start again.</translation></message>
 </context>
 </TS>

@@ -126,5 +126,27 @@
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d 件の法令を追加できませんでした。</translation></message>
     <message id="OnlineHelp"><source>OnlineHelp</source><translation>help/ja/index.html</translation></message>
     <message id="InfoHelpMAS"><source>InfoHelpMAS</source><translation>help/ja/about.html</translation></message>
+    <message id="Dai"><source>Dai</source><translation>第</translation></message>
+    <message id="Kou"><source>Kou</source><translation>項</translation></message>
+    <message id="Gou"><source>Gou</source><translation>号</translation></message>
+    <message id="No"><source>No</source><translation>の</translation></message>
+    <message id="KanNumber"><source>KanNumber</source><translation>〇一二三四五六七八九</translation></message>
+    <message id="ArabicNumber"><source>ArabicNumber</source><translation>０１２３４５６７８９</translation></message>
+    <message id="KanJyu"><source>KanJyu</source><translation>十</translation></message>
+    <message id="KanHyaku"><source>KanHyaku</source><translation>百</translation></message>
+    <message id="KanSen"><source>KanSen</source><translation>千</translation></message>
+    <message id="KanGroupUnit"><source>KanGroupUnit</source><translation>万億兆京</translation></message>
+    <message id="TitleNoSho"><source>TitleNoSho</source><translation>章</translation></message>
+    <message id="TitleNoJyo"><source>TitleNoJyo</source><translation>条</translation></message>
+    <message id="TitleNoMaegaki"><source>TitleNoMaegaki</source><translation>前文</translation></message>
+    <message id="TitleNoMokuji"><source>TitleNoMokuji</source><translation>目次</translation></message>
+    <message id="SearchFailed"><source>SearchFailed</source><translation>検索を最後まで行えませんでした。</translation></message>
+    <message id="UserDBNotWritable %@"><source>UserDBNotWritable %@</source><translation>ユーザーデータベース %@ またはそのフォルダに書き込めません。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="UserDBOlderLayout %@"><source>UserDBOlderLayout %@</source><translation>ユーザーデータベース %@ は古い形式で、必要な列がありません。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="UserDBDamaged %@"><source>UserDBDamaged %@</source><translation>ユーザーデータベース %@ は壊れています。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。バックアップから復元してください。</translation></message>
+    <message id="UserFolderAlertTitle"><source>UserFolderAlertTitle</source><translation>ユーザーフォルダを作れません</translation></message>
+    <message id="UserFolderFallback %@"><source>UserFolderFallback %@</source><translation>フォルダ Documents/Kestrion/LAW を作れません。履歴、しおり、メモ、マーカー、マイカテゴリは代わりに %@ に保存されます。</translation></message>
+    <message id="LawDataAlertTitle"><source>LawDataAlertTitle</source><translation>法令データがありません</translation></message>
+    <message id="LawDataUnusable %@ %@"><source>LawDataUnusable %@ %@</source><translation>%@ に読める法令データがありません。法令の検索も表示もできません。%@ の HoreDB に法令データのフォルダを指定して、起動し直してください。</translation></message>
 </context>
 </TS>

@@ -1,7 +1,9 @@
 // JurnithBrowser: the law library browser.
 #include "app/KXLawAppController.h"
 #include "platform/AppFolders.h"
+#include "platform/AppVersion.h"
 #include "platform/Localized.h"
+#include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -18,8 +20,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrion"));
     QCoreApplication::setApplicationName(QStringLiteral("JurnithBrowser"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(jurnith::ApplicationVersion));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(jurnith::DesktopFileName));
     QApplication app(argc, argv);
-    jurnith::installTranslations(app, QLocale().uiLanguages());
+    const QString language = jurnith::installTranslations(app, QLocale().uiLanguages());
+    jurnith::installQtTranslations(app, language);
 
     // Before anything touches the cache folder or the user database: a running instance keeps
     // them, and only shows its window.
@@ -46,6 +51,10 @@ int main(int argc, char *argv[])
                      &jurnith::KXLawAppController::showMainWindow);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller,
                      &jurnith::KXLawAppController::applicationShouldTerminate);
+    // A logout or kill quits as the menu does: the windows save their state first.
+    jurnith::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &jurnith::QuitSignals::quitRequested, &controller,
+                     &jurnith::KXLawAppController::terminate);
     controller.applicationWillFinishLaunching();
     controller.newDocument();
     controller.applicationDidFinishLaunching();

@@ -60,6 +60,10 @@ public:
     int transaction(bool begin);
 
     // ---- folders (t_favo_info) ----
+    // Whether a folder may carry the title: a title never holds the ":" that joins the keys, or
+    // removing folder "x" would also take a sibling "x:y". addMyCategory and renameCurrent
+    // refuse any other title and write nothing.
+    static bool isFolderTitle(std::string_view title);
     bool makeMyCategory();
     bool procMyCategory(std::string &hierarchy, std::string &belong, std::string &title, int &order,
                         int &searchf, int &searchs, int &searchn);
@@ -109,8 +113,10 @@ public:
     bool appendToHistory(std::int64_t horeId, std::string_view nameFull, std::int64_t time,
                          std::string_view anchor);
     bool removeAtIndexFromHistory(int index);
-    // Keeps the newest maxCount entries and deletes the others.
-    bool trimHistory(int maxCount);
+    // Keeps the newest maxCount entries by time and deletes the others. A time ahead of now
+    // (seconds since 1970) counts as now, so entries dated in the future cannot push out the
+    // visit just added; among equal times the later added is the newer.
+    bool trimHistory(int maxCount, std::int64_t now);
     int removeAllHistory();
 
     // ---- notes (t_note) ----
@@ -179,6 +185,9 @@ private:
     static const ListTable MarkerTable;
     static const ListTable BookmarkTable;
 
+    // Renumbers the notes, markers and bookmarks 1..n in their listed order where a file holds
+    // repeated orders, gaps or orders below 1 (run once when the file is opened).
+    bool repairOrders();
     // The shared operations of the three ordered lists.
     int countItem(const ListTable &table);
     int orderItemWithIndex(const ListTable &table, int index);

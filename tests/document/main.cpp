@@ -1,6 +1,7 @@
 // Test main of the document window tests: a QApplication and settings of their own, away from the
 // user's.
 #include "platform/Localized.h"
+#include "support/qt/TestLocale.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,6 +12,7 @@
 
 int main(int argc, char **argv)
 {
+    jurnith::applyTestLocale();
     QTemporaryDir settingsFolder;
     // One screen of a common desktop size, so that a window of the default size fits on it.
     const QString screens = settingsFolder.filePath(QStringLiteral("screens.json"));
