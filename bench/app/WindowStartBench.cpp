@@ -10,11 +10,13 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 using namespace jurnith;
@@ -49,6 +51,8 @@ QList<qint64> largestLaws(const QString &lawData, int count)
     return ids;
 }
 
+// Arguments: 0 no saved tabs, 1 the five largest laws saved, 2 the same with every saved tab's
+// page built before the window shows (what a start without the deferred build would cost).
 void BM_WindowStart(benchmark::State &state)
 {
     const QString folder = syntheticFolder();
@@ -65,6 +69,10 @@ void BM_WindowStart(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         auto window = std::make_unique<KXLawDocument>();
+        if (state.range(0) == 2) {
+            for (int index = 1; index < window->searchDetailTabView()->count(); ++index)
+                window->buildSavedTab(index);
+        }
         window->show();
         window->repaint();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
@@ -76,8 +84,8 @@ void BM_WindowStart(benchmark::State &state)
     }
 }
 BENCHMARK(BM_WindowStart)
-    ->ArgName("fiveLargestSaved")
-    ->DenseRange(0, 1)
+    ->ArgName("saved")
+    ->DenseRange(0, 2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
@@ -89,6 +97,9 @@ BENCHMARK(BM_WindowStart)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The built tabs start the web engine, which refuses to run as root without this switch.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     // Settings of their own, away from the user's; the law data is the synthetic library.
     QTemporaryDir settingsFolder;
     qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
