@@ -1,5 +1,6 @@
 // Window start on the synthetic library: a window that reopens the five largest laws as saved tabs,
 // beside one that reopens none, each constructed, shown and painted once.
+#include "db/LawGlobals.h"
 #include "document/KXLawDocument.h"
 #include "platform/UserDefaults.h"
 
@@ -106,9 +107,12 @@ int main(int argc, char **argv)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     QApplication app(argc, argv);
-    if (const QString folder = syntheticFolder(); !folder.isEmpty())
+    if (const QString folder = syntheticFolder(); !folder.isEmpty()) {
         QSettings(QSettings::IniFormat, QSettings::UserScope, "Kestrion", "JurnithBrowser")
             .setValue("HoreDB", folder + "/HoreDB");
+        // The laws' own databases, as the application's start sets them.
+        gHoreDbPath = (folder + "/HoreDB").toStdString();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
