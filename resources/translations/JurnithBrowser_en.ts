@@ -124,6 +124,8 @@
     <message id="toolBar"><source>toolBar</source><translation>Toolbar</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>Some laws were not added</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d law(s) could not be added to the folder.</translation></message>
+    <message id="OnlineHelp"><source>OnlineHelp</source><translation>help/en/index.html</translation></message>
+    <message id="InfoHelpMAS"><source>InfoHelpMAS</source><translation>help/en/about.html</translation></message>
     <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>Update</translation></message>
     <message id="downloadDidFinish"><source>downloadDidFinish</source><translation>The download is complete. Press Install to start the update; the application will quit.</translation></message>
     <message id="downloadDidFail"><source>downloadDidFail</source><translation>The download failed.

@@ -124,6 +124,8 @@
     <message id="toolBar"><source>toolBar</source><translation>ツールバー</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>マイカテゴリに追加できなかった法令があります</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d 件の法令を追加できませんでした。</translation></message>
+    <message id="OnlineHelp"><source>OnlineHelp</source><translation>help/ja/index.html</translation></message>
+    <message id="InfoHelpMAS"><source>InfoHelpMAS</source><translation>help/ja/about.html</translation></message>
     <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>アップデート</translation></message>
     <message id="downloadDidFinish"><source>downloadDidFinish</source><translation>ダウンロードが完了しました。「インストール」を押すとアップデートを始めます。アプリケーションは終了します。</translation></message>
     <message id="downloadDidFail"><source>downloadDidFail</source><translation>ダウンロードできませんでした。
