@@ -31,6 +31,12 @@ bool LawKanpouSql::isOpen() const
     return query_.connection().isOpen();
 }
 
+void LawKanpouSql::interruptSQL()
+{
+    // Deliberately without the lock: it stops a statement another thread is running.
+    query_.connection().interrupt();
+}
+
 bool LawKanpouSql::makeKanpou(std::string_view word, int kind)
 {
     const QueryGuard lock(query_.mutex());

@@ -45,6 +45,8 @@ public:
     bool initSQL(const std::string &path);
     void terminateSQL();
     bool isOpen() const;
+    // Stops the statement another thread is running on this object (a cancelled search).
+    void interruptSQL();
 
     [[nodiscard]] QueryGuard guard() { return query_.guard(); }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 using namespace jurnith;
@@ -180,4 +181,18 @@ TEST_F(LawKanpouSqlTest, TextKindsAndPeriod)
     KanpouKind kind;
     EXPECT_FALSE(sql.horeType(kind));
     EXPECT_EQ(sql.horePeriodDate(), std::nullopt);
+}
+
+TEST_F(LawKanpouSqlTest, InterruptEndsARunningSearchAsAFailure)
+{
+    auto lock = sql.guard();
+    ASSERT_TRUE(sql.makeKanpou("租税", 0));
+    KanpouRecord record;
+    ASSERT_TRUE(sql.procKanpou(record));
+    // From another thread, as a cancel comes, while this thread holds the sequence.
+    std::thread([this] { sql.interruptSQL(); }).join();
+    EXPECT_FALSE(sql.procKanpou(record));
+    EXPECT_TRUE(sql.hasFailed(LawKanpouSql::SlotKanpou)) << "an interrupt is not the end of rows";
+    sql.clearKanpou();
+    EXPECT_EQ(kanpou(sql, "租税", 0).size(), 3u) << "the next search runs in full";
 }
