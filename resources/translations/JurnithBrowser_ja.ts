@@ -124,5 +124,18 @@
     <message id="toolBar"><source>toolBar</source><translation>ツールバー</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>マイカテゴリに追加できなかった法令があります</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d 件の法令を追加できませんでした。</translation></message>
+    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;&lt;html lang=&quot;ja&quot;&gt;&lt;head&gt;&lt;meta charset=&quot;utf-8&quot;&gt;</translation></message>
+    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;link rel=&quot;stylesheet&quot; type=&quot;text/css&quot; href=&quot;KXLawBrowser.css&quot;&gt;&lt;style&gt;body { margin: 12px 16px; line-height: 1.7; }img { max-width: 100%; }&lt;/style&gt;&lt;/head&gt;&lt;body&gt;</translation></message>
+    <message id="KanpouName"><source>KanpouName</source><translation>号</translation></message>
+    <message id="KanpouTitle"><source>KanpouTitle</source><translation>件名</translation></message>
+    <message id="KanpouDate"><source>KanpouDate</source><translation>発行日</translation></message>
+    <message id="KanpouKindAll"><source>KanpouKindAll</source><translation>すべての官報</translation></message>
+    <message id="KanpouKindGougai"><source>KanpouKindGougai</source><translation>号外</translation></message>
+    <message id="KanpouKindHonshi"><source>KanpouKindHonshi</source><translation>本紙</translation></message>
+    <message id="HaishiKindAll"><source>HaishiKindAll</source><translation>すべての廃止種別</translation></message>
+    <message id="HaishiType"><source>HaishiType</source><translation>廃止</translation></message>
+    <message id="SikkouType"><source>SikkouType</source><translation>失効</translation></message>
+    <message id="SoushitsuType"><source>SoushitsuType</source><translation>効力喪失</translation></message>
+    <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>この改正の本文を読み出せませんでした。</translation></message>
 </context>
 </TS>

@@ -43,15 +43,6 @@ namespace jurnith {
 
 namespace {
 
-struct LawTypeItem
-{
-    int tag;
-    const char *key;
-};
-constexpr LawTypeItem kLawTypeItems[] = {
-    { 0, "TypeAll" },  { 1, "TypeHouritsu" }, { 2, "TypeSeirei" }, { 3, "Fushourei" },
-    { 4, "Jyouyaku" }, { 5, "Kunrei" },       { 6, "Kokuji" },     { 7, "Sankousiryo" },
-};
 constexpr const char *kEraKeys[] = { "Meiji", "Taisho", "Showa", "Heisei", "Reiwa" };
 
 int selectedTag(const QComboBox *popup)
@@ -389,14 +380,8 @@ QVariant KXLawDocumentSearch::resultCell(int row, const QString &column, int rol
             return record.value(HORE_CHECK).toBool() ? Qt::Checked : Qt::Unchecked;
         return {};
     }
-    if (column == u"horeName") {
-        if (role != TextRunsRole && role != Qt::DisplayRole)
-            return {};
-        const TextRunList runs = tableViewHoreNamePubDesc(record);
-        if (role == Qt::DisplayRole)
-            return plainTextOfRuns(runs);
-        return QVariant::fromValue(runs);
-    }
+    if (column == u"horeName")
+        return runsCell(role, [&] { return tableViewHoreNamePubDesc(record); });
     if (role != Qt::DisplayRole)
         return {};
     if (column == u"titleNo")

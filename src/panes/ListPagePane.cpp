@@ -1,0 +1,202 @@
+// ListPagePane: a search pane whose result rows each show a stored page: the query field, find
+// button and result table on the left, the page of the selected row on the right.
+#include "ListPagePane.h"
+
+#include "document/KXLawDocument.h"
+#include "platform/Localized.h"
+#include "platform/PageFile.h"
+#include "viewer/KXLawWebPage.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include <memory>
+
+namespace jurnith {
+
+ListPagePane::ListPagePane(QWidget *parent)
+    : KXLawDocumentBase(parent, Layout::BySubclass)
+{
+    auto *left = new QWidget(this);
+    auto *leftBox = new QVBoxLayout(left);
+    leftBox->setContentsMargins(4, 4, 4, 4);
+    queryField_ = new QLineEdit(left);
+    queryField_->setClearButtonEnabled(true);
+    queryField_->setPlaceholderText(localized("QueryPlaceholder"));
+    connect(queryField_, &QLineEdit::returnPressed, this, [this] { actionFind(); });
+    auto *queryRow = new QHBoxLayout;
+    queryRow->addWidget(queryField_, 1);
+    queryRow->addWidget(queryButton_);
+    leftBox->addLayout(queryRow);
+    optionBox_ = new QVBoxLayout;
+    leftBox->addLayout(optionBox_);
+    leftBox->addWidget(resultTable_, 1);
+    left->setFixedWidth(LeftSideWidth);
+
+    pageArea_ = new QWidget(this);
+    auto *pageBox = new QVBoxLayout(pageArea_);
+    pageBox->setContentsMargins(0, 0, 0, 0);
+
+    splitView_ = new QSplitter(Qt::Horizontal, this);
+    splitView_->addWidget(left);
+    splitView_->addWidget(pageArea_);
+    splitView_->setCollapsible(0, false);
+    splitView_->setStretchFactor(0, 0);
+    splitView_->setStretchFactor(1, 1);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(splitView_);
+
+    for (QWidget *hidden :
+         { static_cast<QWidget *>(addMyCategoryButton_), static_cast<QWidget *>(bunruiButton_),
+           static_cast<QWidget *>(myCategoryButton_), static_cast<QWidget *>(rangeBunruiRadio_),
+           static_cast<QWidget *>(rangeMyCategoryRadio_) })
+        hidden->hide();
+
+    worker().setInterruptHook([this] { interrupt_.interrupt(); });
+    connect(resultTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectionChanged(); });
+}
+
+void ListPagePane::useOwnModel(QAbstractItemModel *model)
+{
+    resultTable_->selectionModel()->disconnect(this);
+    resultTable_->setModel(model);
+    connect(resultTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectionChanged(); });
+}
+
+ListPagePane::~ListPagePane()
+{
+    cancelAndJoinWorker();
+}
+
+void ListPagePane::actionFind()
+{
+    if (flagThread()) {
+        clearFlagThread();
+        return;
+    }
+    // A cancelled search is still winding down: no second worker.
+    if (runningThread())
+        return;
+
+    showSearching();
+    resultTable_->clearSelection();
+    resultArray_.clear();
+    reloadResultTableView();
+    queryButtonCanel(true);
+    Search search = prepareSearch();
+    const quint64 generation = ++generation_;
+    struct Outcome
+    {
+        QList<QVariantMap> rows;
+        bool completed = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    worker().start(
+        [this, search = std::move(search), outcome] {
+            if (search)
+                outcome->rows = search(worker().flag(), interrupt_);
+            // Read before the worker's end clears it: set means the search ran to its end.
+            outcome->completed = worker().flag().load();
+        },
+        [this, outcome, generation] {
+            // The pane joins its worker before it goes, so the queued call finds it.
+            QMetaObject::invokeMethod(
+                this,
+                [this, outcome, generation] {
+                    finishSearch(std::move(outcome->rows), outcome->completed, generation);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void ListPagePane::finishSearch(QList<QVariantMap> rows, bool completed, quint64 generation)
+{
+    if (generation != generation_)
+        return;
+    const int count = int(rows.size());
+    resultTable_->clearSelection();
+    resultArray_ = std::move(rows);
+    reloadResultTableView();
+    showSearchEnded(count, completed);
+    queryButtonCanel(false);
+    emit searchFinished(count, completed);
+}
+
+void ListPagePane::reloadResultTableView()
+{
+    reloadResultTable();
+}
+
+void ListPagePane::selectionChanged()
+{
+    const QModelIndexList rows = resultTable_->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const int row = rows.first().row();
+    if (row >= 0 && row < resultArray_.size())
+        showRow(resultArray_.at(row));
+}
+
+void ListPagePane::showSearching()
+{
+    KXLawDocument *document = parentDoc();
+    if (!document)
+        return;
+    document->showStatusMessage(localized("Searching..."));
+    // Busy: the search has no steps to count.
+    document->statusIndicator()->setRange(0, 0);
+    document->statusIndicator()->show();
+}
+
+void ListPagePane::showSearchEnded(int count, bool completed)
+{
+    KXLawDocument *document = parentDoc();
+    if (!document)
+        return;
+    document->statusIndicator()->hide();
+    if (completed)
+        document->showStatusCount(count);
+    else
+        document->showStatusMessage(QString());
+}
+
+ListPagePane::PageOutcome ListPagePane::presentPage(const QString &path,
+                                                    const std::optional<QString> &page)
+{
+    if (!page)
+        return PageOutcome::NoText;
+    if (!writePageFile(path, *page)) {
+        qWarning().noquote() << QStringLiteral("%1 create error").arg(path);
+        if (pageView_)
+            pageView_->setHtml(QString());
+        return PageOutcome::WriteFailed;
+    }
+    emit pageWritten(path);
+    makePageView()->load(QUrl::fromLocalFile(path));
+    return PageOutcome::Shown;
+}
+
+QWebEngineView *ListPagePane::makePageView()
+{
+    if (pageView_)
+        return pageView_;
+    pageView_ = new QWebEngineView(pageArea_);
+    // Stored texts carry links; the page refuses to follow them, as a law page does.
+    pageView_->setPage(new KXLawWebPage(pageView_));
+    pageArea_->layout()->addWidget(pageView_);
+    return pageView_;
+}
+
+} // namespace jurnith
