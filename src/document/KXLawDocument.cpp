@@ -3,19 +3,22 @@
 
 #include "SearchModes.h"
 #include "SegmentedControl.h"
-#include "SheetDialog.h"
-#include "app/AppGlobals.h"
-#include "app/KXLawAppController.h"
-#include "app/KXLawHistoryBookmarkController.h"
 #include "db/LawSql.h"
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentBase.h"
+#include "panes/KXLawDocumentHaishi.h"
+#include "panes/KXLawDocumentKanpou.h"
+#include "panes/KXLawDocumentMishikou.h"
 #include "panes/KXLawDocumentSearch.h"
 #include "panes/KXLawDocumentTitle.h"
 #include "platform/AppFolders.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
+#include "platform/SheetDialog.h"
 #include "platform/UserDefaults.h"
+#include "services/AppGlobals.h"
+#include "services/AppServices.h"
+#include "services/KXLawHistoryBookmarkController.h"
 #include "viewer/KXLawColorFilterView.h"
 #include "viewer/KXLawDetailController.h"
 
@@ -104,13 +107,6 @@ void forgetSplitViews(QWidget *page)
 
 } // namespace
 
-QString KXLawDocument::horeBaseDatabasePath()
-{
-    if (gAppController)
-        return gAppController->lawDatabasePaths().horeSql;
-    return AppFolders::lawDataFolder() + QStringLiteral("/hore_base.db");
-}
-
 KXLawDocument::KXLawDocument(QWidget *parent)
     : QMainWindow(parent)
 {
@@ -130,6 +126,8 @@ KXLawDocument::~KXLawDocument()
     for (int index = 1; index < searchDetailTabView_->count(); ++index)
         forgetSplitViews(searchDetailTabView_->widget(index));
     stopPaneWorkers();
+    for (KXLawDocumentBase *pane : panes())
+        pane->setParentDoc(nullptr);
     closeConnections();
     if (gCurrentDocument == this)
         gCurrentDocument = nullptr;
@@ -255,9 +253,9 @@ void KXLawDocument::buildSearchContent()
     docTitleController_ = new KXLawDocumentTitle(searchTabView_);
     docKeywordController_ = new KXLawDocumentSearch(searchTabView_);
     docNumberController_ = makeBase();
-    docKanpouController_ = makeBase();
-    docMishikouController_ = makeBase();
-    docHaishiController_ = makeBase();
+    docKanpouController_ = new KXLawDocumentKanpou(searchTabView_);
+    docMishikouController_ = new KXLawDocumentMishikou(searchTabView_);
+    docHaishiController_ = new KXLawDocumentHaishi(searchTabView_);
     docMyCategoryController_ = makeBase();
     docBookmarkController_ = makeBase();
     docHistoryController_ = makeBase();
@@ -523,7 +521,7 @@ void KXLawDocument::tabViewDidSelect(int index)
 
 void KXLawDocument::openDB()
 {
-    const QString path = horeBaseDatabasePath();
+    const QString path = AppServices::horeBaseDatabasePath();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     // Workers of the panes may run statements on these objects; they end first.
@@ -637,6 +635,12 @@ void KXLawDocument::showStatusMessage(const QString &text)
 void KXLawDocument::showStatusCount(qint64 count)
 {
     statusField_->setText(localizedFormat("Search result %d item.", { count }));
+}
+
+void KXLawDocument::showBusyIndicator(bool busy)
+{
+    statusIndicator_->setRange(0, 0);
+    statusIndicator_->setVisible(busy);
 }
 
 void KXLawDocument::buttonControl(bool enabled)
@@ -909,10 +913,7 @@ void KXLawDocument::buildToolbar()
         toolbarItems_[i] = action;
     }
     toolbar->addSeparator();
-    connect(toolbarItems_[0], &QAction::triggered, this, [] {
-        if (gAppController)
-            gAppController->preferencesAction();
-    });
+    connect(toolbarItems_[0], &QAction::triggered, this, &KXLawDocument::preferencesRequested);
     connect(toolbarItems_[1], &QAction::triggered, this, &KXLawDocument::printDocument);
     connect(toolbarItems_[2], &QAction::triggered, this, &KXLawDocument::showHelp);
     auto validate = [this] {

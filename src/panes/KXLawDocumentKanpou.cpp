@@ -5,10 +5,9 @@
 #include "KanpouTableModel.h"
 #include "ListPages.h"
 #include "ListSearchWorkers.h"
-#include "app/AppGlobals.h"
-#include "app/KXLawAppController.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
+#include "services/AppServices.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -38,7 +37,7 @@ LawKanpouSql *KXLawDocumentKanpou::kanpouSql() const
 {
     if (kanpouSql_)
         return kanpouSql_;
-    return gAppController ? gAppController->kanpouSql() : nullptr;
+    return AppServices::current() ? AppServices::current()->kanpouSql() : nullptr;
 }
 
 void KXLawDocumentKanpou::findKanpou(const QString &query)

@@ -5,12 +5,11 @@
 #include "KXLawDocumentSearch.h"
 #include "ListPages.h"
 #include "ListSearchWorkers.h"
+#include "PaneHost.h"
 #include "TextRuns.h"
-#include "app/AppGlobals.h"
-#include "app/KXLawAppController.h"
-#include "document/KXLawDocument.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
+#include "services/AppServices.h"
 
 namespace jurnith {
 
@@ -18,7 +17,7 @@ LawSql *LawListPagePane::searchSql() const
 {
     if (lawSql_)
         return lawSql_;
-    return gAppController ? gAppController->lawSql() : nullptr;
+    return AppServices::current() ? AppServices::current()->lawSql() : nullptr;
 }
 
 LawSql *LawListPagePane::pageSql() const

@@ -2,7 +2,7 @@
 // button and result table on the left, the page of the selected row on the right.
 #include "ListPagePane.h"
 
-#include "document/KXLawDocument.h"
+#include "PaneHost.h"
 #include "platform/Localized.h"
 #include "platform/PageFile.h"
 #include "viewer/KXLawWebPage.h"
@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -151,25 +150,24 @@ void ListPagePane::selectionChanged()
 
 void ListPagePane::showSearching()
 {
-    KXLawDocument *document = parentDoc();
-    if (!document)
+    PaneHost *host = parentDoc();
+    if (!host)
         return;
-    document->showStatusMessage(localized("Searching..."));
+    host->showStatusMessage(localized("Searching..."));
     // Busy: the search has no steps to count.
-    document->statusIndicator()->setRange(0, 0);
-    document->statusIndicator()->show();
+    host->showBusyIndicator(true);
 }
 
 void ListPagePane::showSearchEnded(int count, bool completed)
 {
-    KXLawDocument *document = parentDoc();
-    if (!document)
+    PaneHost *host = parentDoc();
+    if (!host)
         return;
-    document->statusIndicator()->hide();
+    host->showBusyIndicator(false);
     if (completed)
-        document->showStatusCount(count);
+        host->showStatusCount(count);
     else
-        document->showStatusMessage(QString());
+        host->showStatusMessage(QString());
 }
 
 ListPagePane::PageOutcome ListPagePane::presentPage(const QString &path,

@@ -2,11 +2,11 @@
 // page head, style and footer.
 #include "ListPages.h"
 
-#include "app/AppGlobals.h"
 #include "db/LawSearchRows.h"
 #include "platform/AppFolders.h"
 #include "platform/Localized.h"
 #include "platform/PageFile.h"
+#include "services/AppGlobals.h"
 
 namespace jurnith {
 

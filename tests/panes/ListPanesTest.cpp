@@ -1,6 +1,5 @@
 // The gazette, repealed and not-yet-in-force panes over the sample library: searches, kinds,
 // masks, the pages of their rows, and cancelling.
-#include "app/AppGlobals.h"
 #include "db/LawKanpouSql.h"
 #include "db/LawSearchRows.h"
 #include "db/LawSql.h"
@@ -11,6 +10,7 @@
 #include "panes/ListSearchWorkers.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
+#include "services/AppGlobals.h"
 
 #include <QApplication>
 #include <QComboBox>
