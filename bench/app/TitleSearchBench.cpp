@@ -1,5 +1,6 @@
 // The title search end to end through the pane's worker on the synthetic library, beside the bare
 // statement: query in, sorted rows handed to the main thread.
+#include "OffscreenBenchMain.h"
 #include "db/LawSearchRows.h"
 #include "db/LawSql.h"
 #include "panes/ColumnStatus.h"
@@ -20,21 +21,12 @@ using namespace jurnith;
 
 namespace {
 
-std::string syntheticBase()
-{
-    const char *folder = std::getenv("JB_SYNTHETIC_DIR");
-    if (!folder)
-        return {};
-    const std::string path = std::string(folder) + "/HoreDB/hore_base.db";
-    return QFileInfo::exists(QString::fromStdString(path)) ? path : std::string();
-}
-
 // The queries of the runs: no words (every law), one common word, two words.
 const char *const kQueries[] = { "", "整備", "整備 関する" };
 
 void BM_TitleSearchThroughThePane(benchmark::State &state)
 {
-    const std::string path = syntheticBase();
+    const std::string path = syntheticLibraryFile("HoreDB/hore_base.db");
     if (path.empty()) {
         state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library");
         return;
@@ -73,7 +65,7 @@ BENCHMARK(BM_TitleSearchThroughThePane)
 
 void BM_TitleSearchBareStatement(benchmark::State &state)
 {
-    const std::string path = syntheticBase();
+    const std::string path = syntheticLibraryFile("HoreDB/hore_base.db");
     if (path.empty()) {
         state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library");
         return;
@@ -112,10 +104,5 @@ BENCHMARK(BM_TitleSearchBareStatement)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }
