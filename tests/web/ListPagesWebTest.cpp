@@ -1,5 +1,6 @@
 // The pages of the gazette pane and of multi-record tabs in a real web engine page: images found
 // through folder addresses, a failed write, and which tabs have a vertical copy.
+#include "WebPageWait.h"
 #include "app/KXLawAppController.h"
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
@@ -29,33 +30,13 @@ constexpr qint64 LivestockLaw = 326020000016600007;
 constexpr qint64 LawWithImage = 405020000006100016; // record 7 shows an image
 constexpr qint64 GazetteWithCapitalImageTag = 3;
 
-QVariant runScript(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    QDeadlineTimer deadline(20000);
-    while (!done && !deadline.hasExpired())
-        QTest::qWait(5);
-    return result;
-}
-
 // Whether every image of the page was read (waits for the images to settle).
 bool imagesShown(QWebEnginePage *page)
 {
     const QString script
         = QStringLiteral("Array.from(document.images).length > 0 && Array.from(document.images)"
                          ".every(function (i) { return i.complete && i.naturalWidth > 0; })");
-    QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
-        if (runScript(page, script).toBool())
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
+    return waitUntil([&] { return runScript(page, script).toBool(); });
 }
 
 class ListPagesWebTest : public testing::Test
