@@ -425,9 +425,11 @@ TEST(SampleLibrary, SyntheticLibraryIsConsistent)
     const auto named
         = rows(gazette, "SELECT f_name_sub FROM t_kanpou ORDER BY f_rec_id DESC LIMIT 1");
     ASSERT_EQ(named.size(), 1u);
+    const std::string nameTerm = " WHERE '" + named.front().front() + "' LIKE '%' || f_name || '%'";
     EXPECT_GE(count(base,
-                    "SELECT COUNT(*) FROM t_hore WHERE '" + named.front().front()
-                        + "' LIKE '%' || f_name || '%'"),
+                    "SELECT (SELECT COUNT(*) FROM t_hore" + nameTerm
+                        + ") + (SELECT COUNT(*) FROM t_miseko" + nameTerm
+                        + ") + (SELECT COUNT(*) FROM t_haishi" + nameTerm + ")"),
               1);
 
     // A second run writes over the first.
