@@ -137,5 +137,20 @@
     <message id="SikkouType"><source>SikkouType</source><translation>Lapsed</translation></message>
     <message id="SoushitsuType"><source>SoushitsuType</source><translation>Ceased to have effect</translation></message>
     <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>The text of this revision could not be read.</translation></message>
+    <message id="Dai"><source>Dai</source><translation>第</translation></message>
+    <message id="Kou"><source>Kou</source><translation>項</translation></message>
+    <message id="Gou"><source>Gou</source><translation>号</translation></message>
+    <message id="No"><source>No</source><translation>の</translation></message>
+    <message id="KanNumber"><source>KanNumber</source><translation>〇一二三四五六七八九</translation></message>
+    <message id="ArabicNumber"><source>ArabicNumber</source><translation>０１２３４５６７８９</translation></message>
+    <message id="KanJyu"><source>KanJyu</source><translation>十</translation></message>
+    <message id="KanHyaku"><source>KanHyaku</source><translation>百</translation></message>
+    <message id="KanSen"><source>KanSen</source><translation>千</translation></message>
+    <message id="KanGroupUnit"><source>KanGroupUnit</source><translation>万億兆京</translation></message>
+    <message id="TitleNoSho"><source>TitleNoSho</source><translation>章</translation></message>
+    <message id="TitleNoJyo"><source>TitleNoJyo</source><translation>条</translation></message>
+    <message id="TitleNoMaegaki"><source>TitleNoMaegaki</source><translation>前文</translation></message>
+    <message id="TitleNoMokuji"><source>TitleNoMokuji</source><translation>目次</translation></message>
+    <message id="SearchFailed"><source>SearchFailed</source><translation>The search could not be completed.</translation></message>
 </context>
 </TS>

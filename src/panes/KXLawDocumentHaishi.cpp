@@ -54,7 +54,7 @@ ListPagePane::Search KXLawDocumentHaishi::prepareSearch()
         return {};
     return [sql, query = queryField()->text(), typeTag = typePopup_->currentData().toInt(),
             kindTag = haishiTypePopup_->currentData().toInt()](const std::atomic<bool> &flagThread,
-                                                               SequenceInterrupt &interrupt) {
+                                                               QueryInterruptTarget &interrupt) {
         return ListSearch::haishi(*sql, query, typeTag, kindTag, flagThread, interrupt);
     };
 }

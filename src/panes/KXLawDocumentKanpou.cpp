@@ -63,7 +63,7 @@ ListPagePane::Search KXLawDocumentKanpou::prepareSearch()
         return {};
     const int kind = kanpouKindForTag(typePopup_->currentData().toInt());
     return [sql, query = query_, kind](const std::atomic<bool> &flagThread,
-                                       SequenceInterrupt &interrupt) {
+                                       QueryInterruptTarget &interrupt) {
         return ListSearch::kanpou(*sql, query, kind, flagThread, interrupt);
     };
 }

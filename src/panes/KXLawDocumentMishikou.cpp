@@ -20,7 +20,7 @@ ListPagePane::Search KXLawDocumentMishikou::prepareSearch()
     if (!sql)
         return {};
     return [sql, query = queryField()->text()](const std::atomic<bool> &flagThread,
-                                               SequenceInterrupt &interrupt) {
+                                               QueryInterruptTarget &interrupt) {
         return ListSearch::mishikou(*sql, query, flagThread, interrupt);
     };
 }

@@ -96,41 +96,35 @@ void ListPagePane::actionFind()
     queryButtonCanel(true);
     Search search = prepareSearch();
     const quint64 generation = ++generation_;
-    struct Outcome
-    {
-        QList<QVariantMap> rows;
-        bool completed = false;
-    };
-    auto outcome = std::make_shared<Outcome>();
+    auto result = std::make_shared<ListSearchResult>();
     worker().start(
-        [this, search = std::move(search), outcome] {
+        [this, search = std::move(search), result] {
             if (search)
-                outcome->rows = search(worker().flag(), interrupt_);
-            // Read before the worker's end clears it: set means the search ran to its end.
-            outcome->completed = worker().flag().load();
+                *result = search(worker().flag(), interrupt_);
+            // Read before the worker's end clears it: a cleared flag means the search was
+            // cancelled, even when its last row had come.
+            if (!worker().flag().load())
+                result->outcome = ListSearchResult::Outcome::Cancelled;
         },
-        [this, outcome, generation] {
+        [this, result, generation] {
             // The pane joins its worker before it goes, so the queued call finds it.
             QMetaObject::invokeMethod(
-                this,
-                [this, outcome, generation] {
-                    finishSearch(std::move(outcome->rows), outcome->completed, generation);
-                },
+                this, [this, result, generation] { finishSearch(std::move(*result), generation); },
                 Qt::QueuedConnection);
         });
 }
 
-void ListPagePane::finishSearch(QList<QVariantMap> rows, bool completed, quint64 generation)
+void ListPagePane::finishSearch(ListSearchResult result, quint64 generation)
 {
     if (generation != generation_)
         return;
-    const int count = int(rows.size());
+    const int count = int(result.rows.size());
     resultTable_->clearSelection();
-    resultArray_ = std::move(rows);
+    resultArray_ = std::move(result.rows);
     reloadResultTableView();
-    showSearchEnded(count, completed);
+    showSearchEnded(count, result.outcome);
     queryButtonCanel(false);
-    emit searchFinished(count, completed);
+    emit searchFinished(count, result.outcome == ListSearchResult::Outcome::Complete);
 }
 
 void ListPagePane::reloadResultTableView()
@@ -158,16 +152,24 @@ void ListPagePane::showSearching()
     host->showBusyIndicator(true);
 }
 
-void ListPagePane::showSearchEnded(int count, bool completed)
+void ListPagePane::showSearchEnded(int count, ListSearchResult::Outcome outcome)
 {
     PaneHost *host = parentDoc();
     if (!host)
         return;
     host->showBusyIndicator(false);
-    if (completed)
+    switch (outcome) {
+    case ListSearchResult::Outcome::Complete:
         host->showStatusCount(count);
-    else
+        break;
+    case ListSearchResult::Outcome::Cancelled:
         host->showStatusMessage(QString());
+        break;
+    case ListSearchResult::Outcome::Failed:
+        // Rows of a search that failed are never reported as its count.
+        host->showStatusMessage(localized("SearchFailed"));
+        break;
+    }
 }
 
 ListPagePane::PageOutcome ListPagePane::presentPage(const QString &path,

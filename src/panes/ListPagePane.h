@@ -3,7 +3,8 @@
 #pragma once
 
 #include "KXLawDocumentBase.h"
-#include "SequenceInterrupt.h"
+#include "ListSearchWorkers.h"
+#include "db/QueryInterruptTarget.h"
 
 #include <QList>
 #include <QString>
@@ -47,7 +48,7 @@ public:
     enum class PageOutcome { Shown, NoText, WriteFailed };
 
 signals:
-    // The worker's rows are in the table; completed is false for a cancelled search.
+    // The worker's rows are in the table; completed is false for a cancelled or failed search.
     void searchFinished(int count, bool completed);
     // A page file was written and is being loaded.
     void pageWritten(const QString &path);
@@ -59,8 +60,8 @@ protected:
 
     // The search as the worker runs it, with every value it needs read on the main thread now;
     // an empty function when there is nothing to search (no rows).
-    using Search = std::function<QList<QVariantMap>(const std::atomic<bool> &flagThread,
-                                                    SequenceInterrupt &interrupt)>;
+    using Search = std::function<ListSearchResult(const std::atomic<bool> &flagThread,
+                                                  QueryInterruptTarget &interrupt)>;
     virtual Search prepareSearch() = 0;
     // A row of the result table was selected.
     virtual void showRow(const QVariantMap &row) = 0;
@@ -74,10 +75,10 @@ protected:
     QList<QVariantMap> resultArray_;
 
 private:
-    void finishSearch(QList<QVariantMap> rows, bool completed, quint64 generation);
+    void finishSearch(ListSearchResult result, quint64 generation);
     void selectionChanged();
     void showSearching();
-    void showSearchEnded(int count, bool completed);
+    void showSearchEnded(int count, ListSearchResult::Outcome outcome);
     QWebEngineView *makePageView();
 
     QLineEdit *queryField_ = nullptr;
@@ -85,7 +86,7 @@ private:
     QVBoxLayout *optionBox_ = nullptr;
     QWidget *pageArea_ = nullptr;
     QWebEngineView *pageView_ = nullptr;
-    SequenceInterrupt interrupt_;
+    QueryInterruptTarget interrupt_;
     quint64 generation_ = 0;
 };
 

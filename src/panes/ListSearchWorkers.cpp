@@ -3,9 +3,9 @@
 #include "ListSearchWorkers.h"
 
 #include "SearchOptions.h"
-#include "SequenceInterrupt.h"
 #include "db/LawKanpouSql.h"
 #include "db/LawSql.h"
+#include "db/QueryInterruptTarget.h"
 #include "platform/LawRecordKeys.h"
 
 #include <string>
@@ -54,35 +54,46 @@ HaishiKind haishiKindForTag(int tag)
 
 namespace {
 
+using Outcome = ListSearchResult::Outcome;
+
 // One make/proc/clear sequence with the object's guard held and the cancel aimed at it: a row
-// per step, until the rows end or the flag is cleared.
+// per step, until the rows end or the flag is cleared. A closed object gives no rows; only a
+// statement that could not be made on an open one, or a step that failed, is a failure.
 template<class Sql, class Row, class Make, class ToMap>
-QList<QVariantMap> collect(Sql &sql, const std::atomic<bool> &flagThread,
-                           SequenceInterrupt &interrupt, Make make, bool (Sql::*proc)(Row &),
-                           void (Sql::*clear)(), ToMap toMap)
+ListSearchResult collect(Sql &sql, const std::atomic<bool> &flagThread,
+                         QueryInterruptTarget &interrupt, Make make, bool (Sql::*proc)(Row &),
+                         typename Sql::Slot slot, void (Sql::*clear)(), ToMap toMap)
 {
-    QList<QVariantMap> rows;
-    auto lock = sql.guard();
-    const auto aim = interrupt.aimAt(sql);
-    if (flagThread.load() && make()) {
+    ListSearchResult result;
+    const QueryGuard lock = sql.guard();
+    interrupt.aim(sql, lock);
+    const bool made = flagThread.load() && make();
+    if (made) {
         Row row;
         while (flagThread.load() && (sql.*proc)(row))
-            rows.append(toMap(row));
+            result.rows.append(toMap(row));
     }
+    const bool failed = made ? sql.hasFailed(slot) : sql.isOpen() && flagThread.load();
     (sql.*clear)();
-    return rows;
+    interrupt.clear();
+    // An interrupt is a cancel, whether it stopped a step or came between two statements.
+    if (lock.wasInterrupted() || !flagThread.load())
+        result.outcome = Outcome::Cancelled;
+    else if (failed)
+        result.outcome = Outcome::Failed;
+    return result;
 }
 
 } // namespace
 
-QList<QVariantMap> ListSearch::kanpou(LawKanpouSql &sql, const QString &query, int kind,
-                                      const std::atomic<bool> &flagThread,
-                                      SequenceInterrupt &interrupt)
+ListSearchResult ListSearch::kanpou(LawKanpouSql &sql, const QString &query, int kind,
+                                    const std::atomic<bool> &flagThread,
+                                    QueryInterruptTarget &interrupt)
 {
     const std::string word = query.toStdString();
     return collect(
         sql, flagThread, interrupt, [&] { return sql.makeKanpou(word, kind); },
-        &LawKanpouSql::procKanpou, &LawKanpouSql::clearKanpou,
+        &LawKanpouSql::procKanpou, LawKanpouSql::SlotKanpou, &LawKanpouSql::clearKanpou,
         [](const KanpouRecord &record) {
             return QVariantMap {
                 { REC_ID, qint64(record.recId) },
@@ -93,9 +104,9 @@ QList<QVariantMap> ListSearch::kanpou(LawKanpouSql &sql, const QString &query, i
         });
 }
 
-QList<QVariantMap> ListSearch::haishi(LawSql &sql, const QString &query, int typeTag, int kindTag,
-                                      const std::atomic<bool> &flagThread,
-                                      SequenceInterrupt &interrupt)
+ListSearchResult ListSearch::haishi(LawSql &sql, const QString &query, int typeTag, int kindTag,
+                                    const std::atomic<bool> &flagThread,
+                                    QueryInterruptTarget &interrupt)
 {
     const std::uint32_t mask = haishiMaskForTag(typeTag);
     if (mask == 0)
@@ -105,7 +116,7 @@ QList<QVariantMap> ListSearch::haishi(LawSql &sql, const QString &query, int typ
     return collect(
         sql, flagThread, interrupt,
         [&] { return sql.makeHaishiSearchStatement(mask, kind, words); }, &LawSql::procHaishiSearch,
-        &LawSql::clearHaishiStatement,
+        LawSql::SlotHaishiSearch, &LawSql::clearHaishiStatement,
         [](const LawHaishiRow &row) {
             return QVariantMap {
                 { HORE_ID, fromUtf8(row.horeId) },        { CLMN_TYPE, quint32(row.horeType) },
@@ -115,14 +126,14 @@ QList<QVariantMap> ListSearch::haishi(LawSql &sql, const QString &query, int typ
         });
 }
 
-QList<QVariantMap> ListSearch::mishikou(LawSql &sql, const QString &query,
-                                        const std::atomic<bool> &flagThread,
-                                        SequenceInterrupt &interrupt)
+ListSearchResult ListSearch::mishikou(LawSql &sql, const QString &query,
+                                      const std::atomic<bool> &flagThread,
+                                      QueryInterruptTarget &interrupt)
 {
     const std::string words = query.toStdString();
     return collect(
         sql, flagThread, interrupt, [&] { return sql.makeMishikouSearchStatement(words); },
-        &LawSql::procMishikouSearch, &LawSql::clearMishikouStatement,
+        &LawSql::procMishikouSearch, LawSql::SlotMishikouSearch, &LawSql::clearMishikouStatement,
         [](const LawMishikouRow &row) {
             return QVariantMap {
                 { HORE_ID, fromUtf8(row.horeId) },   { CLMN_TYPE, quint32(row.horeType) },

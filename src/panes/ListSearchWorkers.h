@@ -16,7 +16,7 @@ namespace jurnith {
 
 class LawKanpouSql;
 class LawSql;
-class SequenceInterrupt;
+class QueryInterruptTarget;
 
 // Keys of a gazette row besides REC_ID and CLMN_TYPE (which holds the entry's title there).
 inline const QString KANPOU_TITLE = QStringLiteral("kanpouTitle");
@@ -33,20 +33,29 @@ int kanpouKindForTag(int tag);
 std::uint32_t haishiMaskForTag(int tag);
 HaishiKind haishiKindForTag(int tag);
 
+// The rows found and how the search ended: a cancelled or failed search keeps the rows it found
+// but is not reported as complete.
+struct ListSearchResult
+{
+    enum class Outcome { Complete, Cancelled, Failed };
+    QList<QVariantMap> rows;
+    Outcome outcome = Outcome::Complete;
+};
+
 // Each search answers the rows found in the database's order. It checks flagThread between rows
 // and stops, keeping the rows found, when it is cleared; interrupt is aimed at its statement
 // while it runs, so a cancel also ends a long step.
 struct ListSearch
 {
-    static QList<QVariantMap> kanpou(LawKanpouSql &sql, const QString &query, int kind,
+    static ListSearchResult kanpou(LawKanpouSql &sql, const QString &query, int kind,
+                                   const std::atomic<bool> &flagThread,
+                                   QueryInterruptTarget &interrupt);
+    static ListSearchResult haishi(LawSql &sql, const QString &query, int typeTag, int kindTag,
+                                   const std::atomic<bool> &flagThread,
+                                   QueryInterruptTarget &interrupt);
+    static ListSearchResult mishikou(LawSql &sql, const QString &query,
                                      const std::atomic<bool> &flagThread,
-                                     SequenceInterrupt &interrupt);
-    static QList<QVariantMap> haishi(LawSql &sql, const QString &query, int typeTag, int kindTag,
-                                     const std::atomic<bool> &flagThread,
-                                     SequenceInterrupt &interrupt);
-    static QList<QVariantMap> mishikou(LawSql &sql, const QString &query,
-                                       const std::atomic<bool> &flagThread,
-                                       SequenceInterrupt &interrupt);
+                                     QueryInterruptTarget &interrupt);
 };
 
 // The stored HTML of one entry; nothing when the statement cannot be prepared or no row comes.

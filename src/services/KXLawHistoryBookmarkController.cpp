@@ -2,8 +2,8 @@
 #include "KXLawHistoryBookmarkController.h"
 
 #include "AppGlobals.h"
+#include "LocalizedTitleNumbers.h"
 #include "db/LawUserDBSql.h"
-#include "db/TitleNumberText.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
@@ -86,7 +86,7 @@ QString KXLawHistoryBookmarkController::bookmarkTitle(const QString &titleNo,
     QString title = titleNo;
     if (subNo) {
         title += localized("OneSpace");
-        title += text(TitleNumberText::convertSubTitleNo(subNo->toStdString()));
+        title += text(localizedTitleNumberText().convertSubTitleNo(subNo->toStdString()));
     }
     return title;
 }

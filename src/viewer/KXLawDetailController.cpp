@@ -17,7 +17,6 @@
 #include "db/LawDetailSql.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
-#include "db/TitleNumberText.h"
 #include "panes/RunPaintingDelegate.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
@@ -27,6 +26,7 @@
 #include "services/AppGlobals.h"
 #include "services/AppServices.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "services/LocalizedTitleNumbers.h"
 #include "services/PreferenceSettings.h"
 
 #include <QDateTime>
@@ -692,7 +692,7 @@ void KXLawDetailController::storeMarker(int patNumber, const QString &selected,
         return;
     }
     const std::optional<std::string> titleNo
-        = TitleNumberText::createTitleNoFromAnchor(place->anchor.toStdString());
+        = localizedTitleNumberText().createTitleNoFromAnchor(place->anchor.toStdString());
     const int colour = (patNumber >= 1 && patNumber <= 6) ? patNumber - 1 : 0;
     {
         auto lock = userSql->guard();
@@ -889,7 +889,7 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
             if (!subNo.isEmpty())
                 titleText += localized("OneSpace")
                     + QString::fromStdString(
-                                 TitleNumberText::convertSubTitleNo(subNo.toStdString()));
+                                 localizedTitleNumberText().convertSubTitleNo(subNo.toStdString()));
         }
         const std::string note = addEditNoteTextView_->toPlainText().toStdString();
         if (userSql) {

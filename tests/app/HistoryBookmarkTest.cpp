@@ -206,7 +206,7 @@ TEST_F(HistoryBookmarkTest, TheLongFormBuildsTheTitle)
                                     QStringLiteral("m2"), QStringLiteral("1:3:2")));
     EXPECT_EQ(service.bookmarkAtIndex(1)->value(TITLE_NO).toString(), QStringLiteral("第三条"));
     const QString expected = QStringLiteral("第三条") + QStringLiteral("\u3000")
-        + QString::fromStdString(TitleNumberText::convertSubTitleNo("2:3"));
+        + QString::fromStdString(TitleNumberText().convertSubTitleNo("2:3"));
     EXPECT_EQ(service.bookmarkAtIndex(0)->value(TITLE_NO).toString(), expected);
     EXPECT_EQ(service.bookmarkAtIndex(0)->value(ANCHOR).toString(), QStringLiteral("1:3:2"));
     EXPECT_EQ(service.bookmarkAtIndex(0)->value(HORE_MEMO).toString(), QStringLiteral("m2"));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -183,16 +184,36 @@ TEST_F(LawKanpouSqlTest, TextKindsAndPeriod)
     EXPECT_EQ(sql.horePeriodDate(), std::nullopt);
 }
 
+TEST(LawKanpouSql, AWordBeyondThePatternLimitIsRefused)
+{
+    LawFixture fixture;
+    LawKanpouSql sql;
+    ASSERT_TRUE(sql.initSQL(fixture.createDatabase(LawSchema::Kind::Kanpou)));
+    const std::string word(100 * 1024, 'a');
+    EXPECT_FALSE(sql.makeKanpou(word, 0));
+    EXPECT_FALSE(sql.hasFailed(LawKanpouSql::SlotKanpou)) << "refused before any statement";
+    EXPECT_TRUE(kanpou(sql, word.substr(0, LawKanpouSql::ResultBufferSize - 3), 0).empty());
+}
+
 TEST_F(LawKanpouSqlTest, InterruptEndsARunningSearchAsAFailure)
 {
-    auto lock = sql.guard();
-    ASSERT_TRUE(sql.makeKanpou("租税", 0));
-    KanpouRecord record;
-    ASSERT_TRUE(sql.procKanpou(record));
-    // From another thread, as a cancel comes, while this thread holds the sequence.
-    std::thread([this] { sql.interruptSQL(); }).join();
-    EXPECT_FALSE(sql.procKanpou(record));
-    EXPECT_TRUE(sql.hasFailed(LawKanpouSql::SlotKanpou)) << "an interrupt is not the end of rows";
-    sql.clearKanpou();
+    QuerySequence ended = 0;
+    {
+        auto lock = sql.guard();
+        ended = lock.sequence();
+        ASSERT_TRUE(sql.makeKanpou("租税", 0));
+        KanpouRecord record;
+        ASSERT_TRUE(sql.procKanpou(record));
+        // From another thread, as a cancel comes, while this thread holds the sequence.
+        bool sent = false;
+        std::thread([&] { sent = sql.interruptSQL(lock.sequence()); }).join();
+        EXPECT_TRUE(sent);
+        EXPECT_FALSE(sql.procKanpou(record));
+        EXPECT_TRUE(sql.hasFailed(LawKanpouSql::SlotKanpou))
+            << "an interrupt is not the end of rows";
+        sql.clearKanpou();
+    }
+    // Aimed at the sequence that ended, a late cancel reaches no later search.
+    EXPECT_FALSE(sql.interruptSQL(ended));
     EXPECT_EQ(kanpou(sql, "租税", 0).size(), 3u) << "the next search runs in full";
 }

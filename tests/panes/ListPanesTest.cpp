@@ -1,5 +1,6 @@
 // The gazette, repealed and not-yet-in-force panes over the sample library: searches, kinds,
 // masks, the pages of their rows, and cancelling.
+#include "RecordingHost.h"
 #include "db/LawKanpouSql.h"
 #include "db/LawSearchRows.h"
 #include "db/LawSql.h"
@@ -312,6 +313,31 @@ TEST_F(ListPanesTest, CancelThenSearchLeavesOneWorkerRunning)
         EXPECT_EQ(pane->queryButton()->text(), localized("Search"));
         EXPECT_FALSE(search(*pane, "").isEmpty()) << "a new search runs afterwards";
     }
+}
+
+TEST_F(ListPanesTest, TheStatusLineTellsTheCountOrAFailure)
+{
+    RecordingHost host;
+    host.law = &law;
+    mishikouPane.setParentDoc(&host);
+    const qsizetype found = search(mishikouPane, "").size();
+    EXPECT_EQ(host.messages, QStringList { localized("Searching...") });
+    EXPECT_EQ(host.counts, QList<qint64> { found });
+    EXPECT_EQ(host.busyStates, (QList<bool> { true, false })) << "busy while the search runs";
+
+    // A table the database lacks: the statement cannot be made on an open object.
+    LawSql gazetteAsLaw;
+    ASSERT_TRUE(gazetteAsLaw.initSQL(kKanpou));
+    mishikouPane.setLawSql(&gazetteAsLaw);
+    host.messages.clear();
+    QSignalSpy finished(&mishikouPane, &ListPagePane::searchFinished);
+    mishikouPane.actionFind();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_FALSE(finished.first().at(1).toBool());
+    EXPECT_EQ(host.messages,
+              (QStringList { localized("Searching..."), localized("SearchFailed") }));
+    EXPECT_EQ(host.counts.size(), 1) << "no count for a failed search";
+    mishikouPane.setParentDoc(nullptr);
 }
 
 } // namespace
