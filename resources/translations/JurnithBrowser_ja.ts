@@ -126,7 +126,7 @@
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d 件の法令を追加できませんでした。</translation></message>
     <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;&lt;html lang=&quot;ja&quot;&gt;&lt;head&gt;&lt;meta charset=&quot;utf-8&quot;&gt;</translation></message>
     <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;link rel=&quot;stylesheet&quot; type=&quot;text/css&quot; href=&quot;KXLawBrowser.css&quot;&gt;&lt;style&gt;body { margin: 12px 16px; line-height: 1.7; }img { max-width: 100%; }&lt;/style&gt;&lt;/head&gt;&lt;body&gt;</translation></message>
-    <message id="KanpouName"><source>KanpouName</source><translation>号</translation></message>
+    <message id="KanpouName"><source>KanpouName</source><translation>掲載号</translation></message>
     <message id="KanpouTitle"><source>KanpouTitle</source><translation>件名</translation></message>
     <message id="KanpouDate"><source>KanpouDate</source><translation>発行日</translation></message>
     <message id="KanpouKindAll"><source>KanpouKindAll</source><translation>すべての官報</translation></message>
