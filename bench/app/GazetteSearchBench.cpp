@@ -1,6 +1,6 @@
 // The gazette search through its pane on the synthetic library's large gazette: a whole search,
 // and a search cancelled while it runs, timed from the cancel until its worker ended.
-#include "OffscreenBenchMain.h"
+#include "SyntheticLibrary.h"
 #include "db/LawKanpouSql.h"
 #include "panes/KXLawDocumentKanpou.h"
 
@@ -31,7 +31,7 @@ struct GazettePane
 
     bool open(benchmark::State &state)
     {
-        const std::string path = syntheticLibraryFile("KanpouDB/hore_kanpou.db");
+        const std::string path = bench::syntheticFile("KanpouDB/hore_kanpou.db");
         if (path.empty()) {
             state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library");
             return false;
@@ -108,5 +108,5 @@ BENCHMARK(BM_GazetteSearchCancelled)
 
 int main(int argc, char **argv)
 {
-    return runOffscreenBenchmarks(argc, argv);
+    return bench::runOffscreen(argc, argv);
 }

@@ -1,10 +1,11 @@
 // The title search end to end through the pane's worker on the synthetic library, beside the bare
 // statement: query in, sorted rows handed to the main thread.
-#include "OffscreenBenchMain.h"
 #include "db/LawSearchRows.h"
 #include "db/LawSql.h"
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentTitle.h"
+
+#include "SyntheticLibrary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 using namespace jurnith;
+using jurnith::bench::syntheticBase;
 
 namespace {
 
@@ -26,7 +28,7 @@ const char *const kQueries[] = { "", "整備", "整備 関する" };
 
 void BM_TitleSearchThroughThePane(benchmark::State &state)
 {
-    const std::string path = syntheticLibraryFile("HoreDB/hore_base.db");
+    const std::string path = syntheticBase();
     if (path.empty()) {
         state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library");
         return;
@@ -65,7 +67,7 @@ BENCHMARK(BM_TitleSearchThroughThePane)
 
 void BM_TitleSearchBareStatement(benchmark::State &state)
 {
-    const std::string path = syntheticLibraryFile("HoreDB/hore_base.db");
+    const std::string path = syntheticBase();
     if (path.empty()) {
         state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library");
         return;
@@ -104,5 +106,5 @@ BENCHMARK(BM_TitleSearchBareStatement)
 
 int main(int argc, char **argv)
 {
-    return runOffscreenBenchmarks(argc, argv);
+    return jurnith::bench::runOffscreen(argc, argv);
 }

@@ -137,6 +137,17 @@
     <message id="SikkouType"><source>SikkouType</source><translation>Lapsed</translation></message>
     <message id="SoushitsuType"><source>SoushitsuType</source><translation>Ceased to have effect</translation></message>
     <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>The text of this revision could not be read.</translation></message>
+    <message id="Remove"><source>Remove</source><translation>Remove</translation></message>
+    <message id="RemoveAll"><source>RemoveAll</source><translation>Remove All</translation></message>
+    <message id="Remove History"><source>Remove History</source><translation>Remove history</translation></message>
+    <message id="Remove History Message"><source>Remove History Message</source><translation>The history will be removed. This cannot be undone.</translation></message>
+    <message id="Remove Bookmark"><source>Remove Bookmark</source><translation>Remove bookmarks</translation></message>
+    <message id="Remove Bookmark Message"><source>Remove Bookmark Message</source><translation>The bookmarks will be removed. This cannot be undone.</translation></message>
+    <message id="Remove Note"><source>Remove Note</source><translation>Remove notes</translation></message>
+    <message id="Remove Note Message"><source>Remove Note Message</source><translation>The notes will be removed. This cannot be undone.</translation></message>
+    <message id="Remove Marker"><source>Remove Marker</source><translation>Remove markers</translation></message>
+    <message id="Remove Marker Message"><source>Remove Marker Message</source><translation>The markers will be removed. This cannot be undone.</translation></message>
+    <message id="YYYY-MM-dd HH:mm"><source>YYYY-MM-dd HH:mm</source><translation>yyyy-MM-dd HH:mm</translation></message>
     <message id="Dai"><source>Dai</source><translation>第</translation></message>
     <message id="Kou"><source>Kou</source><translation>項</translation></message>
     <message id="Gou"><source>Gou</source><translation>号</translation></message>
@@ -152,5 +163,12 @@
     <message id="TitleNoMaegaki"><source>TitleNoMaegaki</source><translation>前文</translation></message>
     <message id="TitleNoMokuji"><source>TitleNoMokuji</source><translation>目次</translation></message>
     <message id="SearchFailed"><source>SearchFailed</source><translation>The search could not be completed.</translation></message>
+    <message id="UserDBNotWritable %@"><source>UserDBNotWritable %@</source><translation>The user database %@ or its folder cannot be written. History, bookmarks, notes, markers and folders will not be kept.</translation></message>
+    <message id="UserDBOlderLayout %@"><source>UserDBOlderLayout %@</source><translation>The user database %@ has an older layout that lacks columns it needs. History, bookmarks, notes, markers and folders will not be kept.</translation></message>
+    <message id="UserDBDamaged %@"><source>UserDBDamaged %@</source><translation>The user database %@ is damaged. History, bookmarks, notes, markers and folders will not be kept; restore it from a backup.</translation></message>
+    <message id="UserFolderAlertTitle"><source>UserFolderAlertTitle</source><translation>The user folder cannot be made</translation></message>
+    <message id="UserFolderFallback %@"><source>UserFolderFallback %@</source><translation>The folder Documents/Kestrion/LAW cannot be made. History, bookmarks, notes, markers and folders are kept in %@ instead.</translation></message>
+    <message id="LawDataAlertTitle"><source>LawDataAlertTitle</source><translation>No law data</translation></message>
+    <message id="LawDataUnusable %@ %@"><source>LawDataUnusable %@ %@</source><translation>No readable law data was found in %@. Laws cannot be searched or shown. Set HoreDB in %@ to the folder of the law data and start again.</translation></message>
 </context>
 </TS>

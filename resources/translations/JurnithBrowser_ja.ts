@@ -137,6 +137,17 @@
     <message id="SikkouType"><source>SikkouType</source><translation>失効</translation></message>
     <message id="SoushitsuType"><source>SoushitsuType</source><translation>効力喪失</translation></message>
     <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>この改正の本文を読み出せませんでした。</translation></message>
+    <message id="Remove"><source>Remove</source><translation>削除</translation></message>
+    <message id="RemoveAll"><source>RemoveAll</source><translation>すべて削除</translation></message>
+    <message id="Remove History"><source>Remove History</source><translation>履歴の削除</translation></message>
+    <message id="Remove History Message"><source>Remove History Message</source><translation>履歴を削除します。削除した履歴は元に戻せません。</translation></message>
+    <message id="Remove Bookmark"><source>Remove Bookmark</source><translation>ブックマークの削除</translation></message>
+    <message id="Remove Bookmark Message"><source>Remove Bookmark Message</source><translation>ブックマークを削除します。削除したブックマークは元に戻せません。</translation></message>
+    <message id="Remove Note"><source>Remove Note</source><translation>メモの削除</translation></message>
+    <message id="Remove Note Message"><source>Remove Note Message</source><translation>メモを削除します。削除したメモは元に戻せません。</translation></message>
+    <message id="Remove Marker"><source>Remove Marker</source><translation>マーカーの削除</translation></message>
+    <message id="Remove Marker Message"><source>Remove Marker Message</source><translation>マーカーを削除します。削除したマーカーは元に戻せません。</translation></message>
+    <message id="YYYY-MM-dd HH:mm"><source>YYYY-MM-dd HH:mm</source><translation>yyyy-MM-dd HH:mm</translation></message>
     <message id="Dai"><source>Dai</source><translation>第</translation></message>
     <message id="Kou"><source>Kou</source><translation>項</translation></message>
     <message id="Gou"><source>Gou</source><translation>号</translation></message>
@@ -152,5 +163,12 @@
     <message id="TitleNoMaegaki"><source>TitleNoMaegaki</source><translation>前文</translation></message>
     <message id="TitleNoMokuji"><source>TitleNoMokuji</source><translation>目次</translation></message>
     <message id="SearchFailed"><source>SearchFailed</source><translation>検索を最後まで行えませんでした。</translation></message>
+    <message id="UserDBNotWritable %@"><source>UserDBNotWritable %@</source><translation>ユーザーデータベース %@ またはそのフォルダに書き込めません。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="UserDBOlderLayout %@"><source>UserDBOlderLayout %@</source><translation>ユーザーデータベース %@ は古い形式で、必要な列がありません。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="UserDBDamaged %@"><source>UserDBDamaged %@</source><translation>ユーザーデータベース %@ は壊れています。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。バックアップから復元してください。</translation></message>
+    <message id="UserFolderAlertTitle"><source>UserFolderAlertTitle</source><translation>ユーザーフォルダを作れません</translation></message>
+    <message id="UserFolderFallback %@"><source>UserFolderFallback %@</source><translation>フォルダ Documents/Kestrion/LAW を作れません。履歴、しおり、メモ、マーカー、マイカテゴリは代わりに %@ に保存されます。</translation></message>
+    <message id="LawDataAlertTitle"><source>LawDataAlertTitle</source><translation>法令データがありません</translation></message>
+    <message id="LawDataUnusable %@ %@"><source>LawDataUnusable %@ %@</source><translation>%@ に読める法令データがありません。法令の検索も表示もできません。%@ の HoreDB に法令データのフォルダを指定して、起動し直してください。</translation></message>
 </context>
 </TS>

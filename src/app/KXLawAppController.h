@@ -1,6 +1,7 @@
 // KXLawAppController: the application object's controller, holder of the app-wide objects.
 #pragma once
 
+#include "LawLibraryCheck.h"
 #include "services/AppServices.h"
 #include "services/UserDatabaseFile.h"
 
@@ -67,7 +68,7 @@ public:
     // data (when present), the user database and the range defaults.
     void applicationWillFinishLaunching();
     // After the first window: the observers, the law data (when it was missing before), the
-    // stylesheets and the bookmark image; the alert for an unusable user database.
+    // stylesheets and the bookmark image; the alerts for the problems launching found.
     void applicationDidFinishLaunching();
     // Closes every window (they stop their workers and save their state), then the user
     // database. Runs once; later calls do nothing.
@@ -97,6 +98,8 @@ public:
     // Closes the user database (at quit, and around a restore of its file).
     void closeUserDB();
     UserDatabaseFile::Problem userDatabaseProblem() const { return userDatabaseProblem_; }
+    // Whether hore_base.db in the law-data folder could be read at start-up.
+    bool lawLibraryUsable() const { return lawLibrary_.usable; }
     // The receiver of the requests other applications send (text to search, link to open).
     DistributedNotificationCenter *distributedCenter() const { return distributedCenter_.get(); }
     KXLawPreferences *preferences() const { return preferences_.get(); }
@@ -111,7 +114,10 @@ private:
     void emptyCache();
     void openUserDatabase();
     void openAbbreviationStore();
-    void showUserDatabaseAlert();
+    // The problems found while launching, each once: the user folder in the home folder, an
+    // unusable user database, no usable law library.
+    void showStartupAlerts();
+    void showAlert(const QString &title, const QString &message);
     void connectNotifications();
 
     std::unique_ptr<KXLawGlobal> global_;
@@ -123,6 +129,8 @@ private:
     bool terminated_ = false;
 
     UserDatabaseFile::Problem userDatabaseProblem_ = UserDatabaseFile::Problem::None;
+    LawLibraryCheck::Check lawLibrary_;
+    bool userFolderFallback_ = false;
     std::unique_ptr<QTemporaryDir> temporaryFolder_;
     std::unique_ptr<KXLawPreferences> preferences_;
     std::unique_ptr<DistributedNotificationCenter> distributedCenter_;

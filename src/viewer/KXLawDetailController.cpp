@@ -18,6 +18,7 @@
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
 #include "panes/RunPaintingDelegate.h"
+#include "platform/DefaultFonts.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
@@ -78,8 +79,9 @@ QString pageHead()
 
 double normalFontSize()
 {
-    UserDefaults defaults;
-    return defaults.real(QStringLiteral("NormalFontSize"), 13.0);
+    const UserDefaults defaults;
+    return DefaultFonts::normalPointSize(
+        defaults.real(QStringLiteral("NormalFontSize"), DefaultFonts::NormalPointSize));
 }
 
 QVariantMap *indexSizeRecord(QSplitter *split)

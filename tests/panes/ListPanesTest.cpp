@@ -317,7 +317,7 @@ TEST_F(ListPanesTest, CancelThenSearchLeavesOneWorkerRunning)
 
 TEST_F(ListPanesTest, TheStatusLineTellsTheCountOrAFailure)
 {
-    RecordingHost host;
+    test::RecordingHost host;
     host.law = &law;
     mishikouPane.setParentDoc(&host);
     const qsizetype found = search(mishikouPane, "").size();

@@ -19,6 +19,8 @@ namespace {
 
 const std::string kSampleBase = JB_SAMPLE_DIR "/HoreDB/hore_base.db";
 
+using test::RecordingHost;
+
 class PaneWithStandInHost : public testing::Test
 {
 protected:

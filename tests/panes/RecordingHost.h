@@ -1,4 +1,4 @@
-// RecordingHost: a stand-in for the window a pane talks to, recording what the pane asks of it.
+// A stand-in host of the pane tests: it records every request and has no window unless given one.
 #pragma once
 
 #include "panes/PaneHost.h"
@@ -7,9 +7,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
-namespace jurnith {
+namespace jurnith::test {
 
-// Records every request; it has no window unless given one.
 class RecordingHost : public PaneHost
 {
 public:
@@ -30,12 +29,13 @@ public:
     {
         adjusted.append(record);
     }
-    std::int64_t selectColorPat() const override { return 99; }
+    std::int64_t selectColorPat() const override { return colourFilter; }
     void changeSearchTab(int) override { }
     void directSearchKeyword(const QString &) override { }
 
     QWidget *window = nullptr;
     LawSql *law = nullptr;
+    std::int64_t colourFilter = 99;
     QStringList messages;
     QList<qint64> counts;
     QList<bool> busyStates;
@@ -45,4 +45,4 @@ public:
     QList<QList<QVariantMap>> opened;
 };
 
-} // namespace jurnith
+} // namespace jurnith::test

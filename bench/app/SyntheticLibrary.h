@@ -1,4 +1,4 @@
-// What the widget benchmarks share: the synthetic library's files and a main() without a display.
+// What the benchmarks of the application share: the synthetic library and an offscreen main.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-namespace jurnith {
+namespace jurnith::bench {
 
-// A file of the synthetic library named by JB_SYNTHETIC_DIR; empty when there is none.
-inline std::string syntheticLibraryFile(const std::string &relative)
+// A file of the synthetic library that JB_SYNTHETIC_DIR names, or empty.
+inline std::string syntheticFile(const std::string &relative)
 {
     const char *folder = std::getenv("JB_SYNTHETIC_DIR");
     if (!folder)
@@ -21,8 +21,14 @@ inline std::string syntheticLibraryFile(const std::string &relative)
     return QFileInfo::exists(QString::fromStdString(path)) ? path : std::string();
 }
 
-// Runs the registered benchmarks with an offscreen application object.
-inline int runOffscreenBenchmarks(int argc, char **argv)
+// hore_base.db of the synthetic library, or empty.
+inline std::string syntheticBase()
+{
+    return syntheticFile("HoreDB/hore_base.db");
+}
+
+// Runs the benchmarks with an application object on the offscreen platform.
+inline int runOffscreen(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -32,4 +38,4 @@ inline int runOffscreenBenchmarks(int argc, char **argv)
     return 0;
 }
 
-} // namespace jurnith
+} // namespace jurnith::bench
