@@ -170,5 +170,6 @@
     <message id="UserFolderFallback %@"><source>UserFolderFallback %@</source><translation>The folder Documents/Kestrion/LAW cannot be made. History, bookmarks, notes, markers and folders are kept in %@ instead.</translation></message>
     <message id="LawDataAlertTitle"><source>LawDataAlertTitle</source><translation>No law data</translation></message>
     <message id="LawDataUnusable %@ %@"><source>LawDataUnusable %@ %@</source><translation>No readable law data was found in %@. Laws cannot be searched or shown. Set HoreDB in %@ to the folder of the law data and start again.</translation></message>
+    <message id="ListQueryPlaceholder"><source>ListQueryPlaceholder</source><translation>Words of the text</translation></message>
 </context>
 </TS>

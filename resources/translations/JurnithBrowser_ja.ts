@@ -170,5 +170,6 @@
     <message id="UserFolderFallback %@"><source>UserFolderFallback %@</source><translation>フォルダ Documents/Kestrion/LAW を作れません。履歴、しおり、メモ、マーカー、マイカテゴリは代わりに %@ に保存されます。</translation></message>
     <message id="LawDataAlertTitle"><source>LawDataAlertTitle</source><translation>法令データがありません</translation></message>
     <message id="LawDataUnusable %@ %@"><source>LawDataUnusable %@ %@</source><translation>%@ に読める法令データがありません。法令の検索も表示もできません。%@ の HoreDB に法令データのフォルダを指定して、起動し直してください。</translation></message>
+    <message id="ListQueryPlaceholder"><source>ListQueryPlaceholder</source><translation>本文の語</translation></message>
 </context>
 </TS>

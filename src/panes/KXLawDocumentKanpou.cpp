@@ -22,7 +22,12 @@ KXLawDocumentKanpou::KXLawDocumentKanpou(QWidget *parent)
 {
     kanpouModel_ = new KanpouTableModel(resultArray_, this);
     useOwnModel(kanpouModel_);
-    resultTable_->horizontalHeader()->setStretchLastSection(true);
+    // The three columns share the narrow left side: the sub-title takes what the others leave.
+    QHeaderView *header = resultTable_->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Interactive);
+    header->resizeSection(0, qRound(72 * pixelsPerPoint()));
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
 
     typePopup_ = new QComboBox(this);
     // The tags are what the search reads; the titles are the interface's.

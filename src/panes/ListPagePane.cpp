@@ -30,7 +30,7 @@ ListPagePane::ListPagePane(QWidget *parent)
     leftBox->setContentsMargins(4, 4, 4, 4);
     queryField_ = new QLineEdit(left);
     queryField_->setClearButtonEnabled(true);
-    queryField_->setPlaceholderText(localized("QueryPlaceholder"));
+    queryField_->setPlaceholderText(localized("ListQueryPlaceholder"));
     connect(queryField_, &QLineEdit::returnPressed, this, [this] { actionFind(); });
     auto *queryRow = new QHBoxLayout;
     queryRow->addWidget(queryField_, 1);
@@ -39,7 +39,7 @@ ListPagePane::ListPagePane(QWidget *parent)
     optionBox_ = new QVBoxLayout;
     leftBox->addLayout(optionBox_);
     leftBox->addWidget(resultTable_, 1);
-    left->setFixedWidth(LeftSideWidth);
+    left->setFixedWidth(qRound(LeftSideWidth * pixelsPerPoint()));
 
     pageArea_ = new QWidget(this);
     auto *pageBox = new QVBoxLayout(pageArea_);

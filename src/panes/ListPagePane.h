@@ -27,7 +27,7 @@ class ListPagePane : public KXLawDocumentBase
     Q_OBJECT
 
 public:
-    // The left side keeps this width.
+    // The left side keeps this width, in points.
     static constexpr int LeftSideWidth = 276;
 
     ~ListPagePane() override;
