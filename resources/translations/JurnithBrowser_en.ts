@@ -137,6 +137,34 @@
     <message id="SikkouType"><source>SikkouType</source><translation>Lapsed</translation></message>
     <message id="SoushitsuType"><source>SoushitsuType</source><translation>Ceased to have effect</translation></message>
     <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>The text of this revision could not be read.</translation></message>
+    <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>Update</translation></message>
+    <message id="downloadDidFinish"><source>downloadDidFinish</source><translation>The download is complete. Press Install to start the update; the application will quit.</translation></message>
+    <message id="downloadDidFail"><source>downloadDidFail</source><translation>The download failed.
+%@</translation></message>
+    <message id="UpdateSignatureBad"><source>UpdateSignatureBad</source><translation>The signature of the downloaded file could not be verified. The file is not used.</translation></message>
+    <message id="UpdateFolderFailed"><source>UpdateFolderFailed</source><translation>No folder for the download could be made.</translation></message>
+    <message id="UpdateAddressRefused"><source>UpdateAddressRefused</source><translation>Nothing is downloaded from an address that is not secure.</translation></message>
+    <message id="UpdateLauncherMissing"><source>UpdateLauncherMissing</source><translation>The installer of the update could not be started.</translation></message>
+    <message id="UpdateInstall"><source>UpdateInstall</source><translation>Install</translation></message>
+    <message id="Do operate"><source>Do operate</source><translation>Yes</translation></message>
+    <message id="Not operate"><source>Not operate</source><translation>No</translation></message>
+    <message id="Hore Update Title"><source>Hore Update Title</source><translation>Law data update</translation></message>
+    <message id="Hore Update Body"><source>Hore Update Body</source><translation>New law data is available. Open the law data update?</translation></message>
+    <message id="Check Update Title"><source>Check Update Title</source><translation>Check for updates</translation></message>
+    <message id="Check Update Body"><source>Check Update Body</source><translation>You are using the latest version.</translation></message>
+    <message id="Browser Update Title"><source>Browser Update Title</source><translation>New version</translation></message>
+    <message id="Browser Update Body"><source>Browser Update Body</source><translation>A new version is available. Open its web page?</translation></message>
+    <message id="LawUpdateWindowTitle"><source>LawUpdateWindowTitle</source><translation>Law data update</translation></message>
+    <message id="Already Install"><source>Already Install</source><translation>Installed</translation></message>
+    <message id="Not Install"><source>Not Install</source><translation>Install</translation></message>
+    <message id="Update Information"><source>Update Information</source><translation>Information</translation></message>
+    <message id="Now downloading"><source>Now downloading</source><translation>Downloading...</translation></message>
+    <message id="Now Installing"><source>Now Installing</source><translation>Installing...</translation></message>
+    <message id="Update completed"><source>Update completed</source><translation>The law data was updated.</translation></message>
+    <message id="LawUpdateFailed"><source>LawUpdateFailed</source><translation>The law data could not be updated.
+%@</translation></message>
+    <message id="LawUpdateNoData"><source>LawUpdateNoData</source><translation>The archive holds no law data.</translation></message>
+    <message id="LawUpdateNoFolder"><source>LawUpdateNoFolder</source><translation>The law data folder could not be replaced.</translation></message>
     <message id="Remove"><source>Remove</source><translation>Remove</translation></message>
     <message id="RemoveAll"><source>RemoveAll</source><translation>Remove All</translation></message>
     <message id="Remove History"><source>Remove History</source><translation>Remove history</translation></message>

@@ -137,6 +137,34 @@
     <message id="SikkouType"><source>SikkouType</source><translation>失効</translation></message>
     <message id="SoushitsuType"><source>SoushitsuType</source><translation>効力喪失</translation></message>
     <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>この改正の本文を読み出せませんでした。</translation></message>
+    <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>アップデート</translation></message>
+    <message id="downloadDidFinish"><source>downloadDidFinish</source><translation>ダウンロードが完了しました。「インストール」を押すとアップデートを始めます。アプリケーションは終了します。</translation></message>
+    <message id="downloadDidFail"><source>downloadDidFail</source><translation>ダウンロードできませんでした。
+%@</translation></message>
+    <message id="UpdateSignatureBad"><source>UpdateSignatureBad</source><translation>ダウンロードしたファイルの署名を確認できませんでした。このファイルは使いません。</translation></message>
+    <message id="UpdateFolderFailed"><source>UpdateFolderFailed</source><translation>ダウンロード用のフォルダを作れませんでした。</translation></message>
+    <message id="UpdateAddressRefused"><source>UpdateAddressRefused</source><translation>安全でないアドレスからはダウンロードしません。</translation></message>
+    <message id="UpdateLauncherMissing"><source>UpdateLauncherMissing</source><translation>アップデートのインストーラを起動できませんでした。</translation></message>
+    <message id="UpdateInstall"><source>UpdateInstall</source><translation>インストール</translation></message>
+    <message id="Do operate"><source>Do operate</source><translation>はい</translation></message>
+    <message id="Not operate"><source>Not operate</source><translation>いいえ</translation></message>
+    <message id="Hore Update Title"><source>Hore Update Title</source><translation>法令データの更新</translation></message>
+    <message id="Hore Update Body"><source>Hore Update Body</source><translation>新しい法令データがあります。法令データの更新を開きますか?</translation></message>
+    <message id="Check Update Title"><source>Check Update Title</source><translation>アップデートの確認</translation></message>
+    <message id="Check Update Body"><source>Check Update Body</source><translation>お使いのバージョンが最新です。</translation></message>
+    <message id="Browser Update Title"><source>Browser Update Title</source><translation>新しいバージョン</translation></message>
+    <message id="Browser Update Body"><source>Browser Update Body</source><translation>新しいバージョンがあります。紹介ページを開きますか?</translation></message>
+    <message id="LawUpdateWindowTitle"><source>LawUpdateWindowTitle</source><translation>法令データの更新</translation></message>
+    <message id="Already Install"><source>Already Install</source><translation>インストール済み</translation></message>
+    <message id="Not Install"><source>Not Install</source><translation>インストール</translation></message>
+    <message id="Update Information"><source>Update Information</source><translation>情報</translation></message>
+    <message id="Now downloading"><source>Now downloading</source><translation>ダウンロードしています...</translation></message>
+    <message id="Now Installing"><source>Now Installing</source><translation>インストールしています...</translation></message>
+    <message id="Update completed"><source>Update completed</source><translation>法令データを更新しました。</translation></message>
+    <message id="LawUpdateFailed"><source>LawUpdateFailed</source><translation>法令データを更新できませんでした。
+%@</translation></message>
+    <message id="LawUpdateNoData"><source>LawUpdateNoData</source><translation>アーカイブに法令データがありません。</translation></message>
+    <message id="LawUpdateNoFolder"><source>LawUpdateNoFolder</source><translation>法令データのフォルダを置き換えられませんでした。</translation></message>
     <message id="Remove"><source>Remove</source><translation>削除</translation></message>
     <message id="RemoveAll"><source>RemoveAll</source><translation>すべて削除</translation></message>
     <message id="Remove History"><source>Remove History</source><translation>履歴の削除</translation></message>

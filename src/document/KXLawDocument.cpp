@@ -490,6 +490,12 @@ void KXLawDocument::stopPaneWorkers()
     }
 }
 
+void KXLawDocument::closeLawData()
+{
+    stopPaneWorkers();
+    closeConnections();
+}
+
 void KXLawDocument::closeConnections()
 {
     for (std::unique_ptr<LawSql> *sql : { &lawSql_, &tellLawSql_ }) {
