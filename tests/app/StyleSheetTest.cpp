@@ -1,6 +1,5 @@
 // The page stylesheets: the template by theme and direction, and the font filled in.
 #include "app/KXLawAppController.h"
-#include "app/KXLawPreferences.h"
 #include "platform/DefaultFonts.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
