@@ -6,8 +6,10 @@
 #include "document/KXLawDocument.h"
 #include "panes/KXLawDocumentKanpou.h"
 #include "platform/LawRecordKeys.h"
+#include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
+#include "services/AppServices.h"
 #include "viewer/KXLawDetailController.h"
 #include "viewer/KXLawWebPage.h"
 
@@ -122,6 +124,25 @@ TEST_F(ListPagesWebTest, OnlyALawPageHasAVerticalCopyAndSeveralRecordsShowTheirI
     QSignalSpy loaded(several, &KXLawDetailController::pageLoaded);
     ASSERT_TRUE(loaded.wait(30000));
     EXPECT_TRUE(imagesShown(several->webPage()));
+}
+
+TEST_F(ListPagesWebTest, ARevisionThatCannotBeReadWritesNoPageAndTheTabSaysSo)
+{
+    LawSql *base = AppServices::current()->lawSql();
+    ASSERT_NE(base, nullptr);
+    const QString page = KXLawDocument::nextCachePageName();
+    // The app-wide law object is closed: the revision statement cannot be prepared.
+    base->terminateSQL();
+    auto viewer = KXLawDetailController::initWithLink(QStringLiteral("4:%1:1").arg(LivestockLaw),
+                                                      document, 0, page);
+    ASSERT_TRUE(base->initSQL(AppServices::horeBaseDatabasePath().toStdString()));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->kind(), KXLawDetailController::Kind::Revision);
+    EXPECT_FALSE(QFile::exists(page)) << "no page of head and foot";
+    QSignalSpy loaded(viewer->webPage(), &QWebEnginePage::loadFinished);
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_EQ(runScript(viewer->webPage(), "document.body.innerText").toString().trimmed(),
+              localized("RevisionNotPrepared"));
 }
 
 } // namespace
