@@ -8,9 +8,12 @@
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentBase.h"
 #include "panes/KXLawDocumentBookmark.h"
+#include "panes/KXLawDocumentHaishi.h"
 #include "panes/KXLawDocumentHistory.h"
+#include "panes/KXLawDocumentKanpou.h"
 #include "panes/KXLawDocumentMarker.h"
 #include "panes/KXLawDocumentMemo.h"
+#include "panes/KXLawDocumentMishikou.h"
 #include "panes/KXLawDocumentMyCategory.h"
 #include "panes/KXLawDocumentSearch.h"
 #include "panes/KXLawDocumentTitle.h"
@@ -217,9 +220,9 @@ void KXLawDocument::buildSearchContent()
     docTitleController_ = new KXLawDocumentTitle(searchTabView_);
     docKeywordController_ = new KXLawDocumentSearch(searchTabView_);
     docNumberController_ = makeBase();
-    docKanpouController_ = makeBase();
-    docMishikouController_ = makeBase();
-    docHaishiController_ = makeBase();
+    docKanpouController_ = new KXLawDocumentKanpou(searchTabView_);
+    docMishikouController_ = new KXLawDocumentMishikou(searchTabView_);
+    docHaishiController_ = new KXLawDocumentHaishi(searchTabView_);
     auto *myCategory = new KXLawDocumentMyCategory(searchTabView_);
     myCategory->setFolderSources(
         AppServices::current() ? AppServices::current()->myCategory() : nullptr,
@@ -577,6 +580,12 @@ void KXLawDocument::showStatusMessage(const QString &text)
 void KXLawDocument::showStatusCount(qint64 count)
 {
     statusField_->setText(localizedFormat("Search result %d item.", { count }));
+}
+
+void KXLawDocument::showBusyIndicator(bool busy)
+{
+    statusIndicator_->setRange(0, 0);
+    statusIndicator_->setVisible(busy);
 }
 
 void KXLawDocument::buttonControl(bool enabled)

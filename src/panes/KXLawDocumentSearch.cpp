@@ -46,15 +46,6 @@ namespace jurnith {
 
 namespace {
 
-struct LawTypeItem
-{
-    int tag;
-    const char *key;
-};
-constexpr LawTypeItem kLawTypeItems[] = {
-    { 0, "TypeAll" },  { 1, "TypeHouritsu" }, { 2, "TypeSeirei" }, { 3, "Fushourei" },
-    { 4, "Jyouyaku" }, { 5, "Kunrei" },       { 6, "Kokuji" },     { 7, "Sankousiryo" },
-};
 constexpr const char *kEraKeys[] = { "Meiji", "Taisho", "Showa", "Heisei", "Reiwa" };
 
 int selectedTag(const QComboBox *popup)
