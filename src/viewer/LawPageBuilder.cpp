@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace jurnith {
 
@@ -25,40 +26,65 @@ const QString PdfOpen = QStringLiteral("<a class=\"apdf\" href=\"");
 const QString PdfScheme = QStringLiteral("glossen_pdf&&");
 const QString TargetBlank = QStringLiteral(" target=\"_blank\"");
 
-// Case-insensitive find of a lower-case ASCII pattern; much cheaper than the general one on long
-// texts: candidates are found by the vectorised search for one character.
-qsizetype indexOfAscii(const QString &text, QStringView pattern, qsizetype from)
+// Case-insensitive finds of a lower-case ASCII pattern, from positions that only grow; much
+// cheaper than the general find on long texts: candidates are found by the vectorised search for
+// one character, and the next place of each case is kept for the following finds, so that a whole
+// pass over a text reads it once.
+class AsciiFinder
 {
-    const QChar lower = pattern[0];
-    const QChar upper = lower.toUpper();
-    qsizetype nextLower = -2;
-    qsizetype nextUpper = lower == upper ? -1 : -2;
-    qsizetype i = from;
-    while (true) {
-        if (nextLower == -2 || (nextLower >= 0 && nextLower < i))
-            nextLower = text.indexOf(lower, i);
-        if (nextUpper == -2 || (nextUpper >= 0 && nextUpper < i))
-            nextUpper = text.indexOf(upper, i);
-        if (nextLower < 0 && nextUpper < 0)
-            return -1;
-        i = nextLower < 0 ? nextUpper
-                          : (nextUpper < 0 ? nextLower : std::min(nextLower, nextUpper));
-        if (i + pattern.size() > text.size())
-            return -1;
-        qsizetype k = 1;
-        while (k < pattern.size()) {
-            char16_t c = text[i + k].unicode();
+public:
+    AsciiFinder(const QString &text, QStringView pattern)
+        : text_(text)
+        , pattern_(pattern)
+        , lower_(pattern[0])
+        , upper_(pattern[0].toUpper())
+    {
+        if (lower_ == upper_)
+            nextUpper_ = -1;
+    }
+
+    // The first match at or after from; -1 when there is none.
+    qsizetype find(qsizetype from)
+    {
+        qsizetype i = from;
+        while (true) {
+            if (nextLower_ == -2 || (nextLower_ >= 0 && nextLower_ < i))
+                nextLower_ = text_.indexOf(lower_, i);
+            if (nextUpper_ == -2 || (nextUpper_ >= 0 && nextUpper_ < i))
+                nextUpper_ = text_.indexOf(upper_, i);
+            if (nextLower_ < 0 && nextUpper_ < 0)
+                return -1;
+            i = nextLower_ < 0 ? nextUpper_
+                               : (nextUpper_ < 0 ? nextLower_ : std::min(nextLower_, nextUpper_));
+            if (i + pattern_.size() > text_.size())
+                return -1;
+            if (matchesAt(i))
+                return i;
+            ++i;
+        }
+    }
+
+private:
+    bool matchesAt(qsizetype i) const
+    {
+        for (qsizetype k = 1; k < pattern_.size(); ++k) {
+            char16_t c = text_[i + k].unicode();
             if (c >= u'A' && c <= u'Z')
                 c = c - u'A' + u'a';
-            if (c != pattern[k].unicode())
-                break;
-            ++k;
+            if (c != pattern_[k].unicode())
+                return false;
         }
-        if (k == pattern.size())
-            return i;
-        ++i;
+        return true;
     }
-}
+
+    const QString &text_;
+    QStringView pattern_;
+    QChar lower_;
+    QChar upper_;
+    // -2: not looked for yet; -1: none left.
+    qsizetype nextLower_ = -2;
+    qsizetype nextUpper_ = -2;
+};
 
 // A text to put in at a position of the text as it was measured. Insertions at the same position
 // come out last-made first, as if each had been inserted into the text in turn.
@@ -106,6 +132,10 @@ QList<AnchorPosition> anchorPositions(const QString &text, const QStringList &pa
 {
     QList<AnchorPosition> positions;
     QSet<QString> seen;
+    std::vector<AsciiFinder> finders;
+    finders.reserve(patterns.size());
+    for (const QString &pattern : patterns)
+        finders.emplace_back(text, pattern);
     QList<qsizetype> next(patterns.size(), -2);
     qsizetype from = 0;
     while (true) {
@@ -113,7 +143,7 @@ QList<AnchorPosition> anchorPositions(const QString &text, const QStringList &pa
         qsizetype bestLength = 0;
         for (qsizetype p = 0; p < patterns.size(); ++p) {
             if (next[p] == -2 || (next[p] >= 0 && next[p] < from))
-                next[p] = indexOfAscii(text, patterns[p], from);
+                next[p] = finders[p].find(from);
             if (next[p] >= 0 && (best < 0 || next[p] < best)) {
                 best = next[p];
                 bestLength = patterns[p].size();
