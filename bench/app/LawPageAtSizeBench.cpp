@@ -5,6 +5,7 @@
 #include "db/LawUserDBSql.h"
 #include "viewer/KXLawWebPage.h"
 #include "viewer/LawPageBuilder.h"
+#include "viewer/LawPageJump.h"
 #include "viewer/LawUserAnnotations.h"
 
 #include "WebBenchMain.h"
@@ -239,7 +240,6 @@ BENCHMARK(BM_OneLongRecord)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-#if 0
 double scriptNumber(QWebEnginePage &page, const QString &script)
 {
     double value = -1;
@@ -278,10 +278,11 @@ void BM_JumpNearTheEndOfALargePage(benchmark::State &state)
     }
     file.close();
     const QString target = paragraphAnchor(articlesOf(law) - 3, 2);
-    const QString where = QStringLiteral("(function () { var e = document.getElementsByName('%1')[0];"
-                                         " return e ? Math.abs(e.getBoundingClientRect().top) : -1;"
-                                         " })()")
-                              .arg(target);
+    const QString where
+        = QStringLiteral("(function () { var e = document.getElementsByName('%1')[0];"
+                         " return e ? Math.abs(e.getBoundingClientRect().top) : -1;"
+                         " })()")
+              .arg(target);
     QWebEngineView view;
     auto *webPage = new KXLawWebPage(&view);
     view.setPage(webPage);
@@ -294,11 +295,11 @@ void BM_JumpNearTheEndOfALargePage(benchmark::State &state)
         timer.start();
         QMetaObject::Connection connection;
         if (blocks) {
-            jump.setAnchor(target);
+            jump.setPlace({ target, 0 });
         } else {
-            jump.setAnchor({});
+            jump.clear();
             connection = QObject::connect(webPage, &QWebEnginePage::loadFinished, [&] {
-                webPage->runJavaScript(LawPageJump::script(target));
+                webPage->runJavaScript(LawPageJump::script({ target, 0 }));
             });
         }
         webPage->load(QUrl::fromLocalFile(path));
@@ -306,7 +307,8 @@ void BM_JumpNearTheEndOfALargePage(benchmark::State &state)
         while (!there && timer.elapsed() < 60000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             const double top = scriptNumber(*webPage, where);
-            there = top >= 0 && top < 3 && scriptNumber(*webPage, QStringLiteral("window.scrollY")) > 0;
+            there = top >= 0 && top < 3
+                && scriptNumber(*webPage, QStringLiteral("window.scrollY")) > 0;
         }
         state.SetIterationTime(timer.elapsed() / 1000.0);
         QObject::disconnect(connection);
@@ -323,7 +325,6 @@ BENCHMARK(BM_JumpNearTheEndOfALargePage)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-#endif
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "KXLawWebPage.h"
 #include "LawMarkerLocator.h"
 #include "LawPageBuilder.h"
+#include "LawPageJump.h"
 #include "LawPageSource.h"
 #include "LawProvisionModel.h"
 #include "LawUserAnnotations.h"
@@ -146,6 +147,7 @@ KXLawDetailController::KXLawDetailController()
     webView_ = new QWebEngineView(splitView_);
     webPage_ = new KXLawWebPage(webView_);
     webView_->setPage(webPage_);
+    pageJump_ = std::make_unique<LawPageJump>(webPage_);
     connect(webPage_, &KXLawWebPage::linkRequested, this, &KXLawDetailController::linkRequested);
     // A refused navigation reports a failed load of its own address; only the loads of the
     // page file count.
@@ -436,6 +438,15 @@ bool KXLawDetailController::writePage(const QString &page)
 
 void KXLawDetailController::loadPage()
 {
+    // The tab's anchor wins over the place a redraw returns to; either is jumped to as soon as
+    // the document is parsed.
+    if (!htmlAnchor_.isEmpty())
+        pageJump_->setPlace({ htmlAnchor_, 0 });
+    else if (!returnPlace_.anchor.isEmpty())
+        pageJump_->setPlace(returnPlace_);
+    else
+        pageJump_->clear();
+    returnPlace_ = {};
     webPage_->load(QUrl::fromLocalFile(cacheHtml_));
 }
 
@@ -443,12 +454,17 @@ void KXLawDetailController::loadPage()
 
 void KXLawDetailController::webViewDidFinishLoad(bool ok)
 {
+    // A reload of the same page (the end of a find) jumps nowhere.
+    if (ok)
+        pageJump_->finishLoad();
+    else
+        pageJump_->clear();
     if (!ok) {
         emit pageLoaded(false);
         return;
     }
     if (!htmlAnchor_.isEmpty()) {
-        jumpAnchor(htmlAnchor_);
+        // Jumped to when the document was parsed.
         htmlAnchor_.clear();
     } else if (scrollY_ > 0) {
         webPage_->runJavaScript(QStringLiteral("window.scrollTo(0, %1)").arg(scrollY_));
@@ -468,11 +484,7 @@ void KXLawDetailController::jumpAnchor(const QString &anchor)
         return;
     // Scrolls also when the address already ends with this anchor; an anchor that is not on
     // the page leaves the page where it is.
-    webPage_->runJavaScript(
-        QStringLiteral("(function (a) { var e = document.getElementsByName(a)[0];"
-                       " if (e) { e.scrollIntoView(); history.replaceState(null, '', '#' + a); }"
-                       " })(%1);")
-            .arg(scriptLiteral(anchor)));
+    webPage_->runJavaScript(LawPageJump::script({ anchor, 0 }));
 }
 
 void KXLawDetailController::startJavaScript(int option, const QString &text)
@@ -659,10 +671,16 @@ void KXLawDetailController::changeFontDetail(bool rebuild)
         return;
     }
     QPointer<KXLawDetailController> self(this);
-    webPage_->runJavaScript(QStringLiteral("window.scrollY"), [self](const QVariant &value) {
+    // The redraw returns to the provision at the top: the parts of a large page above it may
+    // be laid out anew at other heights, so a pixel offset would land elsewhere.
+    webPage_->runJavaScript(LawPageJump::topPlaceScript(), [self](const QVariant &value) {
         if (!self)
             return;
-        self->scrollY_ = static_cast<qint32>(value.toDouble());
+        const LawPagePlace place = LawPageJump::placeFromScript(value.toString());
+        if (place.anchor.isEmpty())
+            self->scrollY_ = static_cast<qint32>(place.offset);
+        else
+            self->returnPlace_ = place;
         switch (self->kind_) {
         case Kind::Record:
             self->showDetail(true);

@@ -1,6 +1,8 @@
 // KXLawDetailController: the viewer of one law tab: table of provisions, law page, annotations.
 #pragma once
 
+#include "LawPageJump.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -137,6 +139,8 @@ private:
     QString htmlAnchor_;
     QString bookmarkString_;
     qint64 scrollY_ = 0;
+    // The place the next load of a redraw returns to.
+    LawPagePlace returnPlace_;
     qint64 memoBackgroundPatNumber_ = 1;
     int findNum_ = -1;
     int idNum_ = 0;
@@ -149,6 +153,7 @@ private:
     LawProvisionModel *provisionModel_ = nullptr;
     QWebEngineView *webView_ = nullptr;
     KXLawWebPage *webPage_ = nullptr;
+    std::unique_ptr<LawPageJump> pageJump_;
     QWidget *colorBox_ = nullptr;
     std::array<KXLawColorPatView *, 6> colorPatViews_ {};
     QDialog *addEditPanel_ = nullptr;

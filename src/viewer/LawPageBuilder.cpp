@@ -172,6 +172,54 @@ QList<AnchorPosition> anchorPositions(const QString &text, const QStringList &pa
     return positions;
 }
 
+// Groups the records of a page into blocks that the engine lays out only when they come into
+// view (the page head styles the class): a page of a large law is usable at once, not after
+// the whole document was laid out. Each block carries a guess of its height, so that the
+// scroll bar and a jump far down the page are about right before the blocks above were seen.
+class RenderBlocks
+{
+public:
+    RenderBlocks(QString &body, bool enabled)
+        : body_(body)
+        , enabled_(enabled)
+    {
+    }
+
+    void append(const QString &record)
+    {
+        if (!enabled_) {
+            body_.append(record);
+            return;
+        }
+        block_.append(record);
+        if (block_.size() >= BlockLength)
+            finish();
+    }
+
+    void finish()
+    {
+        if (block_.isEmpty())
+            return;
+        const qsizetype height = std::max<qsizetype>(MinimumHeight, block_.size() / SourcePerPixel);
+        body_.append(QStringLiteral("<div class=\"lawBlock\" style=\"contain-intrinsic-block-size:"
+                                    " auto %1px\">")
+                         .arg(height));
+        body_.append(block_);
+        body_.append(QStringLiteral("</div>\n"));
+        block_.clear();
+    }
+
+private:
+    static constexpr qsizetype BlockLength = 16 * 1024;
+    static constexpr qsizetype MinimumHeight = 40;
+    // Law texts carry about this many source characters per pixel of height in the usual font.
+    static constexpr qsizetype SourcePerPixel = 6;
+
+    QString &body_;
+    bool enabled_;
+    QString block_;
+};
+
 } // namespace
 
 LawPageBuilder::LawPageBuilder(const LawPageAnnotations &annotations)
@@ -420,6 +468,7 @@ QString LawPageBuilder::frame(const QString &body) const
 QString LawPageBuilder::buildLawPage(const QList<LawPageRecord> &records) const
 {
     QString body;
+    RenderBlocks blocks(body, renderBlocks_);
     bool anyText = false;
     for (const LawPageRecord &record : records) {
         if (record.text.isEmpty())
@@ -432,10 +481,11 @@ QString LawPageBuilder::buildLawPage(const QList<LawPageRecord> &records) const
         insertNotes(text);
         insertBookmarks(text);
         insertMarkers(text);
-        body.append(text);
+        blocks.append(text);
     }
     if (!anyText)
         return {};
+    blocks.finish();
     return frame(body);
 }
 

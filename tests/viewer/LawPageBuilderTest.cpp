@@ -307,6 +307,7 @@ TEST(LawPageBuilderTest, WholePageFramesMarksAndRewritesImages)
     EXPECT_EQ(page,
               QStringLiteral(
                   "<html><body><img src=\"/data/image/logo.png\">\n"
+                  "<div class=\"lawBlock\" style=\"contain-intrinsic-block-size: auto 55px\">"
                   "<div class=\"header\"><a class=\"aname\" name=\"9:1\"></a><b><a "
                   "class=\"amark\" href=\"glossen_mark&&9:1\"><IMG src=\"bookmark.png\" "
                   "width=\"13.000000\" height=\"13.000000\" align=\"center\">第一条</b></a><DIV "
@@ -314,7 +315,29 @@ TEST(LawPageBuilderTest, WholePageFramesMarksAndRewritesImages)
                   "<a class=\"aname\" name=\"1:1\"></a><FONT style=\"background-color: "
                   "#ff80ff\"><span class=\"findMark\">罰金</span></FONT>に処する。<img "
                   "src=\"/data/image/H01/fig.png\">\n"
-                  "</body></html>"));
+                  "</div>\n</body></html>"));
+}
+
+// Records go whole into blocks of about 16 K characters, each with a height guess that grows
+// with its text; without blocks the records follow each other as they are.
+TEST(LawPageBuilderTest, LargePagesGroupWholeRecordsIntoBlocks)
+{
+    FakeAnnotations annotations;
+    LawPageBuilder builder(annotations);
+    QList<LawPageRecord> records;
+    const QString paragraph = QStringLiteral("<p>%1</p>").arg(QString(1000, QChar(0x6CD5)));
+    for (int i = 0; i < 40; ++i)
+        records.append({ i + 1, QStringLiteral("1:%1").arg(i + 1), paragraph });
+    const QString page = builder.buildLawPage(records);
+    const QString open
+        = QStringLiteral("<div class=\"lawBlock\" style=\"contain-intrinsic-block-size: auto ");
+    EXPECT_EQ(page.count(open), 3);
+    EXPECT_EQ(page.count(QStringLiteral("</p>\n</div>\n")), 3);
+    EXPECT_TRUE(page.contains(open + QStringLiteral("2856px\">")));
+    EXPECT_TRUE(page.endsWith(open + QStringLiteral("1008px\">") + (paragraph + u'\n').repeated(6)
+                              + QStringLiteral("</div>\n")));
+    builder.setRenderBlocks(false);
+    EXPECT_EQ(builder.buildLawPage(records), (paragraph + u'\n').repeated(40));
 }
 
 TEST(LawPageBuilderTest, EmptyLawGivesNoPage)

@@ -13,6 +13,7 @@
 #include "viewer/KXLawColorPatView.h"
 #include "viewer/KXLawDetailController.h"
 #include "viewer/KXLawWebPage.h"
+#include "viewer/LawPageJump.h"
 
 #include <gtest/gtest.h>
 
@@ -139,11 +140,25 @@ TEST_F(LawViewerWebTest, OpensAtItsAnchorOnceAndARedrawKeepsTheScrollOffset)
     EXPECT_LT(std::abs(anchorTop(viewer, QStringLiteral("1:90"))), 3);
     EXPECT_TRUE(QFile::exists(viewer->cacheHtmlTate()));
 
-    runScript(viewer->webPage(), QStringLiteral("window.scrollTo(0, 800)"));
-    ASSERT_TRUE(waitUntil([&] { return scrollY(viewer) == 800; }));
+    // A redraw returns to the provision at the top, as far past it as it was.
+    runScript(viewer->webPage(), QStringLiteral("window.scrollTo(0, 20000)"));
+    ASSERT_TRUE(waitUntil([&] { return scrollY(viewer) == 20000; }));
+    const auto topPlace = [&] {
+        return LawPageJump::placeFromScript(
+            runScript(viewer->webPage(), LawPageJump::topPlaceScript()).toString());
+    };
+    const LawPagePlace before = topPlace();
+    ASSERT_FALSE(before.anchor.isEmpty());
     viewer->changeFontDetail(true);
     ASSERT_TRUE(waitLoaded(viewer));
-    EXPECT_TRUE(waitUntil([&] { return scrollY(viewer) == 800; }, 3000)) << scrollY(viewer);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const LawPagePlace after = topPlace();
+            return after.anchor == before.anchor && std::abs(after.offset - before.offset) < 2;
+        },
+        3000))
+        << before.anchor.toStdString() << " " << before.offset << " -> "
+        << topPlace().anchor.toStdString() << " " << topPlace().offset << " ";
     EXPECT_EQ(gHistoryBookmarkController->countHistory(), historyBefore + 1);
 
     // Opened again, the law's tab is selected and jumps; only the history grows.
