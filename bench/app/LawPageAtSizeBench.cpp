@@ -1,8 +1,8 @@
 // Law pages at the size of the largest real laws: the page build through the real USER.db reader
 // with many annotations, one very long record, and the time until a real web view has jumped to a
 // provision near the end of a 4 MB page.
-#include "app/UserDatabaseFile.h"
 #include "db/LawUserDBSql.h"
+#include "services/UserDatabaseFile.h"
 #include "viewer/KXLawWebPage.h"
 #include "viewer/LawPageBuilder.h"
 #include "viewer/LawPageJump.h"

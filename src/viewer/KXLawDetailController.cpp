@@ -9,6 +9,7 @@
 #include "LawPageJump.h"
 #include "LawPageSource.h"
 #include "LawProvisionModel.h"
+#include "LawSelectionColouring.h"
 #include "LawUserAnnotations.h"
 #include "ScriptLiteral.h"
 
@@ -217,6 +218,7 @@ KXLawDetailController::initWithDataInfo(const QVariantMap &dataInfo, std::int64_
     viewer->htmlAnchor_ = dataInfo.value(ANCHOR).toString();
     viewer->changeFontTableView();
     viewer->showDetail(false);
+    viewer->updateMarkerOffer();
     return viewer;
 }
 
@@ -231,6 +233,7 @@ KXLawDetailController::initWithDataInfoArray(const QList<QVariantMap> &dataInfoA
     viewer->cacheHtml_ = cacheHtml;
     viewer->changeFontTableView();
     viewer->showDetailMulti();
+    viewer->updateMarkerOffer();
     return viewer;
 }
 
@@ -271,6 +274,7 @@ std::unique_ptr<KXLawDetailController> KXLawDetailController::initWithLink(const
         viewer->htmlAnchor_ = anchor;
         viewer->showDetail(false);
     }
+    viewer->updateMarkerOffer();
     return viewer;
 }
 
@@ -701,38 +705,25 @@ void KXLawDetailController::changeFontDetail(bool rebuild)
 
 // ---- markers ----
 
+void KXLawDetailController::updateMarkerOffer()
+{
+    // A page of several laws' records has no law of its own, and a revision's anchors are not
+    // those of the law's text: a marker made there would never be drawn again.
+    colorBox_->setEnabled(kind_ == Kind::Record);
+}
+
 void KXLawDetailController::actionMarker(KXLawColorPatView *sender)
 {
+    if (kind_ != Kind::Record)
+        return;
     const int patNumber = sender ? static_cast<int>(sender->patNumber()) : 1;
     const QString colour = LawPageBuilder::markerColour(patNumber - 1).isEmpty()
         ? LawPageBuilder::markerColour(0)
         : LawPageBuilder::markerColour(patNumber - 1);
-    QPointer<KXLawDetailController> self(this);
-    KXLawWebPage *page = webPage_;
-    // Each step needs the one before; the page runs the scripts in the order they were given.
-    page->runJavaScript(
-        QStringLiteral("(window.getSelection()).toString()"),
-        [self, page, patNumber, colour](const QVariant &selection) {
-            if (!self)
-                return;
-            const QString selected = selection.toString();
-            page->runJavaScript(
-                QStringLiteral("document.body.innerHTML"),
-                [self, page, patNumber, colour, selected](const QVariant &origin) {
-                    if (!self)
-                        return;
-                    page->runJavaScript(
-                        QStringLiteral("function setMarker() { surroundHTML(%1); }; "
-                                       "setMarker();")
-                            .arg(scriptLiteral(u'#' + colour)));
-                    page->runJavaScript(QStringLiteral("document.body.innerHTML"),
-                                        [self, patNumber, selected,
-                                         before = origin.toString()](const QVariant &after) {
-                                            if (self)
-                                                self->storeMarker(patNumber, selected, before,
-                                                                  after.toString());
-                                        });
-                });
+    colourSelection(
+        webPage_, this, u'#' + colour,
+        [this, patNumber](const QString &selected, const QString &before, const QString &after) {
+            storeMarker(patNumber, selected, before, after);
         });
 }
 
@@ -755,7 +746,7 @@ void KXLawDetailController::storeMarker(int patNumber, const QString &selected,
     {
         auto lock = userSql->guard();
         userSql->appendToMarker(horeID(), lawNameForMarker().toStdString(), titleNo.value_or(""),
-                                place->anchor.toStdString(), colour, selected.toStdString(),
+                                place->anchor.toStdString(), colour, place->text.toStdString(),
                                 place->occurrence, QDateTime::currentSecsSinceEpoch());
     }
     NotificationBus::instance().post(KXLawChangeFontNotification, true);

@@ -120,6 +120,7 @@ private:
     void makeAddEditPanel();
     void makeMemoPanel();
     void actionBackgroundPat(KXLawImagePatView *sender);
+    void updateMarkerOffer();
     void storeMarker(int patNumber, const QString &selected, const QString &origin,
                      const QString &destination);
     bool writePage(const QString &page);

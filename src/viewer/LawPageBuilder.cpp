@@ -387,11 +387,12 @@ void LawPageBuilder::insertMarkers(QString &text) const
         return;
     struct Place
     {
-        qsizetype head;
-        qsizetype tail;
+        qsizetype first;
+        qsizetype last;
         QString colour;
     };
-    // The visible text is made only when some anchor has a marker.
+    // The visible text is made only when some anchor has a marker. Notes are left out: they
+    // are no part of the text a marker was counted in.
     std::optional<LawPageText> visible;
     QList<Insertion> insertions;
     int sequence = 0;
@@ -400,25 +401,42 @@ void LawPageBuilder::insertMarkers(QString &text) const
         if (markers.isEmpty())
             continue;
         if (!visible)
-            visible.emplace(text);
+            visible.emplace(text, LawPageText::Notes::Skipped);
         QList<Place> places;
         for (const LawPageMarker &marker : markers) {
             const QString colour = markerColour(marker.colour);
-            qsizetype head = 0;
-            qsizetype tail = 0;
+            qsizetype first = 0;
+            qsizetype last = 0;
             if (colour.isEmpty()
-                || !visible->findOccurrence(marker.text, it->position, marker.occurrence, &head,
-                                            &tail))
+                || !visible->findMarked(marker.text, it->position, marker.occurrence, &first,
+                                        &last))
                 continue;
-            places.append({ head, tail, colour });
+            places.append({ first, last, colour });
         }
         std::stable_sort(places.begin(), places.end(),
-                         [](const Place &a, const Place &b) { return a.head > b.head; });
+                         [](const Place &a, const Place &b) { return a.first > b.first; });
         for (const Place &place : places) {
-            insertions.append({ place.tail, sequence++, QStringLiteral("</FONT>") });
-            insertions.append(
-                { place.head, sequence++,
-                  QStringLiteral("<FONT style=\"background-color: #%1\">").arg(place.colour) });
+            const QString open
+                = QStringLiteral("<FONT style=\"background-color: #%1\">").arg(place.colour);
+            // One element per stretch of text between two tags, from the last one back, so that
+            // a marker over element boundaries nests in each element it touches.
+            qsizetype end = place.last;
+            while (end >= place.first) {
+                qsizetype start = end;
+                while (start > place.first && visible->run(start - 1) == visible->run(end))
+                    --start;
+                bool onlySpace = true;
+                for (qsizetype i = start; i <= end && onlySpace; ++i)
+                    onlySpace = visible->text()[i].isSpace() && visible->text()[i].unicode() < 0x80;
+                // White space between two blocks or cells takes no colour: a element there
+                // would be moved out of its table.
+                if (!onlySpace) {
+                    insertions.append(
+                        { visible->sourceEnd(end), sequence++, QStringLiteral("</FONT>") });
+                    insertions.append({ visible->sourceStart(start), sequence++, open });
+                }
+                end = start - 1;
+            }
         }
     }
     text = applyInsertions(text, insertions);

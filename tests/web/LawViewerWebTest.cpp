@@ -15,6 +15,8 @@
 #include "viewer/KXLawWebPage.h"
 #include "viewer/LawPageJump.h"
 
+#include "WebScripts.h"
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -22,6 +24,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -31,6 +34,7 @@
 #include <QTimer>
 
 using namespace jurnith;
+using namespace jurnith::test;
 
 namespace {
 
@@ -38,31 +42,6 @@ constexpr qint64 IndustrialSafetyLaw = 410020000010500015; // the largest sample
 constexpr qint64 LivestockLaw = 326020000016600007; // links to other laws
 constexpr qint64 CabinetOrder = 326040000023500008; // named by the livestock law's article 9
 constexpr qint64 RevisionLinks = 425100000000300023; // links to revisions not yet in force
-
-QVariant runScript(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    QDeadlineTimer deadline(20000);
-    while (!done && !deadline.hasExpired())
-        QTest::qWait(5);
-    return result;
-}
-
-template<typename Predicate> bool waitUntil(Predicate predicate, int milliseconds = 20000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!predicate()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 class LawViewerWebTest : public testing::Test
 {
@@ -295,6 +274,60 @@ TEST_F(LawViewerWebTest, AMarkerOnTheSecondOccurrenceIsDrawnThereAfterTheRedraw)
         " range.setEndBefore(font);"
         " return font.textContent + ':' + (range.toString().split('届出').length - 1); })()");
     EXPECT_EQ(runScript(viewer->webPage(), check).toString(), QStringLiteral("届出:1"));
+}
+
+// Selects from the start of the text after one anchor to the second character after another.
+void selectAcross(QWebEnginePage *page, const QString &from, const QString &to)
+{
+    runScript(page,
+              QStringLiteral(
+                  "(function (a, b) {"
+                  " function textAfter(name) { var w = document.createTreeWalker(document.body,"
+                  "  NodeFilter.SHOW_TEXT); w.currentNode = document.getElementsByName(name)[0];"
+                  "  while (w.nextNode()) if (w.currentNode.nodeValue.trim().length > 2)"
+                  "   return w.currentNode; }"
+                  " var r = document.createRange(); r.setStart(textAfter(a), 0);"
+                  " r.setEnd(textAfter(b), 2); var s = window.getSelection();"
+                  " s.removeAllRanges(); s.addRange(r); })('%1', '%2')")
+                  .arg(from, to));
+}
+
+TEST_F(LawViewerWebTest, MarkersAreMadeOnlyWhereTheyCanBeDrawnAgain)
+{
+    LawUserDBSql *userSql = gAppController->userSql();
+    const int markers = userSql->countOfMarker(LawUserDBSql::AllColours);
+    KXLawDetailController *viewer = open(IndustrialSafetyLaw, QStringLiteral("1:3"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->colorPatView(1)->isEnabled());
+    // Over two provisions: the one-sentence alert, and nothing stored.
+    selectAcross(viewer->webPage(), QStringLiteral("1:3"), QStringLiteral("1:4"));
+    viewer->actionMarker(viewer->colorPatView(2));
+    QMessageBox *alert = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QMessageBox *box : viewer->window()->findChildren<QMessageBox *>()) {
+            if (box->isVisible() && box->text() == localized("OneSentence Marker"))
+                alert = box;
+        }
+        return alert != nullptr;
+    }));
+    alert->close();
+    EXPECT_EQ(userSql->countOfMarker(LawUserDBSql::AllColours), markers);
+
+    // A page of several records has no law of its own: no swatch, no marker.
+    document->openRecordsInNewTab({ { { HORE_ID, LivestockLaw }, { REC_ID, 3 } },
+                                    { { HORE_ID, LivestockLaw }, { REC_ID, 5 } } });
+    auto *several
+        = qobject_cast<KXLawDetailController *>(document->searchDetailTabView()->currentWidget());
+    ASSERT_NE(several, nullptr);
+    ASSERT_TRUE(waitLoaded(several));
+    EXPECT_FALSE(several->colorPatView(1)->isEnabled());
+    runScript(several->webPage(),
+              QStringLiteral("(function () { var r = document.createRange();"
+                             " r.selectNodeContents(document.body);"
+                             " window.getSelection().addRange(r); })()"));
+    several->actionMarker(several->colorPatView(1));
+    QTest::qWait(300);
+    EXPECT_EQ(userSql->countOfMarker(LawUserDBSql::AllColours), markers);
 }
 
 TEST_F(LawViewerWebTest, AnnotationsSurviveAReopenOfTheUserDatabase)
