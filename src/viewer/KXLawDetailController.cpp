@@ -2,6 +2,7 @@
 #include "KXLawDetailController.h"
 
 #include "KXLawColorPatView.h"
+#include "KXLawElectronicDictionaryController.h"
 #include "KXLawImagePatView.h"
 #include "KXLawWebPage.h"
 #include "LawMarkerLocator.h"
@@ -38,6 +39,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -148,6 +150,14 @@ KXLawDetailController::KXLawDetailController()
     webView_ = new QWebEngineView(splitView_);
     webPage_ = new KXLawWebPage(webView_);
     webView_->setPage(webPage_);
+    webView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(webView_, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+        QMenu *menu = contextMenu();
+        if (!menu)
+            return;
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(webView_->mapToGlobal(position));
+    });
     pageJump_ = std::make_unique<LawPageJump>(webPage_);
     connect(webPage_, &KXLawWebPage::linkRequested, this, &KXLawDetailController::linkRequested);
     // A refused navigation reports a failed load of its own address; only the loads of the
@@ -417,14 +427,18 @@ void KXLawDetailController::showRevision()
     LawSql *baseSql = AppServices::current() ? AppServices::current()->lawSql() : nullptr;
     if (!baseSql)
         return;
-    const QStringList texts = LawPageSource::revisionTexts(
+    const std::optional<QStringList> texts = LawPageSource::revisionTexts(
         *baseSql, dataInfo_.value(HORE_ID).toLongLong(), revisionID());
+    // A statement that could not be prepared builds no page: head and foot alone would pass
+    // for an empty revision.
+    if (!texts)
+        return;
     LawUserAnnotations none(nullptr, 0);
     LawPageBuilder builder(none);
     builder.setHead(pageHead());
     builder.setFooter(localized("FooterHtml"));
     builder.setImageFolder(LawPageSource::imageFolder());
-    QString page = builder.buildSelectionPage(texts, {});
+    QString page = builder.buildSelectionPage(*texts, {});
     // An empty revision still gives a page of head and foot.
     if (page.isEmpty())
         page = pageHead() + localized("FooterHtml");
@@ -457,6 +471,31 @@ void KXLawDetailController::loadPage()
 }
 
 // ---- load events, links and scripts ----
+
+QMenu *KXLawDetailController::contextMenu()
+{
+    QMenu *menu = webView_->createStandardContextMenu();
+    if (!menu)
+        return nullptr;
+    // The dictionary item comes only with the Copy item: there is a selection to look up.
+    const QList<QAction *> items = menu->actions();
+    if (items.contains(webPage_->action(QWebEnginePage::Copy))) {
+        auto *reference = new QAction(localized("MenuGlossenReference"), menu);
+        reference->setObjectName(QStringLiteral("MenuGlossenReference"));
+        connect(reference, &QAction::triggered, this, &KXLawDetailController::menuGlossenReference);
+        QAction *first = items.value(0);
+        menu->insertAction(first, reference);
+        menu->insertSeparator(first);
+    }
+    return menu;
+}
+
+void KXLawDetailController::menuGlossenReference()
+{
+    const QString text = webPage_->selectedText();
+    if (!text.isEmpty())
+        KXLawElectronicDictionaryController::referenceGlossenBrowser(text);
+}
 
 void KXLawDetailController::webViewDidFinishLoad(bool ok)
 {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QDialog;
+class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
@@ -100,6 +101,12 @@ public:
     void actionMarker(KXLawColorPatView *sender);
     void showMemoSheet(std::int64_t horeID);
     void runAlertSheetDidEnd(QDialog *sheet, int returnCode);
+    // The page's context menu: the engine's items, with the dictionary item and a separator
+    // above them when there is a selection to copy; nullptr before the page asked for a
+    // menu. The caller owns the menu.
+    QMenu *contextMenu();
+    // Hands the page's selected text to the dictionary application.
+    void menuGlossenReference();
 
 signals:
     // The page finished loading and the anchor jump or scroll restore was asked for.

@@ -94,14 +94,16 @@ QList<QVariantMap> LawPageSource::titleRows(LawSql &sql, std::int64_t horeID)
     return rows;
 }
 
-QStringList LawPageSource::revisionTexts(LawSql &sql, std::int64_t horeID, std::int64_t revisionID)
+std::optional<QStringList> LawPageSource::revisionTexts(LawSql &sql, std::int64_t horeID,
+                                                        std::int64_t revisionID)
 {
-    QStringList texts;
+    std::optional<QStringList> texts;
     auto lock = sql.guard();
     if (sql.makeRevisionSearchStatement(horeID, revisionID)) {
+        texts.emplace();
         LawHtmlRow row;
         while (sql.procRevisionSearch(row))
-            texts.append(text(row.text));
+            texts->append(text(row.text));
     }
     sql.clearRevisionStatement();
     return texts;

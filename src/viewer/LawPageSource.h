@@ -34,8 +34,10 @@ public:
     static QStringList headBlock(LawSql &sql, std::int64_t horeID);
     // The rows of the table of provisions; rows without a title number are left out.
     static QList<QVariantMap> titleRows(LawSql &sql, std::int64_t horeID);
-    // The texts of a revision not yet in force, on hore_base.db.
-    static QStringList revisionTexts(LawSql &sql, std::int64_t horeID, std::int64_t revisionID);
+    // The texts of a revision not yet in force, on hore_base.db; nothing when the statement
+    // could not be prepared.
+    static std::optional<QStringList> revisionTexts(LawSql &sql, std::int64_t horeID,
+                                                    std::int64_t revisionID);
 };
 
 } // namespace jurnith

@@ -19,11 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -32,6 +34,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWebEngineView>
 
 using namespace jurnith;
 using namespace jurnith::test;
@@ -328,6 +331,45 @@ TEST_F(LawViewerWebTest, MarkersAreMadeOnlyWhereTheyCanBeDrawnAgain)
     several->actionMarker(several->colorPatView(1));
     QTest::qWait(300);
     EXPECT_EQ(userSql->countOfMarker(LawUserDBSql::AllColours), markers);
+}
+
+TEST_F(LawViewerWebTest, TheContextMenuOfASelectionStartsWithTheDictionaryItem)
+{
+    KXLawDetailController *viewer = open(LivestockLaw);
+    ASSERT_NE(viewer, nullptr);
+    viewer->resize(900, 700);
+    viewer->show();
+    // A right click in the middle of the selection.
+    const auto menuOverSelection = [&]() -> std::unique_ptr<QMenu> {
+        const QStringList middle
+            = runScript(viewer->webPage(),
+                        QStringLiteral("(function () { var r = window.getSelection().getRangeAt(0)"
+                                       ".getBoundingClientRect(); return (r.left + r.width / 2)"
+                                       " + ',' + (r.top + r.height / 2); })()"))
+                  .toString()
+                  .split(u',');
+        if (middle.size() != 2)
+            return nullptr;
+        QSignalSpy requested(static_cast<QWidget *>(viewer->webView()),
+                             &QWidget::customContextMenuRequested);
+        const QPoint point(qRound(middle[0].toDouble()), qRound(middle[1].toDouble()));
+        QWidget *target = viewer->webView()->focusProxy();
+        QTest::mousePress(target, Qt::RightButton, {}, point);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, target->mapToGlobal(point));
+        QApplication::sendEvent(target, &event);
+        QTest::mouseRelease(target, Qt::RightButton, {}, point);
+        if (requested.isEmpty() && !requested.wait(5000))
+            return nullptr;
+        return std::unique_ptr<QMenu>(viewer->contextMenu());
+    };
+    selectOccurrence(viewer, QStringLiteral("1:4"), QStringLiteral("家畜"), 0);
+    std::unique_ptr<QMenu> menu = menuOverSelection();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction *> items = menu->actions();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), localized("MenuGlossenReference"));
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_TRUE(items.contains(viewer->webPage()->action(QWebEnginePage::Copy)));
 }
 
 TEST_F(LawViewerWebTest, AnnotationsSurviveAReopenOfTheUserDatabase)
