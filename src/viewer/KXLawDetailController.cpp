@@ -651,6 +651,10 @@ void KXLawDetailController::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     splitView_shouldAdjustSizeOfSubview();
+    if (rebuildWhenShown_) {
+        rebuildWhenShown_ = false;
+        changeFontDetail(true);
+    }
 }
 
 void KXLawDetailController::splitView_shouldAdjustSizeOfSubview()
@@ -713,6 +717,12 @@ void KXLawDetailController::changeFontDetail(bool rebuild)
     changeFontTableView();
     if (!rebuild) {
         webPage_->triggerAction(QWebEnginePage::Reload);
+        return;
+    }
+    // A tab behind another in a shown window is rebuilt when it comes to the front: with
+    // several large laws open, rebuilding them all at once would stall the window.
+    if (!isVisible() && window()->isVisible()) {
+        rebuildWhenShown_ = true;
         return;
     }
     QPointer<KXLawDetailController> self(this);

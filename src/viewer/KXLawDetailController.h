@@ -155,6 +155,8 @@ private:
     // Whether the open sheet edits an existing note or bookmark (then that row is updated).
     bool editingNote_ = false;
     bool editingBookmark_ = false;
+    // The annotations changed while the tab was behind another.
+    bool rebuildWhenShown_ = false;
 
     QSplitter *splitView_ = nullptr;
     QTableView *tableView_ = nullptr;

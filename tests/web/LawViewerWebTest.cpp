@@ -6,6 +6,7 @@
 #include "document/KXLawDocument.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
+#include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "services/KXLawHistoryBookmarkController.h"
@@ -370,6 +371,35 @@ TEST_F(LawViewerWebTest, TheContextMenuOfASelectionStartsWithTheDictionaryItem)
     EXPECT_EQ(items[0]->text(), localized("MenuGlossenReference"));
     EXPECT_TRUE(items[1]->isSeparator());
     EXPECT_TRUE(items.contains(viewer->webPage()->action(QWebEnginePage::Copy)));
+}
+
+TEST_F(LawViewerWebTest, ATabBehindAnotherIsRebuiltWhenItComesToTheFront)
+{
+    UserDefaults defaults;
+    defaults.setInteger(QStringLiteral("OpenMode"), 1);
+    defaults.synchronize();
+    KXLawDetailController *behind = open(LivestockLaw);
+    KXLawDetailController *front = open(IndustrialSafetyLaw);
+    ASSERT_NE(behind, nullptr);
+    ASSERT_NE(front, nullptr);
+    ASSERT_FALSE(behind->isVisible());
+    const auto page = [](KXLawDetailController *viewer) {
+        QFile file(viewer->cacheHtml());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    LawUserDBSql *userSql = gAppController->userSql();
+    ASSERT_TRUE(userSql->appendToNote(LivestockLaw, "", "", "1:3", "後で描かれるメモ"));
+    QSignalSpy frontLoaded(front, &KXLawDetailController::pageLoaded);
+    QSignalSpy behindLoaded(behind, &KXLawDetailController::pageLoaded);
+    NotificationBus::instance().post(KXLawChangeFontNotification, true);
+    ASSERT_TRUE(frontLoaded.wait(20000));
+    EXPECT_TRUE(behindLoaded.isEmpty());
+    EXPECT_FALSE(page(behind).contains(QStringLiteral("後で描かれるメモ")));
+
+    document->searchDetailTabView()->setCurrentWidget(behind);
+    ASSERT_TRUE(behindLoaded.wait(20000));
+    EXPECT_TRUE(page(behind).contains(QStringLiteral("後で描かれるメモ")));
+    userSql->removeAtHoreIDFromNote(LivestockLaw, "1:3");
 }
 
 TEST_F(LawViewerWebTest, AnnotationsSurviveAReopenOfTheUserDatabase)
