@@ -295,7 +295,11 @@ void BM_JumpNearTheEndOfALargePage(benchmark::State &state)
         timer.start();
         QMetaObject::Connection connection;
         if (blocks) {
+            // As the viewer does: the place is taken when the document is parsed, and again
+            // when the load ends.
             jump.setPlace({ target, 0 });
+            connection = QObject::connect(webPage, &QWebEnginePage::loadFinished,
+                                          [&] { jump.finishLoad(); });
         } else {
             jump.clear();
             connection = QObject::connect(webPage, &QWebEnginePage::loadFinished, [&] {

@@ -62,7 +62,7 @@ QString LawPageJump::script(const LawPagePlace &place, bool markAddress)
 {
     return QStringLiteral("(function (a, d, m) { var e = document.getElementsByName(a)[0];"
                           " if (!e) return;"
-                          " window.scrollTo(0, e.getBoundingClientRect().top + window.scrollY + d);"
+                          " e.scrollIntoView(); if (d) window.scrollBy(0, d);"
                           " if (m) history.replaceState(null, '', '#' + a); })(%1, %2, %3);")
         .arg(scriptLiteral(place.anchor))
         .arg(place.offset)
