@@ -241,7 +241,27 @@ INSTANTIATE_TEST_SUITE_P(
             "markLinkAnchor",
             u"<a class=\"amark\" href=\"glossen_mark&&1:2\">見出し</a>見出し",
             { { 0, QStringLiteral("見出し"), 0 } },
-            u"<a class=\"amark\" href=\"glossen_mark&&1:2\">見出し</a>" YELLOW u"見出し</FONT>" }),
+            u"<a class=\"amark\" href=\"glossen_mark&&1:2\">見出し</a>" YELLOW u"見出し</FONT>" },
+        // A selection brings line breaks and tabs where the page has boundaries; each piece
+        // is drawn inside its own element, and white space between cells takes no colour.
+        MarkerCase { "overALineBreak",
+                     NAME1_2 u"用いる。<br />ロ　前号",
+                     { { 0, QStringLiteral("用いる。\nロ"), 0 } },
+                     NAME1_2 YELLOW u"用いる。</FONT><br />" YELLOW u"ロ</FONT>　前号" },
+        MarkerCase {
+            "overTableCells",
+            NAME1_2 u"<table><tr><td>甲欄</td>\n<td>乙欄</td></tr></table>",
+            { { 0, QStringLiteral("甲欄\t乙欄"), 0 } },
+            NAME1_2 u"<table><tr><"
+                    u"td"
+                    u">" YELLOW u"甲欄</FONT></td>\n<td>" YELLOW u"乙欄</FONT></td></tr></table>" },
+        // A note is the reader's text: it neither counts for the occurrence nor is marked.
+        MarkerCase { "notesLeftOut",
+                     NAME1_2 u"<DIV class=\"note\">この規定に注意</DIV>この規定は、次の規定に",
+                     { { 0, QStringLiteral("規定"), 1 } },
+                     NAME1_2 u"<DIV "
+                             u"class=\"note\">この規定に注意</"
+                             u"DIV>この規定は、次の" YELLOW u"規定</FONT>に" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct SearchWordCase
