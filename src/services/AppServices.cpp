@@ -57,8 +57,8 @@ StyleSheetFont styleSheetFont(const UserDefaults &defaults)
     if (defaults.contains(PreferenceSettings::NormalFontNameKey)
         && defaults.contains(PreferenceSettings::NormalFontSizeKey)) {
         return { defaults.string(PreferenceSettings::NormalFontNameKey),
-                 defaults.real(PreferenceSettings::NormalFontSizeKey,
-                               DefaultFonts::NormalPointSize) };
+                 DefaultFonts::normalPointSize(defaults.real(PreferenceSettings::NormalFontSizeKey,
+                                                             DefaultFonts::NormalPointSize)) };
     }
     return { DefaultFonts::minchoFamily(), DefaultFonts::NormalPointSize };
 }
