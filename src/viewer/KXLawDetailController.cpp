@@ -501,15 +501,13 @@ void KXLawDetailController::menuGlossenReference()
 
 void KXLawDetailController::webViewDidFinishLoad(bool ok)
 {
-    // A reload of the same page (the end of a find) jumps nowhere.
-    if (ok)
-        pageJump_->finishLoad();
-    else
-        pageJump_->clear();
     if (!ok) {
+        pageJump_->clear();
         emit pageLoaded(false);
         return;
     }
+    // After this, a reload of the same page (the end of a find) jumps nowhere.
+    pageJump_->finishLoad();
     if (!htmlAnchor_.isEmpty()) {
         // Jumped to when the document was parsed.
         htmlAnchor_.clear();
