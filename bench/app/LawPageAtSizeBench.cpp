@@ -2,6 +2,7 @@
 // with many annotations, one very long record, and the time until a real web view has jumped to a
 // provision near the end of a 4 MB page.
 #include "db/LawUserDBSql.h"
+#include "services/CircledNumbers.h"
 #include "services/UserDatabaseFile.h"
 #include "viewer/KXLawWebPage.h"
 #include "viewer/LawPageBuilder.h"
@@ -56,7 +57,7 @@ QString paragraph(int article, int number)
                "\n<table><tr><td>甲欄</td><td>乙欄</td></tr></table></div>")
         .arg(anchor,
              number == 1 ? QStringLiteral("第%1条").arg(article)
-                         : QString(QChar(0x2460 + number - 1)))
+                         : CircledNumbers::reference(number))
         .arg(article > 1 ? article - 1 : 1);
 }
 
@@ -185,13 +186,13 @@ void BM_PageBuildThroughUserDb(benchmark::State &state)
         state.SkipWithError("USER.db not made");
         return;
     }
-    qint64 bytes = 0;
+    QString page;
     for (auto _ : state) {
         const LawUserAnnotations annotations(&userDb.sql(), LawID);
-        const QString page = makeBuilder(annotations).buildLawPage(law);
-        bytes = page.toUtf8().size();
+        page = makeBuilder(annotations).buildLawPage(law);
         benchmark::DoNotOptimize(page.data());
     }
+    const qint64 bytes = page.toUtf8().size();
     state.counters["page_MB"] = bytes / 1e6;
     state.counters["records"] = static_cast<double>(law.size());
     state.SetComplexityN(bytes);
@@ -239,6 +240,22 @@ BENCHMARK(BM_OneLongRecord)
     ->Arg(600)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// The vertical-writing copy that every build of a law page writes beside it, at 4 MB.
+void BM_VerticalCopyOfALargePage(benchmark::State &state)
+{
+    const LawUserAnnotations none(nullptr, 0);
+    LawPageBuilder builder = makeBuilder(none);
+    const CircledNumbers circled;
+    builder.setMaruToZen([&](const QString &text) { return circled.convertMaruToZen(text); });
+    const QString page = builder.buildLawPage(syntheticLaw(1700));
+    for (auto _ : state) {
+        const QString copy = builder.verticalCopy(page);
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.counters["page_MB"] = page.toUtf8().size() / 1e6;
+}
+BENCHMARK(BM_VerticalCopyOfALargePage)->Unit(benchmark::kMillisecond);
 
 double scriptNumber(QWebEnginePage &page, const QString &script)
 {

@@ -84,6 +84,17 @@ bool isAsciiSpace(QChar c)
     return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r' || c == u'\f';
 }
 
+// Simple case folding; kana and kanji, most of a law page, fold to themselves.
+QChar folded(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? QChar(u - u'A' + u'a') : c;
+    if (u >= 0x3000 && u < 0xFF00)
+        return c;
+    return c.toCaseFolded();
+}
+
 // The marked text as it is compared: without ASCII white space, folded character by character.
 QString compactFolded(QStringView text)
 {
@@ -91,7 +102,7 @@ QString compactFolded(QStringView text)
     result.reserve(text.size());
     for (const QChar c : text) {
         if (!isAsciiSpace(c))
-            result.append(c.toCaseFolded());
+            result.append(folded(c));
     }
     return result;
 }
@@ -192,7 +203,7 @@ bool LawPageText::findMarked(QStringView marked, qsizetype from, int n, qsizetyp
         for (qsizetype i = 0; i < text_.size(); ++i) {
             if (isAsciiSpace(text_[i]))
                 continue;
-            compact_.append(text_[i].toCaseFolded());
+            compact_.append(folded(text_[i]));
             compactIndex_.push_back(static_cast<qint32>(i));
         }
     }
