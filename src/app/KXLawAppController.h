@@ -23,7 +23,6 @@ class KXLawHistoryBookmarkController;
 class KXLawHoreUpdateController;
 class KXLawUpdate;
 class KXLawUpdateCheck;
-class KXLawMyCategoryObject;
 class KXLawPreferences;
 class KXLawRangeCategoryController;
 class LawAbbrSql;
@@ -47,8 +46,6 @@ public:
     explicit KXLawAppController(QObject *parent = nullptr);
     ~KXLawAppController() override;
 
-    KXLawMyCategoryObject *myCategory() const { return myCategory_; }
-    void setMyCategory(KXLawMyCategoryObject *category) { myCategory_ = category; }
     KXLawRangeCategoryController *rangeCategoryController() const
     {
         return rangeCategoryController_;
@@ -155,7 +152,6 @@ private:
     void connectNotifications();
 
     std::unique_ptr<KXLawGlobal> global_;
-    KXLawMyCategoryObject *myCategory_ = nullptr;
     KXLawRangeCategoryController *rangeCategoryController_ = nullptr;
 
     bool flagStartup_ = false;

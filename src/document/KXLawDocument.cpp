@@ -10,6 +10,7 @@
 #include "panes/KXLawDocumentHistory.h"
 #include "panes/KXLawDocumentMarker.h"
 #include "panes/KXLawDocumentMemo.h"
+#include "panes/KXLawDocumentMyCategory.h"
 #include "panes/KXLawDocumentSearch.h"
 #include "panes/KXLawDocumentTitle.h"
 #include "platform/AppFolders.h"
@@ -257,7 +258,12 @@ void KXLawDocument::buildSearchContent()
     docKanpouController_ = makeBase();
     docMishikouController_ = makeBase();
     docHaishiController_ = makeBase();
-    docMyCategoryController_ = makeBase();
+    auto *myCategory = new KXLawDocumentMyCategory(searchTabView_);
+    myCategory->setFolderSources(
+        AppServices::current() ? AppServices::current()->myCategory() : nullptr,
+        [] { return AppServices::current() ? AppServices::current()->lawSql() : nullptr; },
+        [] { return AppServices::current() ? AppServices::current()->userSql() : nullptr; });
+    docMyCategoryController_ = myCategory;
     docBookmarkController_ = new KXLawDocumentBookmark(searchTabView_);
     docHistoryController_ = new KXLawDocumentHistory(searchTabView_);
     docNoteController_ = new KXLawDocumentMemo(searchTabView_);
@@ -430,6 +436,7 @@ void KXLawDocument::restoreState()
     for (const auto &[pane, key] : columnLayoutKeys())
         pane->readColumnInfoKey(QLatin1String(key));
     docKeywordController_->addNumberTableColumn(false);
+    static_cast<KXLawDocumentMyCategory *>(docMyCategoryController_)->expandOutline(false);
 
     const QList<qint64> saved = defaults.integerList(kTabSaved);
     if (!saved.isEmpty())
@@ -584,10 +591,12 @@ void KXLawDocument::actionSegment(SegmentedControl *sender)
     if (!isModeTagWithPane(tag))
         return;
     setWindowTitle(localized(segmentTitle[tag]));
-    if (tag == 10) {
-        // The my-category outline is reloaded before its tab shows.
-        docMyCategoryController_->reloadResultTable();
-    }
+    // The my-category outline is reloaded before its tab shows.
+    auto *myCategory = static_cast<KXLawDocumentMyCategory *>(docMyCategoryController_);
+    if (tag == 10)
+        myCategory->reloadOutlineView();
+    else
+        myCategory->closeMyCategory();
     selectSearchTabItem(searchTabView_, segmentIdentifier[tag]);
     switch (tag) {
     case 2:
