@@ -3,6 +3,7 @@
 
 #include "SearchModes.h"
 #include "SegmentedControl.h"
+#include "db/LawDetailSql.h"
 #include "db/LawSql.h"
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentBase.h"
@@ -13,11 +14,14 @@
 #include "platform/NotificationBus.h"
 #include "platform/SheetDialog.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowFrame.h"
 #include "services/AppGlobals.h"
 #include "services/AppServices.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "viewer/KXLawAbbrPanelController.h"
 #include "viewer/KXLawColorFilterView.h"
 #include "viewer/KXLawDetailController.h"
+#include "viewer/KXLawRelativePanelController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,32 +68,6 @@ const QString kSearchSegment = QStringLiteral("SearchSegment");
 constexpr int kCascadeX = 21;
 constexpr int kCascadeY = 23;
 
-QString frameString(const QRect &frame)
-{
-    return QStringLiteral("%1 %2 %3 %4")
-        .arg(frame.x())
-        .arg(frame.y())
-        .arg(frame.width())
-        .arg(frame.height());
-}
-
-std::optional<QRect> frameFromString(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() != 4)
-        return std::nullopt;
-    int values[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = parts.at(i).toInt(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    if (values[2] <= 0 || values[3] <= 0)
-        return std::nullopt;
-    return QRect(values[0], values[1], values[2], values[3]);
-}
-
 // The split-size records of a closing law tab's split views go with them, so no record names a
 // split view that is gone.
 void forgetSplitViews(QWidget *page)
@@ -125,6 +103,9 @@ KXLawDocument::~KXLawDocument()
     stopPaneWorkers();
     for (KXLawDocumentBase *pane : panes())
         pane->setParentDoc(nullptr);
+    closed_ = true;
+    endSheets();
+    closeRelativeSql();
     closeConnections();
     if (gCurrentDocument == this)
         gCurrentDocument = nullptr;
@@ -233,6 +214,7 @@ void KXLawDocument::buildSearchContent()
     actionButton_->setText(localized("ActionButton"));
     actionButton_->setPopupMode(QToolButton::InstantPopup);
     actionButton_->setEnabled(false);
+    buildActionMenu();
     controls->addWidget(searchSegment_);
     controls->addStretch(1);
     controls->addWidget(modeSegment_);
@@ -398,7 +380,7 @@ void KXLawDocument::restoreState()
 {
     UserDefaults defaults;
     if (defaults.contains(kWindowFrame)) {
-        if (const auto frame = frameFromString(defaults.string(kWindowFrame)))
+        if (const auto frame = WindowFrame::fromString(defaults.string(kWindowFrame)))
             setGeometry(*frame);
     }
     if (cascadePoint.isNull()) {
@@ -456,7 +438,7 @@ void KXLawDocument::saveState()
     }
     UserDefaults defaults;
     defaults.setIntegerList(kTabSaved, tabs);
-    defaults.setString(kWindowFrame, frameString(geometry()));
+    defaults.setString(kWindowFrame, WindowFrame::toString(geometry()));
     defaults.setInteger(kSearchSegment, searchSegment_->selectedSegment());
     defaults.synchronize();
 }
@@ -486,6 +468,8 @@ void KXLawDocument::closeEvent(QCloseEvent *event)
             gCurrentDocument = nullptr;
         saveState();
         stopPaneWorkers();
+        endSheets();
+        closeRelativeSql();
         closeConnections();
         for (int index = 1; index < searchDetailTabView_->count(); ++index)
             forgetSplitViews(searchDetailTabView_->widget(index));
@@ -632,17 +616,6 @@ void KXLawDocument::showStatusMessage(const QString &text)
 void KXLawDocument::showStatusCount(qint64 count)
 {
     statusField_->setText(localizedFormat("Search result %d item.", { count }));
-}
-
-void KXLawDocument::buttonControl(bool enabled)
-{
-    actionButton_->setEnabled(enabled);
-}
-
-void KXLawDocument::actionButtonControl(bool enabled, std::int64_t horeID)
-{
-    actionButton_->setEnabled(enabled);
-    abbrHoreID_ = horeID;
 }
 
 void KXLawDocument::changeFontDoc(bool rebuild)

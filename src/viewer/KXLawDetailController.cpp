@@ -9,6 +9,7 @@
 #include "LawPageSource.h"
 #include "LawProvisionModel.h"
 #include "LawUserAnnotations.h"
+#include "LawViewerPanels.h"
 #include "ScriptLiteral.h"
 
 #include "LawViewerHost.h"
@@ -27,6 +28,7 @@
 #include "services/KXLawHistoryBookmarkController.h"
 #include "services/LocalizedTitleNumbers.h"
 #include "services/PreferenceSettings.h"
+#include "services/SimpleHtmlPage.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -40,11 +42,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
@@ -83,19 +85,6 @@ double normalFontSize()
         defaults.real(QStringLiteral("NormalFontSize"), DefaultFonts::NormalPointSize));
 }
 
-bool writeAtomically(const QString &path, const QString &text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 QVariantMap *indexSizeRecord(QSplitter *split)
 {
     for (QVariantMap &record : gIndexSizeArray) {
@@ -122,6 +111,8 @@ KXLawDetailController::KXLawDetailController()
         swatches->addWidget(colorPatViews_[i]);
     }
     swatches->addStretch();
+    panels_ = new LawViewerPanels(*this, colorBox_);
+    swatches->addWidget(panels_->actionButton());
     layout->addWidget(colorBox_);
 
     splitView_ = new QSplitter(this);
@@ -184,11 +175,25 @@ KXLawDetailController::KXLawDetailController()
 
 KXLawDetailController::~KXLawDetailController()
 {
+    // The side panels read the tab's connections: they go first.
+    delete panels_;
     webPage_->disconnect(this);
     if (lawSql_)
         lawSql_->terminateSQL();
     if (detailSql_)
         detailSql_->terminateSQL();
+}
+
+LawDetailSql *KXLawDetailController::linkReader()
+{
+    if (!detailSql_ && horeID() > 0) {
+        const QString path = LawPageSource::lawDatabasePath(horeID());
+        if (path.isEmpty())
+            return nullptr;
+        detailSql_ = std::make_unique<LawDetailSql>();
+        detailSql_->initSQL(path.toStdString());
+    }
+    return detailSql_.get();
 }
 
 void KXLawDetailController::openLawSql(std::int64_t horeID)
@@ -360,7 +365,8 @@ void KXLawDetailController::showDetail(bool redraw)
     if (!writePage(page))
         return;
     cacheHtmlTate_ = LawPageBuilder::verticalPath(cacheHtml_);
-    writeAtomically(cacheHtmlTate_, builder.verticalCopy(page));
+    SimpleHtmlPage::writeAtomically(cacheHtmlTate_, builder.verticalCopy(page));
+    panels_->verticalCopyChanged();
     // A redraw keeps the reader's place: the anchor was jumped to when the tab opened.
     if (!redraw)
         htmlAnchor_ = dataInfo_.value(ANCHOR).toString();
@@ -432,7 +438,7 @@ void KXLawDetailController::showRevision()
 
 bool KXLawDetailController::writePage(const QString &page)
 {
-    if (writeAtomically(cacheHtml_, page))
+    if (SimpleHtmlPage::writeAtomically(cacheHtml_, page))
         return true;
     qWarning().noquote() << QStringLiteral("%1 create error").arg(cacheHtml_);
     return false;
@@ -660,6 +666,7 @@ void KXLawDetailController::changeFontDetail(bool rebuild)
     changeFontTableView();
     if (!rebuild) {
         webPage_->triggerAction(QWebEnginePage::Reload);
+        panels_->verticalCopyChanged();
         return;
     }
     QPointer<KXLawDetailController> self(this);

@@ -27,6 +27,7 @@ class KXLawImagePatView;
 class KXLawWebPage;
 class LawDetailSql;
 class LawProvisionModel;
+class LawViewerPanels;
 class LawSql;
 struct LawLinkRequest;
 struct LawPageRecord;
@@ -72,6 +73,15 @@ public:
     const QString &cacheHtml() const { return cacheHtml_; }
     const QString &cacheHtmlTate() const { return cacheHtmlTate_; }
     const QList<QVariantMap> &tableViewArray() const;
+    // The query object on the law's own database; nullptr when the law id gives no path.
+    LawSql *ownLawSql() const { return lawSql_.get(); }
+    // The link reader on the same database, opened on first use in a tab made from a link;
+    // nullptr in a tab of several rows or without a path.
+    LawDetailSql *linkReader();
+    // Whether the tab wrote a vertical-writing copy of its page.
+    bool hasVerticalCopy() const { return !cacheHtmlTate_.isEmpty(); }
+    // The action menu and the side panels of the tab.
+    LawViewerPanels *panels() const { return panels_; }
     QTableView *tableView() const { return tableView_; }
     QSplitter *splitView() const { return splitView_; }
     int findNum() const { return findNum_; }
@@ -150,6 +160,7 @@ private:
     QWebEngineView *webView_ = nullptr;
     KXLawWebPage *webPage_ = nullptr;
     QWidget *colorBox_ = nullptr;
+    LawViewerPanels *panels_ = nullptr;
     std::array<KXLawColorPatView *, 6> colorPatViews_ {};
     QDialog *addEditPanel_ = nullptr;
     QTabWidget *addEditTab_ = nullptr;
