@@ -9,6 +9,7 @@
 #include "db/LawUserDBSql.h"
 #include "document/KXLawDocument.h"
 #include "platform/LawRecordKeys.h"
+#include "platform/Localized.h"
 #include "services/AppGlobals.h"
 #include "services/AppServices.h"
 #include "support/LawFixture.h"
@@ -244,6 +245,13 @@ TEST_F(SidePanels, AChoiceIsStoredAndShownInTheOtherPanel)
     EXPECT_EQ(viewerPanel.abbrSelect(), 0);
     EXPECT_EQ(checkedRow(viewerPanel), 0);
     EXPECT_EQ(tempKana(41), "めい");
+}
+
+TEST(SimplePageTexts, HeadAndStyleAreTranslated)
+{
+    // The summary pages are framed by these texts; a missing translation would show the keys.
+    EXPECT_TRUE(localized("HeadHtml").startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(localized("StyleHtml").contains("<body>"));
 }
 
 TEST_F(SidePanels, WithoutAStoreTheFirstAbbreviationStaysChosen)
