@@ -2,10 +2,12 @@
 #include "KXLawDetailController.h"
 
 #include "KXLawColorPatView.h"
+#include "KXLawElectronicDictionaryController.h"
 #include "KXLawImagePatView.h"
 #include "KXLawWebPage.h"
 #include "LawMarkerLocator.h"
 #include "LawPageBuilder.h"
+#include "LawPageContextMenu.h"
 #include "LawPageSource.h"
 #include "LawProvisionModel.h"
 #include "LawUserAnnotations.h"
@@ -39,6 +41,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -151,6 +154,13 @@ KXLawDetailController::KXLawDetailController()
                 else if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
                     webViewDidFinishLoad(false);
             });
+    // The page's own menu, with the dictionary look-up of the selection on top.
+    webView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(webView_, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        LawPageContextMenu::make(webView_, [](const QString &selected) {
+            menuGlossenReference(selected);
+        })->popup(webView_->mapToGlobal(pos));
+    });
     splitView_->addWidget(tableView_);
     splitView_->addWidget(webView_);
     splitView_->setStretchFactor(1, 1);
@@ -182,6 +192,11 @@ KXLawDetailController::~KXLawDetailController()
         lawSql_->terminateSQL();
     if (detailSql_)
         detailSql_->terminateSQL();
+}
+
+void KXLawDetailController::menuGlossenReference(const QString &selectedText)
+{
+    KXLawElectronicDictionaryController::referenceGlossenBrowser(selectedText);
 }
 
 LawDetailSql *KXLawDetailController::linkReader()

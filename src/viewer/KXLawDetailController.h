@@ -108,6 +108,8 @@ public:
     void actionMarker(KXLawColorPatView *sender);
     void showMemoSheet(std::int64_t horeID);
     void runAlertSheetDidEnd(QDialog *sheet, int returnCode);
+    // The context menu's dictionary item: the selected text goes to the dictionary application.
+    static void menuGlossenReference(const QString &selectedText);
 
 signals:
     // The page finished loading and the anchor jump or scroll restore was asked for.

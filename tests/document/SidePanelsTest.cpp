@@ -15,8 +15,10 @@
 #include "support/LawFixture.h"
 #include "viewer/KXLawAbbrPanelController.h"
 #include "viewer/KXLawRelativePanelController.h"
+#include "viewer/LawPageContextMenu.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -252,6 +254,29 @@ TEST(SimplePageTexts, HeadAndStyleAreTranslated)
     // The summary pages are framed by these texts; a missing translation would show the keys.
     EXPECT_TRUE(localized("HeadHtml").startsWith("<!DOCTYPE html>"));
     EXPECT_TRUE(localized("StyleHtml").contains("<body>"));
+}
+
+TEST(PageContextMenu, TheDictionaryItemComesOnTopOnlyWithCopy)
+{
+    QMenu menu;
+    QAction back(QStringLiteral("back"));
+    QAction copy(QStringLiteral("copy"));
+    menu.addAction(&back);
+    QStringList looked;
+    const LawPageContextMenu::LookUp lookUp = [&](const QString &text) { looked.append(text); };
+    EXPECT_EQ(LawPageContextMenu::addDictionaryItem(&menu, &copy, "語", lookUp), nullptr);
+    EXPECT_EQ(menu.actions().size(), 1);
+
+    menu.addAction(&copy);
+    QAction *item = LawPageContextMenu::addDictionaryItem(&menu, &copy, "善意の第三者", lookUp);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(menu.actions().size(), 4);
+    EXPECT_EQ(menu.actions().at(0), item);
+    EXPECT_TRUE(menu.actions().at(1)->isSeparator());
+    EXPECT_EQ(menu.actions().at(2), &back);
+    EXPECT_EQ(item->text(), localized("MenuGlossenReference"));
+    item->trigger();
+    EXPECT_EQ(looked, QStringList { "善意の第三者" });
 }
 
 TEST_F(SidePanels, WithoutAStoreTheFirstAbbreviationStaysChosen)
