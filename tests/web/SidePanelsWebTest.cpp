@@ -9,7 +9,9 @@
 #include "support/LawFixture.h"
 #include "viewer/KXLawDetailController.h"
 #include "viewer/KXLawOutlinePanelController.h"
+#include "viewer/KXLawRelativePanelController.h"
 #include "viewer/KXLawTateWindowController.h"
+#include "viewer/KXLawWebPage.h"
 #include "viewer/LawViewerPanels.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,21 +34,29 @@ using namespace jurnith;
 
 namespace {
 
-constexpr qint64 IndustrialSafetyLaw = 410020000010500015;
+constexpr qint64 IndustrialSafetyLaw = 410020000010500015; // the largest sample law
+constexpr qint64 WithoutSummaries = 405040000036400017;
+constexpr qint64 LivestockLaw = 326020000016600007; // links to the cabinet order
+constexpr qint64 CabinetOrder = 326040000023500008; // one strong and one weak link, 2 summaries
 
-QString bodyText(QWebEnginePage *page)
+QVariant runScript(QWebEnginePage *page, const QString &script)
 {
-    QString text;
+    QVariant result;
     bool done = false;
-    page->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
-                        [&](const QVariant &value) {
-                            text = value.toString();
-                            done = true;
-                        });
+    page->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
     QDeadlineTimer deadline(20000);
     while (!done && !deadline.hasExpired())
         QTest::qWait(5);
-    return text;
+    return result;
+}
+
+QString bodyText(QWebEnginePage *page)
+{
+    return runScript(page, QStringLiteral("document.body ? document.body.innerText : ''"))
+        .toString();
 }
 
 QString fileText(const QString &path)
@@ -208,6 +219,58 @@ TEST_F(TateWindowOfATab, ReloadsOnlyAfterItsCopyWasRewritten)
     EXPECT_FALSE(records->panels()->item(LawViewerPanels::TateItem)->isEnabled());
     EXPECT_FALSE(records->panels()->item(LawViewerPanels::RelativeItem)->isEnabled());
     EXPECT_FALSE(records->panels()->item(LawViewerPanels::AbbreviationItem)->isEnabled());
+}
+
+TEST_F(TateWindowOfATab, ATabMadeFromALinkShowsTheRelatedLawsAndSummariesOfItsLaw)
+{
+    document->adjustNewDoc({ { HORE_ID, LivestockLaw } });
+    auto *viewer
+        = qobject_cast<KXLawDetailController *>(document->searchDetailTabView()->currentWidget());
+    ASSERT_NE(viewer, nullptr);
+    QSignalSpy loaded(viewer, &KXLawDetailController::pageLoaded);
+    ASSERT_TRUE(loaded.wait(30000));
+    const int tabs = document->searchDetailTabView()->count();
+    runScript(viewer->webPage(),
+              QStringLiteral("document.querySelector('a[href=\"glossen_ref&1:%1\"]').click()")
+                  .arg(CabinetOrder));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return document->searchDetailTabView()->count() == tabs + 1; }));
+    auto *linked
+        = qobject_cast<KXLawDetailController *>(document->searchDetailTabView()->currentWidget());
+    ASSERT_NE(linked, nullptr);
+    ASSERT_EQ(linked->horeID(), CabinetOrder);
+
+    linked->panels()->actionAction(LawViewerPanels::RelativeItem);
+    KXLawRelativePanelController *related = linked->panels()->relativePanelConteoller();
+    ASSERT_NE(related, nullptr);
+    EXPECT_TRUE(related->isVisible());
+    EXPECT_EQ(related->strongArray().size(), 1);
+    EXPECT_EQ(related->weakArray().size(), 1);
+    related->actionClose();
+    EXPECT_FALSE(related->isVisible());
+
+    linked->panels()->actionAction(LawViewerPanels::OutlineItem);
+    KXLawOutlinePanelController *outline = linked->panels()->outlinePanelController();
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(outline->isVisible());
+    EXPECT_EQ(outline->outlineArray().size(), 2);
+    outline->actionClose();
+
+    // A law without summaries gets the alert sheet and no panel.
+    document->adjustNewDoc({ { HORE_ID, WithoutSummaries } });
+    auto *plain
+        = qobject_cast<KXLawDetailController *>(document->searchDetailTabView()->currentWidget());
+    ASSERT_NE(plain, nullptr);
+    plain->panels()->actionAction(LawViewerPanels::OutlineItem);
+    EXPECT_EQ(plain->panels()->outlinePanelController(), nullptr);
+    QMessageBox *alert = nullptr;
+    for (QMessageBox *box : document->findChildren<QMessageBox *>()) {
+        if (box->isVisible())
+            alert = box;
+    }
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->informativeText(), localized("Not found outline"));
+    alert->done(0);
 }
 
 } // namespace
