@@ -5,6 +5,9 @@
 #include "KXLawPreferences.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
+#include "update/KXLawHoreUpdateController.h"
+#include "update/KXLawUpdate.h"
+#include "update/KXLawUpdateCheck.h"
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
 #include "platform/AppFolders.h"
@@ -85,9 +88,8 @@ void KXLawAppController::emptyCache()
         qWarning().noquote() << "Refused to empty" << gCachePathString;
 }
 
-void KXLawAppController::applicationWillFinishLaunching()
+void KXLawAppController::resolveLawDataPaths()
 {
-    makeFolders();
     lawDatabasePaths_
         = LawDatabasePaths::locate(AppFolders::lawDataFolder(), AppFolders::gazetteFolder());
     gHoreSqlPath = lawDatabasePaths_.horeSql.toStdString();
@@ -96,10 +98,18 @@ void KXLawAppController::applicationWillFinishLaunching()
     gOutlileSqlPath = lawDatabasePaths_.outlineSql.toStdString();
     gKanpouSqlPath = lawDatabasePaths_.kanpouSql.toStdString();
     gHoreDbPath = lawDatabasePaths_.horeDb.toStdString();
+    gImageFolder.clear(); // made again from the law-data folder when the objects open
     lawLibrary_ = LawLibraryCheck::check(lawDatabasePaths_.horeSql, lawDatabasePaths_.horeDb);
     if (!lawLibrary_.usable)
         qWarning().noquote() << "No usable law library in" << AppFolders::lawDataFolder() << ":"
                              << lawLibrary_.reason;
+}
+
+void KXLawAppController::applicationWillFinishLaunching()
+{
+    makeFolders();
+    recoverLawDataSwaps();
+    resolveLawDataPaths();
     installUserDatabase();
     emptyCache();
     imageColumnStatusDown = AppImages::columnStatusImage(false);
@@ -188,6 +198,8 @@ void KXLawAppController::connectNotifications()
 {
     NotificationBus &bus = NotificationBus::instance();
     connect(&bus, &NotificationBus::lawChangeThema, this, [this] { changeThema(); });
+    connect(&bus, &NotificationBus::lawUpdateWindowClose, this,
+            [this] { updateWindowCloseAction(); });
     distributedCenter_ = std::make_unique<DistributedNotificationCenter>(
         AppFolders::makerPrefix(), QDBusConnection::sessionBus());
     if (!distributedCenter_->observe())
@@ -200,6 +212,7 @@ void KXLawAppController::applicationDidFinishLaunching()
     if (lawDatabasePaths_.horeSql.isEmpty())
         openHoreDB();
     flagStartup_ = true;
+    checkUpdate();
     copyCSS();
     if (!AppImages::writeBookmarkImage(gCachePathString))
         qWarning().noquote() << "bookmark.png was not written into" << gCachePathString;
@@ -249,6 +262,7 @@ void KXLawAppController::applicationShouldTerminate()
     if (preferences_)
         preferences_->close();
     closeUserDB();
+    releaseUpdateWindows();
     temporaryFolder_.reset();
 }
 

@@ -4,6 +4,7 @@
 #include "LawLibraryCheck.h"
 #include "services/AppServices.h"
 #include "services/UserDatabaseFile.h"
+#include "update/LawDataHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,9 @@ namespace jurnith {
 
 class DistributedNotificationCenter;
 class KXLawHistoryBookmarkController;
+class KXLawHoreUpdateController;
+class KXLawUpdate;
+class KXLawUpdateCheck;
 class KXLawMyCategoryObject;
 class KXLawPreferences;
 class KXLawRangeCategoryController;
@@ -28,10 +32,13 @@ class KXLawAppController;
 // The controller of this run (non-owning; cleared when it goes). Only the application layer uses
 // it: everything below reaches the app-wide objects through AppServices::current().
 extern KXLawAppController *gAppController;
+// The law-data update window's controller while it exists (non-owning; the controller holds it
+// and releases it at quit).
+extern KXLawHoreUpdateController *gLawHoreUpdate;
 
 // The app-wide objects themselves are its AppServices base, so the layers below the windows reach
 // them without this header.
-class KXLawAppController : public QObject, public AppServices
+class KXLawAppController : public QObject, public AppServices, public LawDataHost
 {
     Q_OBJECT
 
@@ -108,7 +115,34 @@ public:
     using AlertPresenter = std::function<void(const QString &title, const QString &message)>;
     void setAlertPresenter(AlertPresenter presenter) { alertPresenter_ = std::move(presenter); }
 
+    // ---- online updates (KXLawAppControllerUpdates.cpp; main thread) ----
+    // The update check: daily at start-up (flagStartup), always from the menu.
+    void checkUpdate();
+    // The menu's check: runs whatever the date and says when nothing is newer.
+    void updateCheckAction();
+    // Observer of KXLawUpdateWindowCloseNotification: lets the application-update window go.
+    void updateWindowCloseAction();
+    // The law-data update window, made on first use.
+    void horeUpdateAction();
+    KXLawUpdate *lawUpdate() const { return lawUpdate_.get(); }
+    void closeLawData() override;
+    void reopenLawData() override;
+    // How questions are asked (an application-modal message box by default; answers the index
+    // of the chosen button, 0 the default); tests answer them.
+    using QuestionPresenter = std::function<int(const QString &title, const QString &message,
+                                                const QStringList &buttons)>;
+    void setQuestionPresenter(QuestionPresenter presenter)
+    {
+        questionPresenter_ = std::move(presenter);
+    }
+
 private:
+    // The law-data folders and database paths, from the settings and the folders that exist.
+    void resolveLawDataPaths();
+    // At start-up: a swap of the law-data folders that was cut short is finished or undone.
+    void recoverLawDataSwaps();
+    void releaseUpdateWindows();
+    int askQuestion(const QString &title, const QString &message, const QStringList &buttons);
     void makeFolders();
     void installUserDatabase();
     void emptyCache();
@@ -136,6 +170,10 @@ private:
     std::unique_ptr<DistributedNotificationCenter> distributedCenter_;
     QPointer<QMainWindow> lastWindow_;
     AlertPresenter alertPresenter_;
+    QuestionPresenter questionPresenter_;
+    std::unique_ptr<KXLawUpdateCheck> updateCheck_;
+    std::unique_ptr<KXLawUpdate> lawUpdate_;
+    std::unique_ptr<KXLawHoreUpdateController> lawHoreUpdate_;
 };
 
 } // namespace jurnith

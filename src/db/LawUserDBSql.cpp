@@ -1020,6 +1020,109 @@ void LawUserDBSql::clearFindBookmark()
     query_.slot(SlotBookmarkLookup).finalize();
 }
 
+// ---- rows by identity ----
+
+namespace {
+
+struct UserListStatements
+{
+    const char *table;
+    // rowid, law id, name, title number, anchor, text, time, marker number, sequence, order.
+    const char *rows;
+    const char *rowsOfColour;
+};
+
+const UserListStatements &userListStatements(LawUserDBSql::UserList list)
+{
+    // The orders are those of the row-at-position reads, with the rowid settling ties.
+    static const std::string history
+        = std::string("SELECT rowid, f_hore_id, f_name_full, '', f_anchor, '', f_time_int, 0, 0,"
+                      " 0 FROM t_history")
+        + kHistoryOrder + ", rowid;";
+    static const UserListStatements statements[] = {
+        { "t_history", history.c_str(), nullptr },
+        { "t_note",
+          "SELECT rowid, f_hore_id, f_name_full, f_title_no, f_anchor, f_note_text, 0, 0, 0,"
+          " f_order FROM t_note ORDER BY f_order, rowid;",
+          nullptr },
+        { "t_marker",
+          "SELECT rowid, f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_text, f_time_int,"
+          " f_marker_no, f_sequence_no, f_order FROM t_marker ORDER BY f_order, rowid;",
+          "SELECT rowid, f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_text, f_time_int,"
+          " f_marker_no, f_sequence_no, f_order FROM t_marker WHERE f_marker_no = ?1"
+          " ORDER BY f_order, rowid;" },
+        { "t_bookmark",
+          "SELECT rowid, f_hore_id, f_name_full, f_title_no, f_anchor, f_bookmark_text, 0, 0, 0,"
+          " f_order FROM t_bookmark ORDER BY f_order, rowid;",
+          nullptr },
+    };
+    return statements[static_cast<int>(list)];
+}
+
+} // namespace
+
+bool LawUserDBSql::listRows(UserList list, int colour, std::vector<ListRow> &rows)
+{
+    const QueryGuard lock(query_.mutex());
+    rows.clear();
+    const UserListStatements &statements = userListStatements(list);
+    const bool filtered = statements.rowsOfColour && colour != AllColours;
+    SqlStatement statement;
+    const SqlValue values[] = { std::int64_t { colour } };
+    if (!query_.connection().isOpen()
+        || !statement.prepare(query_.handle(), filtered ? statements.rowsOfColour : statements.rows)
+        || (filtered && !statement.bindAll(values)))
+        return false;
+    while (statement.step()) {
+        ListRow &row = rows.emplace_back();
+        row.rowid = statement.columnInt64(0);
+        row.horeId = statement.columnInt64(1);
+        row.nameFull.assign(statement.columnText(2));
+        row.titleNo.assign(statement.columnText(3));
+        row.anchor.assign(statement.columnText(4));
+        row.text.assign(statement.columnText(5));
+        row.time = statement.columnInt64(6);
+        row.markerNo = statement.columnInt(7);
+        row.sequenceNo = statement.columnInt(8);
+        row.order = statement.columnInt(9);
+    }
+    if (!statement.isDone()) {
+        rows.clear();
+        return false;
+    }
+    return true;
+}
+
+bool LawUserDBSql::removeAtRowid(UserList list, std::int64_t rowid)
+{
+    const QueryGuard lock(query_.mutex());
+    const std::string table = userListStatements(list).table;
+    SqlTransaction transaction(query_.connection());
+    if (!transaction.isActive())
+        return false;
+    const SqlValue row[] = { rowid };
+    if (list == UserList::History) {
+        return run("DELETE FROM t_history WHERE rowid = ?1;", row)
+            && query_.connection().changes() == 1 && transaction.commit();
+    }
+    if (!find("SELECT f_order FROM " + table + " WHERE rowid = ?1;", row))
+        return false;
+    const SqlValue order[] = { lookup_.valueInt64() };
+    if (!run("DELETE FROM " + table + " WHERE rowid = ?1;", row)
+        || query_.connection().changes() != 1)
+        return false;
+    // A repeated order leaves no gap behind: closing up would merge the next rows' orders.
+    if (!find("SELECT COUNT(*) FROM " + table + " WHERE f_order = ?1;", order))
+        return false;
+    if (lookup_.valueInt() == 0
+        && !run("UPDATE " + table
+                    + " SET f_order = f_order - 1"
+                      " WHERE f_order > ?1;",
+                order))
+        return false;
+    return transaction.commit();
+}
+
 #undef JB_BELOW
 
 } // namespace jurnith

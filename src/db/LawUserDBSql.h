@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jurnith {
 
@@ -177,6 +178,31 @@ public:
     // law or anchor starts a new lookup.
     bool findBookmark(std::int64_t horeId, std::string_view anchor, std::string &bookmarkText);
     void clearFindBookmark();
+
+    // ---- one row by its identity, for removals that must take exactly the row shown ----
+    enum class UserList { History, Note, Marker, Bookmark };
+    // One row of a list with its rowid. text is the note, marked or bookmark text; time the
+    // stored time of history and markers; order 0 in the history.
+    struct ListRow
+    {
+        std::int64_t rowid = 0;
+        std::int64_t horeId = 0;
+        std::string nameFull;
+        std::string titleNo;
+        std::string anchor;
+        std::string text;
+        std::int64_t time = 0;
+        int markerNo = 0;
+        int sequenceNo = 0;
+        int order = 0;
+    };
+    // Every row of a list in its list order (markers under the colour filter, AllColours for
+    // every colour; the others ignore it), read by one statement, so row n is the row at
+    // position n; false on a failure, with rows then empty.
+    bool listRows(UserList list, int colour, std::vector<ListRow> &rows);
+    // Removes that row alone, also where orders repeat; in an ordered list the orders behind it
+    // close up unless another row still holds its order.
+    bool removeAtRowid(UserList list, std::int64_t rowid);
 
 private:
     // The fixed statement texts of one ordered list (notes, markers or bookmarks).

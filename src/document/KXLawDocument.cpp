@@ -7,6 +7,10 @@
 #include "db/LawSql.h"
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentBase.h"
+#include "panes/KXLawDocumentBookmark.h"
+#include "panes/KXLawDocumentHistory.h"
+#include "panes/KXLawDocumentMarker.h"
+#include "panes/KXLawDocumentMemo.h"
 #include "panes/KXLawDocumentSearch.h"
 #include "panes/KXLawDocumentTitle.h"
 #include "platform/AppFolders.h"
@@ -236,10 +240,10 @@ void KXLawDocument::buildSearchContent()
     docMishikouController_ = makeBase();
     docHaishiController_ = makeBase();
     docMyCategoryController_ = makeBase();
-    docBookmarkController_ = makeBase();
-    docHistoryController_ = makeBase();
-    docNoteController_ = makeBase();
-    docMarkerController_ = makeBase();
+    docBookmarkController_ = new KXLawDocumentBookmark(searchTabView_);
+    docHistoryController_ = new KXLawDocumentHistory(searchTabView_);
+    docNoteController_ = new KXLawDocumentMemo(searchTabView_);
+    docMarkerController_ = new KXLawDocumentMarker(searchTabView_);
     const std::array<KXLawDocumentBase *, kModeCount> byTag = {
         docBunruiController_,
         docGojyuController_,
@@ -272,11 +276,10 @@ void KXLawDocument::makeColorPat()
     // The box outlines the clicked swatch itself; the window keeps the filter and reloads.
     connect(colorBox_, &KXLawColorFilterView::filterChanged, this, [this](qint64 filter) {
         selectColorPat_ = filter;
-        const int tag = modeSegment_->selectedTag();
-        if (tag == 13)
+        if (modeSegment_->selectedTag() == 13)
             reloadMemo();
-        else if (tag == 14)
-            reloadMarker();
+        // The marker list follows the filter in every mode, so it is right when it shows.
+        reloadMarker();
     });
 }
 
@@ -293,6 +296,20 @@ void KXLawDocument::addSearchTab()
         if (QWidget *button = searchDetailTabView_->tabBar()->tabButton(index, side))
             button->hide();
     }
+}
+
+// The remove buttons of the bookmark and history panes at construction, and the window's Clear
+// History request, which clears the whole history after the pane's confirmation.
+static void wireUserListPanes(KXLawDocument &document)
+{
+    auto *history = static_cast<KXLawDocumentHistory *>(document.docHistoryController());
+    for (UserListPane *pane : { static_cast<UserListPane *>(document.docBookmarkController()),
+                                static_cast<UserListPane *>(history) }) {
+        pane->showRemoveButton();
+        pane->showAllRemoveButton();
+    }
+    QObject::connect(&document, &KXLawDocument::clearHistoryRequested, history,
+                     [history] { history->selectClearHistory(QVariant()); });
 }
 
 static void selectSearchTabItem(QStackedWidget *stack, const QString &identifier)
@@ -370,6 +387,7 @@ void KXLawDocument::wirePanes()
         pane->pubCheckSetState(false);
         pane->lastCheckSetState(false);
     }
+    wireUserListPanes(*this);
 
     searchDetailTabView_->setCurrentIndex(0);
     searchSegment_->setSelectedSegment(0);
@@ -449,6 +467,12 @@ void KXLawDocument::stopPaneWorkers()
         if (pane)
             pane->cancelAndJoinWorker();
     }
+}
+
+void KXLawDocument::closeLawData()
+{
+    stopPaneWorkers();
+    closeConnections();
 }
 
 void KXLawDocument::closeConnections()
@@ -574,6 +598,12 @@ void KXLawDocument::actionSegment(SegmentedControl *sender)
         break;
     case 12:
         docHistoryController_->reloadResultTable();
+        break;
+    case 13:
+        reloadMemo();
+        break;
+    case 14:
+        reloadMarker();
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "platform/DefaultFonts.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
+#include "services/PreferenceSettings.h"
 #include "services/StyleSheetWriter.h"
 #include "support/qt/CommaDecimalLocale.h"
 
@@ -141,7 +142,7 @@ TEST_F(StyleSheetTable, AnUnusableStoredSizeTakesTheDefaultSize)
             EXPECT_TRUE(sheet.contains(u"\"IPAexMincho\"")) << file;
         }
         // The result tables and the table of provisions take this font.
-        const QFont font = KXLawPreferences::normalFont();
+        const QFont font = PreferenceSettings::normalFont();
         EXPECT_EQ(font.family(), QStringLiteral("IPAexMincho"));
         EXPECT_EQ(font.pointSizeF(), DefaultFonts::NormalPointSize);
     }
