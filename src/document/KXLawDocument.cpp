@@ -472,6 +472,8 @@ void KXLawDocument::stopPaneWorkers()
 void KXLawDocument::closeLawData()
 {
     stopPaneWorkers();
+    endSheets();
+    closeRelativeSql();
     closeConnections();
 }
 
@@ -725,12 +727,19 @@ void KXLawDocument::reloadMarker()
 
 void KXLawDocument::reloadDocument()
 {
+    // The related-law connections follow the law last reported into the new law data.
     if (QThread::currentThread() == thread()) {
         openDB();
+        applyReport(abbrHoreID_);
         return;
     }
     QMetaObject::invokeMethod(
-        this, [this] { openDB(); }, Qt::BlockingQueuedConnection);
+        this,
+        [this] {
+            openDB();
+            applyReport(abbrHoreID_);
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 bool KXLawDocument::isLawTabSelected() const
