@@ -138,8 +138,9 @@ TEST_F(SidePanels, RelatedLawsAreSplitStrongAndWeakAndNamedRowByRow)
     addLaw(12, "弱い法律", {});
     addLaw(13, "別の弱い法律", { "別法" });
     const std::string db = fixture.createLawDatabase(kLawA);
-    addLink(db, 12, "弱い法律", 0, 1);
+    // Neither the order of the rows nor the kana order alone gives the lists.
     addLink(db, 13, "別の弱い法律", 0, 2);
+    addLink(db, 12, "弱い法律", 0, 1);
     addLink(db, 11, "強い法律", 1, 3);
     TestServices services(base, store);
     LawDetailSql detail;
