@@ -233,5 +233,25 @@
     <message id="LawDataAlertTitle"><source>LawDataAlertTitle</source><translation>法令データがありません</translation></message>
     <message id="LawDataUnusable %@ %@"><source>LawDataUnusable %@ %@</source><translation>%@ に読める法令データがありません。法令の検索も表示もできません。%@ の HoreDB に法令データのフォルダを指定して、起動し直してください。</translation></message>
     <message id="ListQueryPlaceholder"><source>ListQueryPlaceholder</source><translation>本文の語</translation></message>
+    <message id="MenuRelativeLaw"><source>MenuRelativeLaw</source><translation>関連法令</translation></message>
+    <message id="MenuAbbreviation"><source>MenuAbbreviation</source><translation>略称の選択</translation></message>
+    <message id="MenuTateWindow"><source>MenuTateWindow</source><translation>縦書き表示</translation></message>
+    <message id="MenuOutline"><source>MenuOutline</source><translation>改正の概要</translation></message>
+    <message id="StrongRelative"><source>StrongRelative</source><translation>関連の強い法令</translation></message>
+    <message id="WeakRelative"><source>WeakRelative</source><translation>関連の弱い法令</translation></message>
+    <message id="Close"><source>Close</source><translation>閉じる</translation></message>
+    <message id="Seet title"><source>Seet title</source><translation>改正の概要</translation></message>
+    <message id="Not found outline"><source>Not found outline</source><translation>この法令には改正の概要がありません。</translation></message>
+    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;
+&lt;html lang="ja"&gt;
+&lt;head&gt;
+&lt;meta charset="utf-8"&gt;
+</translation></message>
+    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;style&gt;body { font-family: serif; line-height: 1.7; margin: 1em 1.5em; }&lt;/style&gt;
+&lt;/head&gt;
+&lt;body&gt;
+</translation></message>
+    <message id="GlossenBrowser"><source>GlossenBrowser</source><translation>GlossenBrowser</translation></message>
+    <message id="MenuGlossenReference"><source>MenuGlossenReference</source><translation>辞書で調べる</translation></message>
 </context>
 </TS>

@@ -30,6 +30,7 @@ class KXLawImagePatView;
 class KXLawWebPage;
 class LawDetailSql;
 class LawProvisionModel;
+class LawViewerPanels;
 class LawSql;
 struct LawLinkRequest;
 struct LawPageRecord;
@@ -78,6 +79,13 @@ public:
     // revisions have none, so the vertical-writing item is off for their tabs.
     bool hasVerticalCopy() const { return kind_ == Kind::Record && !cacheHtmlTate_.isEmpty(); }
     const QList<QVariantMap> &tableViewArray() const;
+    // The query object on the law's own database; nullptr when the law id gives no path.
+    LawSql *ownLawSql() const { return lawSql_.get(); }
+    // The link reader on the same database, opened on first use in a tab made from a link;
+    // nullptr in a tab of several rows or without a path.
+    LawDetailSql *linkReader();
+    // The action menu and the side panels of the tab.
+    LawViewerPanels *panels() const { return panels_; }
     QTableView *tableView() const { return tableView_; }
     QSplitter *splitView() const { return splitView_; }
     int findNum() const { return findNum_; }
@@ -108,8 +116,8 @@ public:
     // above them when there is a selection to copy; nullptr before the page asked for a
     // menu. The caller owns the menu.
     QMenu *contextMenu();
-    // Hands the page's selected text to the dictionary application.
-    void menuGlossenReference();
+    // The context menu's dictionary item: the selected text goes to the dictionary application.
+    static void menuGlossenReference(const QString &selectedText);
 
 signals:
     // The page finished loading and the anchor jump or scroll restore was asked for.
@@ -168,6 +176,7 @@ private:
     KXLawWebPage *webPage_ = nullptr;
     std::unique_ptr<LawPageJump> pageJump_;
     QWidget *colorBox_ = nullptr;
+    LawViewerPanels *panels_ = nullptr;
     std::array<KXLawColorPatView *, 6> colorPatViews_ {};
     QDialog *addEditPanel_ = nullptr;
     QTabWidget *addEditTab_ = nullptr;
