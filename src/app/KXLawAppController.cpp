@@ -1,8 +1,11 @@
 // KXLawAppController: the application object's controller, holder of the app-wide objects.
 #include "KXLawAppController.h"
 
+#include "KXFeedback.h"
+#include "KXLawAboutWindow.h"
 #include "KXLawMainMenu.h"
 #include "KXLawPreferences.h"
+#include "KXLawQuickGuide.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
 #include "db/LawSql.h"
@@ -179,6 +182,10 @@ void KXLawAppController::connectNotifications()
         AppFolders::makerPrefix(), QDBusConnection::sessionBus());
     if (!distributedCenter_->observe())
         qWarning().noquote() << "The requests of other applications cannot be received";
+    connect(distributedCenter_.get(), &DistributedNotificationCenter::textFindDistributed, this,
+            &KXLawAppController::textFindDistributed);
+    connect(distributedCenter_.get(), &DistributedNotificationCenter::linkFindDistributed, this,
+            &KXLawAppController::linkFindDistributed);
 }
 
 void KXLawAppController::applicationDidFinishLaunching()
@@ -222,6 +229,9 @@ void KXLawAppController::applicationShouldTerminate()
         QApplication::closeAllWindows();
     if (preferences_)
         preferences_->close();
+    feedback_.reset();
+    quickGuide_.reset();
+    aboutWindow_.reset();
     closeUserDB();
     temporaryFolder_.reset();
 }
@@ -265,8 +275,11 @@ QMainWindow *KXLawAppController::currentWindow() const
 void KXLawAppController::showMainWindow()
 {
     QMainWindow *window = currentWindow();
-    if (!window)
-        window = newDocument();
+    bringToFront(window ? window : newDocument());
+}
+
+void KXLawAppController::bringToFront(QMainWindow *window)
+{
     window->show();
     window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->raise();
