@@ -2,6 +2,8 @@
 #include "app/AboutDateText.h"
 #include "app/KXFeedback.h"
 #include "app/KXLawAboutWindow.h"
+#include "db/LawKanpouSql.h"
+#include "db/LawSql.h"
 #include "platform/AppFolders.h"
 #include "platform/Localized.h"
 
@@ -45,6 +47,26 @@ TEST(AboutDateText, DateToKeyAndEraYear)
         EXPECT_EQ(line.month, c.month) << label;
         EXPECT_EQ(line.day, c.day) << label;
     }
+}
+
+TEST(AboutWindow, DetailTextOfTheSampleLibrary)
+{
+    LawSql law;
+    LawKanpouSql gazette;
+    ASSERT_TRUE(law.initSQL(JB_SAMPLE_DIR "/HoreDB/hore_base.db"));
+    ASSERT_TRUE(gazette.initSQL(JB_SAMPLE_DIR "/KanpouDB/hore_kanpou.db"));
+    const char *adopted = law.horeAdoptDate();
+    ASSERT_NE(adopted, nullptr);
+    const std::string adoptedText(adopted);
+    const std::optional<std::string> period = gazette.horePeriodDate();
+    ASSERT_TRUE(period.has_value());
+    const AboutDateLine line = AboutDateText::line(adoptedText);
+    EXPECT_EQ(KXLawAboutWindow::detailText(&law, &gazette, true),
+              localizedFormat(line.key, { line.eraYear, line.month, line.day })
+                  + localizedFormat("Info KanpouDB", { QString::fromStdString(*period) }) + u'\n'
+                  + localized("SampleLibraryNote"));
+    law.terminateSQL();
+    gazette.terminateSQL();
 }
 
 TEST(AboutWindow, DetailTextWithoutDataAndTheSampleWord)
