@@ -129,6 +129,8 @@ TEST_F(RequestsTest, RequestsThatAreNoUsableTextAreDropped)
     };
     for (const auto &request : requests)
         send(QLatin1String(request.member), request.arguments);
+    spin(500);
+    EXPECT_TRUE(documents().isEmpty());
     // A last request that counts shows that the ones before it were delivered and dropped.
     send(QStringLiteral("text"), { QString(1000, u'法') });
     ASSERT_TRUE(waitFor([] { return documents().size() == 1; }));
