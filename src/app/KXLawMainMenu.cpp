@@ -112,9 +112,8 @@ void KXLawMainMenu::buildAppMenu()
     appMenu_->addSeparator();
     QAction *lawData = addAction(appMenu_, "HoreDBCheckMenuItem", "horeDBCheckAction");
     connect(lawData, &QAction::triggered, controller, &KXLawAppController::horeDBCheckAction);
-    // The update check comes with the update windows; until then the item cannot be chosen.
     QAction *update = addAction(appMenu_, "UpdateCheckMenuItem", "updateCheckAction");
-    update->setEnabled(false);
+    connect(update, &QAction::triggered, controller, &KXLawAppController::updateCheckAction);
     appMenu_->addSeparator();
     QAction *quit = addAction(appMenu_, "QuitMenuItem", "quitAction");
     quit->setMenuRole(QAction::QuitRole);

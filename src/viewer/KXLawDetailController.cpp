@@ -17,6 +17,7 @@
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
 #include "panes/RunPaintingDelegate.h"
+#include "platform/DefaultFonts.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
@@ -77,8 +78,9 @@ QString pageHead()
 
 double normalFontSize()
 {
-    UserDefaults defaults;
-    return defaults.real(QStringLiteral("NormalFontSize"), 13.0);
+    const UserDefaults defaults;
+    return DefaultFonts::normalPointSize(
+        defaults.real(QStringLiteral("NormalFontSize"), DefaultFonts::NormalPointSize));
 }
 
 bool writeAtomically(const QString &path, const QString &text)

@@ -6,6 +6,7 @@
 #include "document/KXLawDocument.h"
 #include "document/SearchModes.h"
 #include "panes/ColumnStatus.h"
+#include "panes/UserListPane.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
@@ -158,9 +159,17 @@ TEST_F(MainMenuTest, HistoryAndBookmarkMenusOfEveryWindowFollowTheLists)
     // Clear History asks its window; emptied, only the two fixed items stay and it is off.
     KXLawMainMenu *menu = KXLawMainMenu::of(*first);
     emit menu->historyMenu()->aboutToShow();
+    int asked = 0;
+    static_cast<UserListPane *>(first->docHistoryController())
+        ->setAlertPresenter([&asked](const QString &, const QString &) {
+            ++asked;
+            return false;
+        });
     QSignalSpy cleared(first, &KXLawDocument::clearHistoryRequested);
     menu->action("selectClearHistory")->trigger();
     EXPECT_EQ(cleared.size(), 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(gHistoryBookmarkController->countHistory(), 4);
     ASSERT_TRUE(gHistoryBookmarkController->removeAllHistory());
     NotificationBus::instance().post(KXLawReloadHistoryNotification);
     EXPECT_EQ(titles(menu->historyMenu()), (QStringList { QStringLiteral("---"), clear }));
@@ -198,8 +207,6 @@ TEST_F(MainMenuTest, ColumnMarksFollowTheColumnStates)
         EXPECT_TRUE(item->isChecked()) << column.title;
         column.status.store(ColumnState::Hidden);
     }
-    // The update check waits for its window.
-    EXPECT_FALSE(menu->action("updateCheckAction")->isEnabled());
 }
 
 TEST_F(MainMenuTest, SearchItemsSwitchTheWindowsMode)
