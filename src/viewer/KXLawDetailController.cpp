@@ -119,6 +119,9 @@ KXLawDetailController::KXLawDetailController()
         swatches->addWidget(colorPatViews_[i]);
     }
     swatches->addStretch();
+    findBar_ = new LawFindBar(*this, colorBox_);
+    swatches->addWidget(findBar_);
+    connect(findBar_, &LawFindBar::findNumChanged, this, &KXLawDetailController::findNumChanged);
     panels_ = new LawViewerPanels(*this, colorBox_);
     swatches->addWidget(panels_->actionButton());
     layout->addWidget(colorBox_);
@@ -503,14 +506,22 @@ void KXLawDetailController::jumpAnchor(const QString &anchor)
     webPage_->runJavaScript(LawPageJump::script({ anchor, 0 }));
 }
 
-void KXLawDetailController::startJavaScript(int option, const QString &text)
+void KXLawDetailController::startJavaScript(int option, const QString &text, int findSerial)
 {
     switch (option) {
-    case 0:
-        webPage_->runJavaScript(QStringLiteral("function glossenStartPageSearch(){ findWord(%1); };"
-                                               " glossenStartPageSearch();")
-                                    .arg(scriptLiteral(text)));
+    case 0: {
+        // The count comes back as the script's result, tagged with the find it belongs to.
+        QPointer<LawFindBar> bar(findBar_);
+        webPage_->runJavaScript(
+            QStringLiteral("(function () { return findWord(%1); })();").arg(scriptLiteral(text)),
+            [bar, findSerial](const QVariant &result) {
+                bool ok = false;
+                const int count = result.toInt(&ok);
+                if (bar && ok)
+                    bar->reportHits(findSerial, count);
+            });
         break;
+    }
     case 1:
         webPage_->runJavaScript(
             QStringLiteral("function glossenPrevNextPageSearch(){ glossenScrollElement(%1); };"
@@ -571,17 +582,38 @@ void KXLawDetailController::linkRequested(const LawLinkRequest &request)
             QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
         break;
     }
-    case LawLinkRequest::FindCount: {
-        bool ok = false;
-        const int count = request.value.toInt(&ok);
-        if (ok) {
-            findNum_ = count;
-            idNum_ = 0;
-            emit findNumChanged(count);
-        }
+    case LawLinkRequest::FindCount:
+        // A count from an address names no find; the find's own result carries it.
         break;
     }
-    }
+}
+
+// ---- find ----
+
+void KXLawDetailController::startFind(const QString &text, int serial)
+{
+    QPointer<KXLawDetailController> self(this);
+    webPage_->runJavaScript(QStringLiteral("window.scrollY"), [self](const QVariant &value) {
+        if (self)
+            self->scrollY_ = static_cast<qint64>(value.toDouble());
+    });
+    // Scripts run in order, so the offset is kept before the marks move the page.
+    startJavaScript(0, text, serial);
+}
+
+void KXLawDetailController::scrollToHit(int index)
+{
+    startJavaScript(1, QString::number(index));
+}
+
+void KXLawDetailController::markCurrentHit(int index)
+{
+    startJavaScript(2, QString::number(index));
+}
+
+void KXLawDetailController::endFind()
+{
+    startJavaScript(3, QString());
 }
 
 // ---- table of provisions ----
