@@ -230,7 +230,7 @@
     <message id="AboutMenuItem"><source>AboutMenuItem</source><translation>About JurnithBrowser</translation></message>
     <message id="QuickGuideMenuItem"><source>QuickGuideMenuItem</source><translation>Quick Guide</translation></message>
     <message id="FeedbackMenuItem"><source>FeedbackMenuItem</source><translation>Feedback...</translation></message>
-    <message id="HoreDBCheckMenuItem"><source>HoreDBCheckMenuItem</source><translation>Open the Law Data Page</translation></message>
+    <message id="HoreDBCheckMenuItem"><source>HoreDBCheckMenuItem</source><translation>Update Law Data...</translation></message>
     <message id="UpdateCheckMenuItem"><source>UpdateCheckMenuItem</source><translation>Check for Updates...</translation></message>
     <message id="SearchMenu"><source>SearchMenu</source><translation>Search</translation></message>
     <message id="ColumnMenu"><source>ColumnMenu</source><translation>View</translation></message>

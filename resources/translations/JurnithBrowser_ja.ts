@@ -230,7 +230,7 @@
     <message id="AboutMenuItem"><source>AboutMenuItem</source><translation>JurnithBrowser について</translation></message>
     <message id="QuickGuideMenuItem"><source>QuickGuideMenuItem</source><translation>クイックガイド</translation></message>
     <message id="FeedbackMenuItem"><source>FeedbackMenuItem</source><translation>フィードバック...</translation></message>
-    <message id="HoreDBCheckMenuItem"><source>HoreDBCheckMenuItem</source><translation>法令データのページを開く</translation></message>
+    <message id="HoreDBCheckMenuItem"><source>HoreDBCheckMenuItem</source><translation>法令データの更新...</translation></message>
     <message id="UpdateCheckMenuItem"><source>UpdateCheckMenuItem</source><translation>アップデートを確認...</translation></message>
     <message id="SearchMenu"><source>SearchMenu</source><translation>検索</translation></message>
     <message id="ColumnMenu"><source>ColumnMenu</source><translation>表示</translation></message>

@@ -76,7 +76,9 @@ void KXLawAppController::feedbackAction(QObject *sender)
 
 void KXLawAppController::horeDBCheckAction()
 {
-    QDesktopServices::openUrl(QUrl(localized("HoreDBUpdate")));
+    // Law data is installed through the law-data update window, which lists what the maker's
+    // server offers: it stands in for the law-data web page.
+    horeUpdateAction();
 }
 
 bool KXLawAppController::acceptsRequestText(const QString &text)
