@@ -5,6 +5,7 @@
 #include "db/LawKanpouSql.h"
 #include "db/LawSql.h"
 #include "platform/AppFolders.h"
+#include "platform/AppVersion.h"
 #include "platform/Localized.h"
 #include "services/AppServices.h"
 
@@ -75,10 +76,14 @@ QString KXLawAboutWindow::detailText(LawSql *lawSql, LawKanpouSql *kanpouSql, bo
     return text;
 }
 
+QString KXLawAboutWindow::versionText()
+{
+    return localizedFormat("VersionMessage", { QString::fromLatin1(ApplicationVersion) });
+}
+
 void KXLawAboutWindow::aboutAction()
 {
-    aboutVersion_->setText(
-        localizedFormat("VersionMessage", { QCoreApplication::applicationVersion() }));
+    aboutVersion_->setText(versionText());
     AppServices *services = AppServices::current();
     const QString horeSql = services ? services->lawDatabasePaths().horeSql : QString();
     aboutDetail_->setPlainText(detailText(services ? services->lawSql() : nullptr,

@@ -25,6 +25,8 @@ public:
 
     // The data-date text: the law data's adoption date in era years, then the gazette period,
     // then a word when the law data is the sample library installed with the application.
+    // The version line: the project's version, the one the package and the update check use.
+    static QString versionText();
     static QString detailText(LawSql *lawSql, LawKanpouSql *kanpouSql, bool sampleLibrary);
     // Whether the law-data file is the installed sample library's.
     static bool isInstalledSample(const QString &horeSqlPath);

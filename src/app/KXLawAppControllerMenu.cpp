@@ -9,7 +9,6 @@
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace jurnith {

@@ -15,6 +15,12 @@
 namespace jurnith {
 namespace {
 
+TEST(AboutWindowVersion, IsTheProjectVersion)
+{
+    EXPECT_TRUE(KXLawAboutWindow::versionText().contains(QStringLiteral(JB_PROJECT_VERSION)))
+        << KXLawAboutWindow::versionText().toStdString();
+}
+
 TEST(AboutDateText, DateToKeyAndEraYear)
 {
     const struct
