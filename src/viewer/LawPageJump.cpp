@@ -71,15 +71,24 @@ QString LawPageJump::script(const LawPagePlace &place, bool markAddress)
 
 QString LawPageJump::topPlaceScript()
 {
-    // The anchors stand in document order, top to bottom: a binary search asks the layout for
-    // a few of them only, so that the parts of a large page out of view stay unlaid.
+    // Only boxes that are laid out anyway are measured: the blocks themselves (their size is
+    // known, laid out or guessed) and the anchors of the block at the top of the view, which is
+    // on screen. Measuring an anchor inside a block out of view would lay that block out at its
+    // real height and move everything below it, the place being read included.
     return QStringLiteral(
-        "(function () { var all = document.querySelectorAll('a.aname[name]');"
-        " var low = 0, high = all.length - 1, found = -1;"
-        " while (low <= high) { var mid = (low + high) >> 1;"
-        "  if (all[mid].getBoundingClientRect().top <= 1) { found = mid; low = mid + 1; }"
-        "  else high = mid - 1; }"
-        " if (found < 0) return '\\t' + window.scrollY;"
+        "(function () {"
+        " function last(list) { var low = 0, high = list.length - 1, found = -1;"
+        "  while (low <= high) { var mid = (low + high) >> 1;"
+        "   if (list[mid].getBoundingClientRect().top <= 1) { found = mid; low = mid + 1; }"
+        "   else high = mid - 1; }"
+        "  return found; }"
+        " var scope = document, blocks = document.querySelectorAll('div.lawBlock');"
+        " if (blocks.length) { var b = last(blocks); scope = blocks[b < 0 ? 0 : b]; }"
+        " var all = scope.querySelectorAll('a.aname[name]');"
+        " if (!all.length) return '\\t' + window.scrollY;"
+        " var found = last(all);"
+        // The block's first provision starts below the top: the place is that far before it.
+        " if (found < 0) { if (scope === document) return '\\t' + window.scrollY; found = 0; }"
         " return all[found].name + '\\t' + (-all[found].getBoundingClientRect().top); })()");
 }
 
