@@ -267,19 +267,7 @@
     <message id="MenuOutline"><source>MenuOutline</source><translation>Summaries of Amendments</translation></message>
     <message id="StrongRelative"><source>StrongRelative</source><translation>Closely related laws</translation></message>
     <message id="WeakRelative"><source>WeakRelative</source><translation>Loosely related laws</translation></message>
-    <message id="Close"><source>Close</source><translation>Close</translation></message>
     <message id="Seet title"><source>Seet title</source><translation>Summaries of Amendments</translation></message>
     <message id="Not found outline"><source>Not found outline</source><translation>This law has no summaries of amendments.</translation></message>
-    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;
-&lt;html lang="ja"&gt;
-&lt;head&gt;
-&lt;meta charset="utf-8"&gt;
-</translation></message>
-    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;style&gt;body { font-family: serif; line-height: 1.7; margin: 1em 1.5em; }&lt;/style&gt;
-&lt;/head&gt;
-&lt;body&gt;
-</translation></message>
-    <message id="GlossenBrowser"><source>GlossenBrowser</source><translation>GlossenBrowser</translation></message>
-    <message id="MenuGlossenReference"><source>MenuGlossenReference</source><translation>Look Up in Dictionary</translation></message>
 </context>
 </TS>

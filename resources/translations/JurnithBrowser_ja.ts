@@ -267,19 +267,7 @@
     <message id="MenuOutline"><source>MenuOutline</source><translation>改正の概要</translation></message>
     <message id="StrongRelative"><source>StrongRelative</source><translation>関連の強い法令</translation></message>
     <message id="WeakRelative"><source>WeakRelative</source><translation>関連の弱い法令</translation></message>
-    <message id="Close"><source>Close</source><translation>閉じる</translation></message>
     <message id="Seet title"><source>Seet title</source><translation>改正の概要</translation></message>
     <message id="Not found outline"><source>Not found outline</source><translation>この法令には改正の概要がありません。</translation></message>
-    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;
-&lt;html lang="ja"&gt;
-&lt;head&gt;
-&lt;meta charset="utf-8"&gt;
-</translation></message>
-    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;style&gt;body { font-family: serif; line-height: 1.7; margin: 1em 1.5em; }&lt;/style&gt;
-&lt;/head&gt;
-&lt;body&gt;
-</translation></message>
-    <message id="GlossenBrowser"><source>GlossenBrowser</source><translation>GlossenBrowser</translation></message>
-    <message id="MenuGlossenReference"><source>MenuGlossenReference</source><translation>辞書で調べる</translation></message>
 </context>
 </TS>
