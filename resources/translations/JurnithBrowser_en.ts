@@ -124,5 +124,27 @@
     <message id="toolBar"><source>toolBar</source><translation>Toolbar</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>Some laws were not added</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d law(s) could not be added to the folder.</translation></message>
+    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;
+&lt;html lang="ja"&gt;
+&lt;head&gt;
+&lt;meta charset="utf-8"&gt;
+</translation></message>
+    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;link rel="stylesheet" type="text/css" href="KXLawBrowser.css"&gt;
+&lt;/head&gt;
+&lt;body&gt;
+</translation></message>
+    <message id="KeywordTarget"><source>KeywordTarget</source><translation>Look in</translation></message>
+    <message id="KeywordTargetHeading"><source>KeywordTargetHeading</source><translation>Headings</translation></message>
+    <message id="KeywordTargetCaption"><source>KeywordTargetCaption</source><translation>Captions</translation></message>
+    <message id="KeywordTargetWholeText"><source>KeywordTargetWholeText</source><translation>Whole text</translation></message>
+    <message id="KeywordUnit"><source>KeywordUnit</source><translation>List by</translation></message>
+    <message id="KeywordUnitByLaw"><source>KeywordUnitByLaw</source><translation>Law</translation></message>
+    <message id="KeywordUnitByProvision"><source>KeywordUnitByProvision</source><translation>Provision</translation></message>
+    <message id="Keyword Search Failed"><source>Keyword Search Failed</source><translation>The search stopped on an error; the results are incomplete.</translation></message>
+    <message id="Add Bookmark"><source>Add Bookmark</source><translation>Add Bookmark</translation></message>
+    <message id="Add Bookmark Message"><source>Add Bookmark Message</source><translation>Add a bookmark at this provision?</translation></message>
+    <message id="Add"><source>Add</source><translation>Add</translation></message>
+    <message id="Add Bookmark Failed Title"><source>Add Bookmark Failed Title</source><translation>The bookmark could not be added</translation></message>
+    <message id="Add Bookmark Failed Body"><source>Add Bookmark Failed Body</source><translation>No title number was found for this provision, so no bookmark was added.</translation></message>
 </context>
 </TS>

@@ -202,6 +202,16 @@ void KXLawDocumentBase::changeTableView()
         qRound((font.pointSizeF() + 4.0) * 3 * pixelsPerPoint()));
 }
 
+bool KXLawDocumentBase::takeSearchRequest()
+{
+    if (flagThread()) {
+        clearFlagThread();
+        return false;
+    }
+    // No second worker beside one that winds down.
+    return !runningThread();
+}
+
 void KXLawDocumentBase::rangeCategory(const QString &identifier)
 {
     if (identifier == u"rangeBunrui") {

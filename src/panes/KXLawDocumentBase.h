@@ -73,6 +73,9 @@ public:
     bool flagThread() const { return worker_.flagThread(); }
     bool runningThread() const { return worker_.runningThread(); }
     void clearFlagThread() { worker_.clearFlagThread(); }
+    // The first step of a search request: while a worker runs the request cancels it (or, when
+    // a cancelled one still winds down, is dropped) and answers false; otherwise it answers true.
+    bool takeSearchRequest();
     // Cancels the pane's worker and waits for it (the window does this before it closes its
     // connections).
     void cancelAndJoinWorker() { worker_.cancelAndJoin(); }

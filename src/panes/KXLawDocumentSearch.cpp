@@ -437,6 +437,15 @@ void KXLawDocumentSearch::setResultArray(QList<QVariantMap> rows)
     reloadResultTable();
 }
 
+void KXLawDocumentSearch::appendResultArray(const QList<QVariantMap> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    resultModel().beginAppendRows(int(rows.size()));
+    resultArray_.append(rows);
+    resultModel().endAppendRows();
+}
+
 QList<int> KXLawDocumentSearch::selectedResultRows() const
 {
     QList<int> rows;

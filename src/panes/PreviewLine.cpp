@@ -98,11 +98,16 @@ QString perLawDatabasePath(const QString &lawDataFolder, std::int64_t horeId)
     return QStringLiteral("%1/%2%3/%4.db").arg(lawDataFolder, letter, plain.mid(1, 2), plain);
 }
 
-QList<QVariantMap> readPreviewRowsOfLaw(std::int64_t horeId)
+QString perLawDatabasePathOf(std::int64_t horeId)
 {
     const QString folder
         = gAppController ? gAppController->lawDatabasePaths().horeDb : AppFolders::lawDataFolder();
-    const QString path = perLawDatabasePath(folder, horeId);
+    return perLawDatabasePath(folder, horeId);
+}
+
+QList<QVariantMap> readPreviewRowsOfLaw(std::int64_t horeId)
+{
+    const QString path = perLawDatabasePathOf(horeId);
     if (path.isEmpty())
         return {};
     LawSql lawDatabase;

@@ -30,6 +30,9 @@ QList<QVariantMap> readPreviewRowsOfLaw(std::int64_t horeId);
 // folder.
 QString perLawDatabasePath(const QString &lawDataFolder, std::int64_t horeId);
 
+// The path of a law's own database in this run's law-data folder; empty as above.
+QString perLawDatabasePathOf(std::int64_t horeId);
+
 // A sub-title as the preview keeps it: line feeds removed, white space trimmed.
 QString previewSubTitle(const QString &subTitle);
 

@@ -89,6 +89,21 @@ std::vector<std::int64_t> myCategoryRangeLawIds(LawUserDBSql &userSql)
     return ids;
 }
 
+SearchRange searchRangeFor(int rangeTag, const QList<qint64> &bunruiList,
+                           const QList<qint64> &jyouyakuList, LawUserDBSql *userSql)
+{
+    SearchRange range;
+    if (rangeTag == 1) {
+        range.categories = categoryListForRange(bunruiList, jyouyakuList);
+        range.lawIds.push_back(0);
+    } else {
+        range.categories.push_back(0);
+        if (userSql)
+            range.lawIds = myCategoryRangeLawIds(*userSql);
+    }
+    return range;
+}
+
 std::vector<std::string> titleWords(const QString &query, const QString &oneSpace)
 {
     QString text = query;

@@ -31,6 +31,17 @@ std::vector<std::int32_t> categoryListForRange(const QList<qint64> &bunruiList,
 // object's guard for the whole listing.
 std::vector<std::int64_t> myCategoryRangeLawIds(LawUserDBSql &userSql);
 
+// What a search covers: the classification range (rangeTag 1) gives its category list and the
+// single law id 0 (all laws of the range); the my-category range gives the law ids of the flagged
+// folders (none without a user database) and an empty category list.
+struct SearchRange
+{
+    std::vector<std::int32_t> categories;
+    std::vector<std::int64_t> lawIds;
+};
+SearchRange searchRangeFor(int rangeTag, const QList<qint64> &bunruiList,
+                           const QList<qint64> &jyouyakuList, LawUserDBSql *userSql);
+
 // The words of a title query: the localized full-width space counts as a space, empty pieces are
 // skipped, and at most MaxTitleWords are taken.
 inline constexpr int MaxTitleWords = 9;

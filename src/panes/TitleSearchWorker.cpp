@@ -65,16 +65,8 @@ QList<QVariantMap> TitleSearchWorker::run(const TitleSearchInput &input, LawSql 
     QList<QVariantMap> rows;
     const SearchOptionValues &options = input.options;
 
-    std::vector<std::int32_t> categories;
-    std::vector<std::int64_t> lawIds;
-    if (options.rangeTag == 1) {
-        categories = categoryListForRange(input.bunruiList, input.jyouyakuList);
-        lawIds.push_back(0);
-    } else {
-        categories.push_back(0);
-        if (userSql)
-            lawIds = myCategoryRangeLawIds(*userSql);
-    }
+    const auto [categories, lawIds]
+        = searchRangeFor(options.rangeTag, input.bunruiList, input.jyouyakuList, userSql);
     const std::vector<std::string> words = titleWords(options.query, input.oneSpace);
     const std::uint32_t mask = lawTypeMaskForTag(options.typeTag);
 
