@@ -1,14 +1,8 @@
 // KXLawAppController: the application object's controller, holder of the app-wide objects.
 #include "KXLawAppController.h"
 
-#include "AppGlobals.h"
-#include "AppImages.h"
-#include "CacheFolderCleaner.h"
-#include "KXLawHistoryBookmarkController.h"
 #include "KXLawMainMenu.h"
 #include "KXLawPreferences.h"
-#include "RangeDefaults.h"
-#include "StyleSheetWriter.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
 #include "db/LawSql.h"
@@ -19,6 +13,11 @@
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "services/AppGlobals.h"
+#include "services/AppImages.h"
+#include "services/CacheFolderCleaner.h"
+#include "services/KXLawHistoryBookmarkController.h"
+#include "services/RangeDefaults.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -33,10 +32,11 @@
 
 namespace jurnith {
 
+KXLawAppController *gAppController = nullptr;
+
 KXLawAppController::KXLawAppController(QObject *parent)
     : QObject(parent)
     , global_(std::make_unique<KXLawGlobal>(databases_, [this] { recoverHore(); }))
-    , circledNumbers_(std::make_unique<CircledNumbers>())
 {
     gAppGlobal = global_.get();
     gAppController = this;
@@ -238,6 +238,8 @@ QMainWindow *KXLawAppController::newDocument()
 {
     auto *window = new KXLawDocument;
     KXLawMainMenu::install(*window, *this);
+    connect(window, &KXLawDocument::preferencesRequested, this,
+            &KXLawAppController::preferencesAction);
     window->show();
     lastWindow_ = window;
     return window;
@@ -301,63 +303,6 @@ void KXLawAppController::loadRange()
         return;
     UserDefaults defaults;
     RangeDefaults::load(*databases_.lawSql, defaults);
-}
-
-const CircledNumbers &KXLawAppController::circledNumbers() const
-{
-    return *circledNumbers_;
-}
-
-namespace {
-
-struct StyleSheetFont
-{
-    QString name;
-    double size;
-};
-
-StyleSheetFont styleSheetFont(const UserDefaults &defaults)
-{
-    if (defaults.contains(QStringLiteral("NormalFontName"))
-        && defaults.contains(QStringLiteral("NormalFontSize"))) {
-        return { defaults.string(QStringLiteral("NormalFontName")),
-                 defaults.real(QStringLiteral("NormalFontSize"), DefaultFonts::NormalPointSize) };
-    }
-    return { DefaultFonts::minchoFamily(), DefaultFonts::NormalPointSize };
-}
-
-std::optional<int> optionalInteger(const UserDefaults &defaults, const QString &key)
-{
-    if (!defaults.contains(key))
-        return std::nullopt;
-    qint64 value = 0;
-    if (!UserDefaults::toInteger(defaults.variant(key), &value))
-        return std::nullopt;
-    return static_cast<int>(value);
-}
-
-} // namespace
-
-bool KXLawAppController::copyCSS()
-{
-    const UserDefaults defaults;
-    const QString name
-        = StyleSheetWriter::templateName(optionalInteger(defaults, QStringLiteral("Thema")),
-                                         optionalInteger(defaults, QStringLiteral("Direction")));
-    const StyleSheetFont font = styleSheetFont(defaults);
-    const bool page = StyleSheetWriter::write(
-        name, gCachePathString + QStringLiteral("/KXLawBrowser.css"), font.name, font.size);
-    const bool tate = copyCSSForTate();
-    return page && tate;
-}
-
-bool KXLawAppController::copyCSSForTate()
-{
-    const UserDefaults defaults;
-    const StyleSheetFont font = styleSheetFont(defaults);
-    return StyleSheetWriter::write(QString::fromLatin1(StyleSheetWriter::TateTemplate),
-                                   gCachePathString + QStringLiteral("/KXLawBrowserTate.css"),
-                                   font.name, font.size);
 }
 
 QString KXLawAppController::versionFromCredits(const QString &credits)

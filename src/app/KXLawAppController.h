@@ -1,10 +1,8 @@
 // KXLawAppController: the application object's controller, holder of the app-wide objects.
 #pragma once
 
-#include "CircledNumbers.h"
-#include "LawDatabasePaths.h"
-#include "UserDatabaseFile.h"
-#include "db/KXLawGlobal.h"
+#include "services/AppServices.h"
+#include "services/UserDatabaseFile.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,7 +23,14 @@ class KXLawPreferences;
 class KXLawRangeCategoryController;
 class LawAbbrSql;
 
-class KXLawAppController : public QObject
+class KXLawAppController;
+// The controller of this run (non-owning; cleared when it goes). Only the application layer uses
+// it: everything below reaches the app-wide objects through AppServices::current().
+extern KXLawAppController *gAppController;
+
+// The app-wide objects themselves are its AppServices base, so the layers below the windows reach
+// them without this header.
+class KXLawAppController : public QObject, public AppServices
 {
     Q_OBJECT
 
@@ -34,18 +39,6 @@ public:
     explicit KXLawAppController(QObject *parent = nullptr);
     ~KXLawAppController() override;
 
-    // ---- the app-wide database objects (main thread and search workers; no locking here) ----
-    // Made, opened and closed by gAppGlobal; absent until opened.
-    LawSql *lawSql() const { return databases_.lawSql.get(); }
-    LawSqlRenovate *searchSql() const { return databases_.searchSql.get(); }
-    LawSqlRenovate *horejyoSql() const { return databases_.horejyoSql.get(); }
-    LawOutlineSql *outlineSql() const { return databases_.outlineSql.get(); }
-    LawKanpouSql *kanpouSql() const { return databases_.kanpouSql.get(); }
-    // Absent between closeUserDB and openUserDB.
-    LawUserDBSql *userSql() const { return databases_.userSql.get(); }
-    // The store of the abbreviation chosen per law, "abbr.db" in the user folder; absent when it
-    // could not be made or opened.
-    LawAbbrSql *abbrSql() const { return abbrSql_.get(); }
     KXLawMyCategoryObject *myCategory() const { return myCategory_; }
     void setMyCategory(KXLawMyCategoryObject *category) { myCategory_ = category; }
     KXLawRangeCategoryController *rangeCategoryController() const
@@ -60,19 +53,7 @@ public:
     bool flagStartup() const { return flagStartup_; }
     void setFlagStartup(bool flag) { flagStartup_ = flag; }
 
-    // ---- circled numbers (any thread: the tables are made with the controller) ----
-    QString convertMaru(const QString &text) const { return circledNumbers().convertMaru(text); }
-    QString convertMaruToZen(const QString &text) const
-    {
-        return circledNumbers().convertMaruToZen(text);
-    }
-    const CircledNumbers &circledNumbers() const;
-
-    // ---- stylesheets and range defaults (main thread) ----
-    // Writes KXLawBrowser.css for the theme, direction and font of the defaults, then the
-    // vertical stylesheet; answers whether both were written.
-    bool copyCSS();
-    bool copyCSSForTate();
+    // ---- range defaults (main thread; the stylesheets are AppServices') ----
     void loadRange();
     static QString versionFromCredits(const QString &credits);
 
@@ -115,15 +96,10 @@ public:
     bool openUserDB();
     // Closes the user database (at quit, and around a restore of its file).
     void closeUserDB();
-    // The user database file, "USER.db" in the user folder.
-    const QString &userSqlPath() const { return userSqlPath_; }
-
-    const LawDatabasePaths &lawDatabasePaths() const { return lawDatabasePaths_; }
     UserDatabaseFile::Problem userDatabaseProblem() const { return userDatabaseProblem_; }
     // The receiver of the requests other applications send (text to search, link to open).
     DistributedNotificationCenter *distributedCenter() const { return distributedCenter_.get(); }
     KXLawPreferences *preferences() const { return preferences_.get(); }
-    KXLawHistoryBookmarkController *historyBookmark() const { return historyBookmark_.get(); }
 
     // How alerts are shown (a window-modal message box by default); tests record them instead.
     using AlertPresenter = std::function<void(const QString &title, const QString &message)>;
@@ -138,9 +114,7 @@ private:
     void showUserDatabaseAlert();
     void connectNotifications();
 
-    LawAppDatabases databases_;
     std::unique_ptr<KXLawGlobal> global_;
-    std::unique_ptr<LawAbbrSql> abbrSql_;
     KXLawMyCategoryObject *myCategory_ = nullptr;
     KXLawRangeCategoryController *rangeCategoryController_ = nullptr;
 
@@ -148,13 +122,9 @@ private:
 
     bool terminated_ = false;
 
-    LawDatabasePaths lawDatabasePaths_;
-    QString userSqlPath_;
     UserDatabaseFile::Problem userDatabaseProblem_ = UserDatabaseFile::Problem::None;
-    std::unique_ptr<CircledNumbers> circledNumbers_;
     std::unique_ptr<QTemporaryDir> temporaryFolder_;
     std::unique_ptr<KXLawPreferences> preferences_;
-    std::unique_ptr<KXLawHistoryBookmarkController> historyBookmark_;
     std::unique_ptr<DistributedNotificationCenter> distributedCenter_;
     QPointer<QMainWindow> lastWindow_;
     AlertPresenter alertPresenter_;

@@ -1,11 +1,11 @@
 // KXLawPreferences: the preferences window and the fonts it gives the rest of the application.
 #include "KXLawPreferences.h"
 
-#include "AppGlobals.h"
 #include "platform/DefaultFonts.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "services/AppGlobals.h"
 
 #include <QButtonGroup>
 #include <QFontDialog>
@@ -18,24 +18,14 @@
 
 namespace jurnith {
 
+KXLawPreferences *gLawPreferences = nullptr;
+
 namespace {
 
 const QString ThemaKey = QStringLiteral("Thema");
 const QString DirectionKey = QStringLiteral("Direction");
 const QString HoreDirectionKey = QStringLiteral("HoreDirection");
-const QString OpenModeKey = QStringLiteral("OpenMode");
 const QString AbbrModeKey = QStringLiteral("AbbrMode");
-const QString NormalFontNameKey = QStringLiteral("NormalFontName");
-const QString NormalFontSizeKey = QStringLiteral("NormalFontSize");
-const QString SmallFontNameKey = QStringLiteral("SmallFontName");
-const QString SmallFontSizeKey = QStringLiteral("SmallFontSize");
-
-// The two sizes the small font is kept at, compared in single precision as they were stored.
-bool isSmallFontSize(double size)
-{
-    const float single = static_cast<float>(size);
-    return single == 10.12f || single == 10.34f;
-}
 
 void storeReal(const QString &key, double value)
 {
@@ -253,36 +243,7 @@ int KXLawPreferences::abbrMode() const
 
 int KXLawPreferences::openMode() const
 {
-    const UserDefaults defaults;
-    return defaults.integer(OpenModeKey, OpenModeNewTab);
-}
-
-QFont KXLawPreferences::normalFont()
-{
-    const UserDefaults defaults;
-    if (defaults.contains(NormalFontNameKey) && defaults.contains(NormalFontSizeKey)) {
-        const QString name = defaults.string(NormalFontNameKey);
-        const double size = defaults.real(NormalFontSizeKey, 0.0);
-        if (size > 0.0 && DefaultFonts::hasFamily(name)) {
-            QFont font(name);
-            font.setPointSizeF(size);
-            return font;
-        }
-    }
-    return DefaultFonts::normalFont();
-}
-
-QFont KXLawPreferences::smallFont()
-{
-    const UserDefaults defaults;
-    const QString name = defaults.string(SmallFontNameKey);
-    const double size = defaults.real(SmallFontSizeKey, 0.0);
-    if (name == QLatin1String(DefaultFonts::SmallFamily) && isSmallFontSize(size)) {
-        QFont font(name);
-        font.setPointSizeF(size);
-        return font;
-    }
-    return DefaultFonts::smallFont();
+    return storedOpenMode();
 }
 
 } // namespace jurnith

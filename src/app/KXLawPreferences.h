@@ -1,6 +1,8 @@
 // KXLawPreferences: the preferences window and the fonts it gives the rest of the application.
 #pragma once
 
+#include "services/PreferenceSettings.h"
+
 #include <QDialog>
 #include <QFont>
 
@@ -12,26 +14,17 @@ class QPushButton;
 
 namespace jurnith {
 
-// Every choice is stored at once in the settings and announced where others must react.
-class KXLawPreferences : public QDialog
+class KXLawPreferences;
+// The preferences window once made (non-owning; the application controller owns it).
+extern KXLawPreferences *gLawPreferences;
+
+// Every choice is stored at once in the settings and announced where others must react. The tags,
+// keys and font readers are those of PreferenceSettings.
+class KXLawPreferences : public QDialog, public PreferenceSettings
 {
     Q_OBJECT
 
 public:
-    // Tags of the radio groups, as stored in the settings.
-    enum : int {
-        ThemaOne = 1,
-        ThemaTwo = 2,
-        DirectionHorizontal = 4,
-        DirectionVertical = 3,
-        HoreSideBySide = 16,
-        HoreStacked = 17,
-        OpenModeNewTab = 1,
-        OpenModeSelectTab = 0,
-        AbbrModeAbbreviation = 1,
-        AbbrModeFullName = 0,
-    };
-
     explicit KXLawPreferences(QWidget *parent = nullptr);
     ~KXLawPreferences() override;
 
@@ -61,12 +54,6 @@ public:
     // The stored open mode (1 when absent), whether or not the window was ever shown.
     int openMode() const;
 
-    // The font named by "NormalFontName" at "NormalFontSize" when both are set and the family is
-    // installed, else the default Mincho font at 13 points.
-    static QFont normalFont();
-    // The font of "SmallFontName" at "SmallFontSize" for the two sizes it is kept at, else the
-    // small default.
-    static QFont smallFont();
     // The line of the font field: display name, then " - " and the size with one decimal.
     static QString fontDescription(const QFont &font);
 

@@ -1,6 +1,7 @@
 // JurnithBrowser: the law library browser.
 #include "app/KXLawAppController.h"
 #include "platform/AppFolders.h"
+#include "platform/AppVersion.h"
 #include "platform/Localized.h"
 #include "platform/SingleInstance.h"
 
@@ -18,8 +19,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrion"));
     QCoreApplication::setApplicationName(QStringLiteral("JurnithBrowser"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(jurnith::ApplicationVersion));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(jurnith::DesktopFileName));
     QApplication app(argc, argv);
-    jurnith::installTranslations(app, QLocale().uiLanguages());
+    const QString language = jurnith::installTranslations(app, QLocale().uiLanguages());
+    jurnith::installQtTranslations(app, language);
 
     // Before anything touches the cache folder or the user database: a running instance keeps
     // them, and only shows its window.

@@ -3,10 +3,6 @@
 
 #include "SearchModes.h"
 #include "SegmentedControl.h"
-#include "SheetDialog.h"
-#include "app/AppGlobals.h"
-#include "app/KXLawAppController.h"
-#include "app/KXLawHistoryBookmarkController.h"
 #include "db/LawSql.h"
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentBase.h"
@@ -15,7 +11,11 @@
 #include "platform/AppFolders.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
+#include "platform/SheetDialog.h"
 #include "platform/UserDefaults.h"
+#include "services/AppGlobals.h"
+#include "services/AppServices.h"
+#include "services/KXLawHistoryBookmarkController.h"
 #include "viewer/KXLawColorFilterView.h"
 #include "viewer/KXLawDetailController.h"
 
@@ -104,13 +104,6 @@ void forgetSplitViews(QWidget *page)
 
 } // namespace
 
-QString KXLawDocument::horeBaseDatabasePath()
-{
-    if (gAppController)
-        return gAppController->lawDatabasePaths().horeSql;
-    return AppFolders::lawDataFolder() + QStringLiteral("/hore_base.db");
-}
-
 KXLawDocument::KXLawDocument(QWidget *parent)
     : QMainWindow(parent)
 {
@@ -130,6 +123,8 @@ KXLawDocument::~KXLawDocument()
     for (int index = 1; index < searchDetailTabView_->count(); ++index)
         forgetSplitViews(searchDetailTabView_->widget(index));
     stopPaneWorkers();
+    for (KXLawDocumentBase *pane : panes())
+        pane->setParentDoc(nullptr);
     closeConnections();
     if (gCurrentDocument == this)
         gCurrentDocument = nullptr;
@@ -523,7 +518,7 @@ void KXLawDocument::tabViewDidSelect(int index)
 
 void KXLawDocument::openDB()
 {
-    const QString path = horeBaseDatabasePath();
+    const QString path = AppServices::horeBaseDatabasePath();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     // Workers of the panes may run statements on these objects; they end first.
@@ -909,10 +904,7 @@ void KXLawDocument::buildToolbar()
         toolbarItems_[i] = action;
     }
     toolbar->addSeparator();
-    connect(toolbarItems_[0], &QAction::triggered, this, [] {
-        if (gAppController)
-            gAppController->preferencesAction();
-    });
+    connect(toolbarItems_[0], &QAction::triggered, this, &KXLawDocument::preferencesRequested);
     connect(toolbarItems_[1], &QAction::triggered, this, &KXLawDocument::printDocument);
     connect(toolbarItems_[2], &QAction::triggered, this, &KXLawDocument::showHelp);
     auto validate = [this] {

@@ -1,6 +1,9 @@
 // KXLawDocument: one browser window with its search tab, its law tabs and its two law connections.
 #pragma once
 
+#include "panes/PaneHost.h"
+#include "viewer/LawViewerHost.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
@@ -32,7 +35,8 @@ class KXLawDocumentTitle;
 class LawSql;
 class SegmentedControl;
 
-class KXLawDocument : public QMainWindow
+// The window side of its panes (PaneHost) and law viewers (LawViewerHost).
+class KXLawDocument : public QMainWindow, public PaneHost, public LawViewerHost
 {
     Q_OBJECT
 
@@ -47,17 +51,16 @@ public:
 
     // (Re)opens the window's two read-only connections to hore_base.db.
     void openDB();
-    // The path of hore_base.db of this run (empty when the law data has none).
-    static QString horeBaseDatabasePath();
 
     QMainWindow *lawWindow() { return this; }
     QProgressBar *statusIndicator() const { return statusIndicator_; }
     // Absent (nullptr) until the law data is there.
-    LawSql *lawSql() const { return lawSql_.get(); }
-    LawSql *tellLawSql() const { return tellLawSql_.get(); }
+    LawSql *lawSql() const override { return lawSql_.get(); }
+    LawSql *tellLawSql() const override { return tellLawSql_.get(); }
+    QWidget *hostWindow() override { return this; }
     QTabWidget *searchDetailTabView() const { return searchDetailTabView_; }
     // Which markers the marker pane lists: 0 to 5 for one colour, 99 for all colours.
-    std::int64_t selectColorPat() const { return selectColorPat_; }
+    std::int64_t selectColorPat() const override { return selectColorPat_; }
     // The seven colour swatches of the search side.
     KXLawColorFilterView *colorBox() const { return colorBox_; }
     // Makes the swatches, the one for all colours selected.
@@ -95,16 +98,16 @@ public:
 
     // Mode switching.
     void actionSegment(SegmentedControl *sender);
-    void changeSearchTab(int tag);
-    void directSearchKeyword(const QString &text);
+    void changeSearchTab(int tag) override;
+    void directSearchKeyword(const QString &text) override;
 
     // Status line.
-    void showStatusMessage(const QString &text);
-    void showStatusCount(qint64 count);
+    void showStatusMessage(const QString &text) override;
+    void showStatusCount(qint64 count) override;
 
     // The action button for the law a pane reports.
-    void buttonControl(bool enabled);
-    void actionButtonControl(bool enabled, std::int64_t horeID);
+    void buttonControl(bool enabled) override;
+    void actionButtonControl(bool enabled, std::int64_t horeID) override;
 
     // Notification handlers.
     void changeFontDoc(bool rebuild);
@@ -144,7 +147,7 @@ public:
     // law viewer; the window and the panes call them.
 
     // Opens the law of a record in a new tab, or selects the tab that shows it (with its anchor).
-    void adjustNewDoc(const QVariantMap &record);
+    void adjustNewDoc(const QVariantMap &record) override;
     // An internal link: info {"link": text, "object": the sending viewer or pane}.
     void addNewDoc(const QVariantMap &info);
     void addNewDocLink(const QString &link);
@@ -153,9 +156,9 @@ public:
     void addNewTab(KXLawDetailController *viewer);
     bool muchHoreIdTableView(std::int64_t horeID, std::int64_t revisionID);
     // Several result records in one new tab (the records carry PARENT).
-    void openRecordsInNewTab(const QList<QVariantMap> &records);
+    void openRecordsInNewTab(const QList<QVariantMap> &records) override;
     // One record in a new tab, also when a tab already shows the law.
-    void openRecordInNewTab(const QVariantMap &record, std::int64_t horeID);
+    void openRecordInNewTab(const QVariantMap &record, std::int64_t horeID) override;
     // Reopens the saved law tabs ("TabSaved"), in order; ids below 1 are skipped.
     void reopenSavedTabs(const QList<qint64> &horeIDs);
     // The law id of the law tab at an index of searchDetailTabView(), -1 for a tab of several
@@ -172,6 +175,8 @@ signals:
     void rangeSettingRequested(int tag);
     void editMyCategoryRequested(qint64 horeId);
     void clearHistoryRequested();
+    // The preferences button of the toolbar.
+    void preferencesRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

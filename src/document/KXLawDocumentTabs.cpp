@@ -1,10 +1,6 @@
 // Opening laws in the tabs of a document window: from records, links and menu entries.
 #include "KXLawDocument.h"
 
-#include "app/AppGlobals.h"
-#include "app/KXLawAppController.h"
-#include "app/KXLawHistoryBookmarkController.h"
-#include "app/KXLawPreferences.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawSql.h"
 #include "panes/KXLawDocumentBase.h"
@@ -12,6 +8,10 @@
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "services/AppGlobals.h"
+#include "services/AppServices.h"
+#include "services/KXLawHistoryBookmarkController.h"
+#include "services/PreferenceSettings.h"
 #include "viewer/KXLawDetailController.h"
 
 #include <QTabWidget>
@@ -23,13 +23,6 @@ namespace {
 KXLawDetailController *viewerAt(const QTabWidget *tabs, int index)
 {
     return qobject_cast<KXLawDetailController *>(tabs->widget(index));
-}
-
-int openMode()
-{
-    if (gLawPreferences)
-        return gLawPreferences->openMode();
-    return UserDefaults().integer(QStringLiteral("OpenMode"), KXLawPreferences::OpenModeNewTab);
 }
 
 QVariantMap viewerRecord(const QVariantMap &source, KXLawDocument *document)
@@ -51,9 +44,9 @@ void addHistory(const QVariantMap &record)
 KXLawDocument *documentOfSender(QObject *sender)
 {
     if (auto *viewer = qobject_cast<KXLawDetailController *>(sender))
-        return viewer->parentDocument();
+        return dynamic_cast<KXLawDocument *>(viewer->parentDocument());
     if (auto *pane = qobject_cast<KXLawDocumentBase *>(sender))
-        return pane->parentDoc();
+        return dynamic_cast<KXLawDocument *>(pane->parentDoc());
     if (auto *widget = qobject_cast<QWidget *>(sender))
         return KXLawDocument::documentForWindow(widget->window());
     return nullptr;
@@ -63,7 +56,7 @@ KXLawDocument *documentOfSender(QObject *sender)
 
 bool KXLawDocument::muchHoreIdTableView(std::int64_t horeID, std::int64_t revisionID)
 {
-    if (openMode() == KXLawPreferences::OpenModeNewTab)
+    if (PreferenceSettings::storedOpenMode() == PreferenceSettings::OpenModeNewTab)
         return false;
     for (int i = 0; i < searchDetailTabView_->count(); ++i) {
         const KXLawDetailController *viewer = viewerAt(searchDetailTabView_, i);
@@ -149,7 +142,8 @@ void KXLawDocument::addNewTab(KXLawDetailController *viewer)
     if (lawSql_) {
         auto lock = lawSql_->guard();
         if (gAbbrName) {
-            LawAbbrSql *abbrSql = gAppController ? gAppController->abbrSql() : nullptr;
+            LawAbbrSql *abbrSql
+                = AppServices::current() ? AppServices::current()->abbrSql() : nullptr;
             const int n = abbrSql ? abbrSql->abbrSelect(horeID) : 1;
             if (n >= 1 && n <= 7) {
                 const char *abbreviation = lawSql_->horeIDtoAbbrevName(horeID, n);

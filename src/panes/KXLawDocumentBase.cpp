@@ -2,15 +2,15 @@
 #include "KXLawDocumentBase.h"
 
 #include "ColumnStatus.h"
+#include "PaneHost.h"
 #include "RunPaintingDelegate.h"
 #include "TextRuns.h"
-#include "app/KXLawPreferences.h"
-#include "document/KXLawDocument.h"
 #include "panes/LawNameCell.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "services/PreferenceSettings.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>
@@ -102,19 +102,21 @@ KXLawDocumentBase::~KXLawDocumentBase()
     worker_.cancelAndJoin();
 }
 
-void KXLawDocumentBase::setParentDoc(KXLawDocument *document)
+void KXLawDocumentBase::setParentDoc(PaneHost *host)
 {
-    parentDoc_ = document;
+    parentDoc_ = host;
+    parentWindow_ = host ? host->hostWindow() : nullptr;
+    hasParentWindow_ = !parentWindow_.isNull();
 }
 
-KXLawDocument *KXLawDocumentBase::parentDoc() const
+PaneHost *KXLawDocumentBase::parentDoc() const
 {
-    return parentDoc_;
+    return hasParentWindow_ && parentWindow_.isNull() ? nullptr : parentDoc_;
 }
 
 QFont KXLawDocumentBase::tableFont()
 {
-    return KXLawPreferences::normalFont();
+    return PreferenceSettings::normalFont();
 }
 
 double KXLawDocumentBase::pixelsPerPoint() const
@@ -297,7 +299,8 @@ void KXLawDocumentBase::headerSectionResized(int logicalIndex, int, int newSize)
 
 TextRunList KXLawDocumentBase::tableViewHoreNamePubDesc(const QVariantMap &row) const
 {
-    return lawNameCell(row, parentDoc_ ? parentDoc_->tellLawSql() : nullptr);
+    PaneHost *host = parentDoc();
+    return lawNameCell(row, host ? host->tellLawSql() : nullptr);
 }
 
 QVariant KXLawDocumentBase::resultCell(int, const QString &, int) const

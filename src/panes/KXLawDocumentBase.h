@@ -22,7 +22,7 @@ class QTableView;
 
 namespace jurnith {
 
-class KXLawDocument;
+class PaneHost;
 
 class KXLawDocumentBase : public QWidget, public ResultCellSource
 {
@@ -40,8 +40,9 @@ public:
 
     void setClassType(int classType) { classType_ = classType; }
     int classType() const { return classType_; }
-    void setParentDoc(KXLawDocument *document);
-    KXLawDocument *parentDoc() const;
+    // The window side the pane talks to (see PaneHost.h); nullptr once its window has gone.
+    void setParentDoc(PaneHost *host);
+    PaneHost *parentDoc() const;
 
     QTableView *resultTable() const { return resultTable_; }
     QPushButton *queryButton() const { return queryButton_; }
@@ -151,7 +152,10 @@ private:
     void headerSectionResized(int logicalIndex, int oldSize, int newSize);
 
     int classType_ = 0;
-    QPointer<KXLawDocument> parentDoc_;
+    PaneHost *parentDoc_ = nullptr;
+    // The host's window, to notice that it has gone; unused for a host without a window.
+    QPointer<QWidget> parentWindow_;
+    bool hasParentWindow_ = false;
     ColumnManager columns_;
     ResultTableModel *resultModel_ = nullptr;
     QTimer queryTimer_;

@@ -3,6 +3,7 @@
 
 #include "CategoryTableModel.h"
 #include "ColumnStatus.h"
+#include "PaneHost.h"
 #include "PaneRecordKeys.h"
 #include "PreviewLine.h"
 #include "PreviewTableModel.h"
@@ -12,11 +13,11 @@
 #include "ViewerRecord.h"
 #include "db/LawRecordRow.h"
 #include "db/LawSql.h"
-#include "document/KXLawDocument.h"
-#include "document/SheetDialog.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
+#include "platform/SheetDialog.h"
+#include "services/AppServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -508,7 +509,7 @@ void KXLawDocumentSearch::resultDoubleAction()
     }
     QList<QVariantMap> records;
     for (const int row : rows)
-        records.append(recordForViewer(resultArray_.at(row), parentDoc()));
+        records.append(recordForViewer(resultArray_.at(row), parentDoc()->hostWindow()));
     parentDoc()->openRecordsInNewTab(records);
 }
 
@@ -538,7 +539,7 @@ void KXLawDocumentSearch::previewDoubleAction(int clickedRow)
         || clickedRow >= previewArray_.size())
         return;
     const QVariantMap &result = resultArray_.at(results.first());
-    QVariantMap record = recordForViewer(result, parentDoc());
+    QVariantMap record = recordForViewer(result, parentDoc()->hostWindow());
     if (previews.size() >= 2) {
         QVariantList multi;
         for (const int row : previews)
@@ -646,7 +647,7 @@ bool KXLawDocumentSearch::addMyCategory(const QString &folderPath)
         if (row.value(HORE_CHECK).toBool())
             ids.append(row.value(HORE_ID).toLongLong());
     }
-    const std::string sourcePath = KXLawDocument::horeBaseDatabasePath().toStdString();
+    const std::string sourcePath = AppServices::horeBaseDatabasePath().toStdString();
     const std::string targetPath = folderPath.toStdString();
     auto copied = std::make_shared<QList<qint64>>();
     auto failed = std::make_shared<QList<qint64>>();
@@ -680,7 +681,7 @@ void KXLawDocumentSearch::endMyCategoryAppend(const QList<qint64> &copied,
     }
     reloadResultTable();
     if (!failed.isEmpty() && parentDoc()) {
-        SheetDialog::openSheet(parentDoc(), localized("AddMyCategoryError Title"),
+        SheetDialog::openSheet(parentDoc()->hostWindow(), localized("AddMyCategoryError Title"),
                                localizedFormat("AddMyCategoryError Body %d", { failed.size() }));
     }
     emit myCategoryAppended(copied, failed);

@@ -1,14 +1,14 @@
 // KXLawDocumentTitle: the pane that finds laws by the words of their titles, on a worker thread.
 #include "KXLawDocumentTitle.h"
 
+#include "PaneHost.h"
 #include "TitleSearchWorker.h"
-#include "app/AppGlobals.h"
-#include "app/KXLawAppController.h"
 #include "db/LawSql.h"
-#include "document/KXLawDocument.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
+#include "services/AppGlobals.h"
+#include "services/AppServices.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -76,9 +76,11 @@ void KXLawDocumentTitle::searchHoreDB()
     input.jyouyakuList = defaults.integerList(QStringLiteral("jyouyakuList"));
     input.oneSpace = localized("OneSpace");
     input.rowKept = rowKeptObserver_;
-    LawSql *lawSql = lawSql_ ? lawSql_ : (gAppController ? gAppController->lawSql() : nullptr);
-    LawUserDBSql *userSql
-        = userSql_ ? userSql_ : (gAppController ? gAppController->userSql() : nullptr);
+    LawSql *lawSql
+        = lawSql_ ? lawSql_ : (AppServices::current() ? AppServices::current()->lawSql() : nullptr);
+    LawUserDBSql *userSql = userSql_
+        ? userSql_
+        : (AppServices::current() ? AppServices::current()->userSql() : nullptr);
     const quint64 generation = ++generation_;
 
     auto rows = std::make_shared<QList<QVariantMap>>();

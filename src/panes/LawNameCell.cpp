@@ -1,12 +1,12 @@
 // The two-line name cell of a result row: the law's name, then its publication text in grey.
 #include "LawNameCell.h"
 
-#include "app/AppGlobals.h"
-#include "app/KXLawAppController.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawSql.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
+#include "services/AppGlobals.h"
+#include "services/AppServices.h"
 
 namespace jurnith {
 
@@ -47,7 +47,8 @@ TextRunList lawNameCell(const QVariantMap &row, LawSql *tellLawSql)
         auto lock = tellLawSql->guard();
         if (gAbbrName) {
             // Without an abbreviation store every law has the choice 1.
-            LawAbbrSql *abbrSql = gAppController ? gAppController->abbrSql() : nullptr;
+            LawAbbrSql *abbrSql
+                = AppServices::current() ? AppServices::current()->abbrSql() : nullptr;
             const int choice = abbrSql ? abbrSql->abbrSelect(horeId) : 1;
             if (choice >= 1 && choice <= 7)
                 name = fromLookup(tellLawSql->horeIDtoAbbrevName(horeId, choice));

@@ -1,13 +1,13 @@
 // The preview of a result: the provision rows of a law and the coloured line each one shows.
 #include "PreviewLine.h"
 
-#include "app/AppGlobals.h"
-#include "app/KXLawAppController.h"
 #include "db/LawSearchRows.h"
 #include "db/LawSql.h"
 #include "db/LawTypes.h"
 #include "platform/AppFolders.h"
 #include "platform/LawRecordKeys.h"
+#include "services/AppGlobals.h"
+#include "services/AppServices.h"
 
 namespace jurnith {
 
@@ -100,8 +100,9 @@ QString perLawDatabasePath(const QString &lawDataFolder, std::int64_t horeId)
 
 QString perLawDatabasePathOf(std::int64_t horeId)
 {
-    const QString folder
-        = gAppController ? gAppController->lawDatabasePaths().horeDb : AppFolders::lawDataFolder();
+    const QString folder = AppServices::current()
+        ? AppServices::current()->lawDatabasePaths().horeDb
+        : AppFolders::lawDataFolder();
     return perLawDatabasePath(folder, horeId);
 }
 

@@ -2,9 +2,9 @@
 #include "PreviewTableModel.h"
 
 #include "PreviewLine.h"
-#include "app/AppGlobals.h"
-#include "app/KXLawAppController.h"
 #include "platform/Localized.h"
+#include "services/AppGlobals.h"
+#include "services/AppServices.h"
 
 namespace jurnith {
 
@@ -32,7 +32,7 @@ QVariant PreviewTableModel::data(const QModelIndex &index, int role) const
         return {};
     const TextRunList runs
         = previewLine(rows_.at(index.row()), localized("OneSpace"), [](const QString &text) {
-              return gAppController ? gAppController->convertMaru(text) : text;
+              return AppServices::current() ? AppServices::current()->convertMaru(text) : text;
           });
     if (role == Qt::DisplayRole)
         return plainTextOfRuns(runs);

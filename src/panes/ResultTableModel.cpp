@@ -4,7 +4,7 @@
 
 #include "ColumnManager.h"
 #include "ColumnStatus.h"
-#include "app/AppGlobals.h"
+#include "services/AppGlobals.h"
 
 #include <QPixmap>
 

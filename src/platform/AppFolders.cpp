@@ -27,6 +27,23 @@ QString settingOr(const QString &key, const QString &fallback)
     return value.isEmpty() ? fallback : value;
 }
 
+// A data folder of the user's library counts once it holds the database that names it: law-data
+// updates unpack there, and until the first one the installed sample library serves.
+QString dataFolder(const QString &key, const char *marker)
+{
+    const UserDefaults defaults;
+    const QString configured = defaults.string(key);
+    if (!configured.isEmpty())
+        return configured;
+    const QString library = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!library.isEmpty()) {
+        const QString user = library + u'/' + key;
+        if (QFileInfo(user + u'/' + QLatin1String(marker)).isFile())
+            return user;
+    }
+    return AppFolders::installedShareFolder() + u'/' + key;
+}
+
 } // namespace
 
 QString AppFolders::filePathAppLibrary()
@@ -71,13 +88,12 @@ QString AppFolders::installedShareFolder()
 
 QString AppFolders::lawDataFolder()
 {
-    return settingOr(QStringLiteral("HoreDB"), installedShareFolder() + QStringLiteral("/HoreDB"));
+    return dataFolder(QStringLiteral("HoreDB"), "hore_base.db");
 }
 
 QString AppFolders::gazetteFolder()
 {
-    return settingOr(QStringLiteral("KanpouDB"),
-                     installedShareFolder() + QStringLiteral("/KanpouDB"));
+    return dataFolder(QStringLiteral("KanpouDB"), "hore_kanpou.db");
 }
 
 QString AppFolders::makerPrefix()

@@ -19,10 +19,12 @@ public:
     // Documents/Kestrion, made when missing; the home folder when it cannot be made.
     static QString filePathDocument();
 
-    // The law-data folder: the setting "HoreDB" when set, else the sample library's place
+    // The law-data folder: the setting "HoreDB" when set; else HoreDB in the user's library
+    // folder once it holds hore_base.db; else the installed library's place
     // share/JurnithBrowser/HoreDB beside the executable's bin folder.
     static QString lawDataFolder();
-    // The gazette folder: the setting "KanpouDB" when set, else share/JurnithBrowser/KanpouDB.
+    // The gazette folder, by the same rule: "KanpouDB", the user's KanpouDB holding
+    // hore_kanpou.db, share/JurnithBrowser/KanpouDB.
     static QString gazetteFolder();
     // share/JurnithBrowser beside the executable's folder.
     static QString installedShareFolder();

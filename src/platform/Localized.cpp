@@ -2,6 +2,7 @@
 #include "Localized.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <memory>
@@ -154,6 +155,17 @@ QString installTranslations(QCoreApplication &app, const QStringList &uiLanguage
         chosenLoaded = language == chosen;
     }
     return chosenLoaded ? chosen : QString();
+}
+
+bool installQtTranslations(QCoreApplication &app, const QString &language)
+{
+    auto translator = std::make_unique<QTranslator>(&app);
+    if (language.isEmpty()
+        || !translator->load(QStringLiteral("qtbase_") + language,
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    app.installTranslator(translator.release()); // owned by the application object
+    return true;
 }
 
 } // namespace jurnith

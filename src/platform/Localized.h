@@ -27,5 +27,8 @@ QString chooseTranslationLanguage(const QStringList &uiLanguages);
 // Installs the chosen translation, with the other ones below it for keys it lacks. Answers the
 // chosen language, or an empty text when no translation could be loaded.
 QString installTranslations(QCoreApplication &app, const QStringList &uiLanguages);
+// Installs Qt's own translation of its standard texts (buttons, file dialogs) for a language, from
+// the folder the Qt installation keeps them in. Answers whether one was found.
+bool installQtTranslations(QCoreApplication &app, const QString &language);
 
 } // namespace jurnith

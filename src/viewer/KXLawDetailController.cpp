@@ -11,21 +11,21 @@
 #include "LawUserAnnotations.h"
 #include "ScriptLiteral.h"
 
-#include "app/AppGlobals.h"
-#include "app/KXLawAppController.h"
-#include "app/KXLawHistoryBookmarkController.h"
-#include "app/KXLawPreferences.h"
+#include "LawViewerHost.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawDetailSql.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
 #include "db/TitleNumberText.h"
-#include "document/KXLawDocument.h"
 #include "panes/RunPaintingDelegate.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "services/AppGlobals.h"
+#include "services/AppServices.h"
+#include "services/KXLawHistoryBookmarkController.h"
+#include "services/PreferenceSettings.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -125,9 +125,9 @@ KXLawDetailController::KXLawDetailController()
     splitView_ = new QSplitter(this);
     tableView_ = new QTableView(splitView_);
     provisionModel_ = new LawProvisionModel(this);
-    if (gAppController)
+    if (AppServices::current())
         provisionModel_->setConvertMaru(
-            [](const QString &text) { return gAppController->convertMaru(text); });
+            [](const QString &text) { return AppServices::current()->convertMaru(text); });
     tableView_->setModel(provisionModel_);
     tableView_->setItemDelegate(new RunPaintingDelegate(tableView_));
     tableView_->setObjectName(QStringLiteral("previewTitle"));
@@ -233,7 +233,7 @@ KXLawDetailController::initWithDataInfoArray(const QList<QVariantMap> &dataInfoA
 }
 
 std::unique_ptr<KXLawDetailController> KXLawDetailController::initWithLink(const QString &link,
-                                                                           KXLawDocument *parent,
+                                                                           QObject *parent,
                                                                            std::int64_t horeID,
                                                                            const QString &cacheHtml)
 {
@@ -246,7 +246,8 @@ std::unique_ptr<KXLawDetailController> KXLawDetailController::initWithLink(const
     QString anchor;
     // Names and abbreviations are found only in hore_base.db, so the window's connection reads
     // the link; the law's own database shows the page.
-    if (LawSql *baseSql = parent ? parent->lawSql() : nullptr) {
+    LawViewerHost *host = dynamic_cast<LawViewerHost *>(parent);
+    if (LawSql *baseSql = host ? host->lawSql() : nullptr) {
         auto lock = baseSql->guard();
         std::string_view rest;
         baseSql->makeLinkAnalyzeStatement(link.toStdString(), lawID, revisionID, rest);
@@ -271,11 +272,11 @@ std::unique_ptr<KXLawDetailController> KXLawDetailController::initWithLink(const
     return viewer;
 }
 
-KXLawDocument *KXLawDetailController::parentDocument() const
+LawViewerHost *KXLawDetailController::parentDocument() const
 {
     const QVariantMap &record
         = dataInfoArray_.isEmpty() || !dataInfo_.isEmpty() ? dataInfo_ : dataInfoArray_.first();
-    return qobject_cast<KXLawDocument *>(record.value(PARENT).value<QObject *>());
+    return dynamic_cast<LawViewerHost *>(record.value(PARENT).value<QObject *>());
 }
 
 std::int64_t KXLawDetailController::horeID() const
@@ -327,16 +328,17 @@ void KXLawDetailController::showDetail(bool redraw)
     if (!lawSql_)
         return;
 
-    LawUserAnnotations annotations(gAppController ? gAppController->userSql() : nullptr, lawID);
+    LawUserAnnotations annotations(
+        AppServices::current() ? AppServices::current()->userSql() : nullptr, lawID);
     LawPageBuilder builder(annotations);
     builder.setHead(pageHead());
     builder.setFooter(localized("FooterHtml"));
     builder.setImageFolder(LawPageSource::imageFolder());
     builder.setFontSize(normalFontSize());
     builder.setSearchWord(dataInfo_.value(KEY_WORD).toString());
-    if (gAppController)
+    if (AppServices::current())
         builder.setMaruToZen(
-            [](const QString &text) { return gAppController->convertMaruToZen(text); });
+            [](const QString &text) { return AppServices::current()->convertMaruToZen(text); });
 
     QString page;
     if (dataInfo_.contains(MULTI_SEL)) {
@@ -406,7 +408,7 @@ void KXLawDetailController::showDetailMulti()
 void KXLawDetailController::showRevision()
 {
     provisionModel_->setRows({});
-    LawSql *baseSql = gAppController ? gAppController->lawSql() : nullptr;
+    LawSql *baseSql = AppServices::current() ? AppServices::current()->lawSql() : nullptr;
     if (!baseSql)
         return;
     const QStringList texts = LawPageSource::revisionTexts(
@@ -561,7 +563,7 @@ void KXLawDetailController::linkRequested(const LawLinkRequest &request)
 void KXLawDetailController::changeFontTableView()
 {
     // The chosen text font when it is installed, else the installed Mincho family.
-    const QFont font = KXLawPreferences::normalFont();
+    const QFont font = PreferenceSettings::normalFont();
     const double size = font.pointSizeF();
     tableView_->setFont(font);
     // The row rule (font size + 4) is in points, as the font's size is, so it becomes pixels of
@@ -720,7 +722,7 @@ void KXLawDetailController::storeMarker(int patNumber, const QString &selected,
                                         const QString &origin, const QString &destination)
 {
     const auto place = LawMarkerLocator::anchorCompareOriginHtml(origin, destination, selected);
-    LawUserDBSql *userSql = gAppController ? gAppController->userSql() : nullptr;
+    LawUserDBSql *userSql = AppServices::current() ? AppServices::current()->userSql() : nullptr;
     if (!place || !userSql) {
         auto *alert = new QMessageBox(QMessageBox::NoIcon, QString(),
                                       localized("OneSentence Marker"), QMessageBox::Ok, window());
@@ -743,13 +745,13 @@ void KXLawDetailController::storeMarker(int patNumber, const QString &selected,
 
 QString KXLawDetailController::lawNameForMarker() const
 {
-    LawSql *baseSql = gAppController ? gAppController->lawSql() : nullptr;
+    LawSql *baseSql = AppServices::current() ? AppServices::current()->lawSql() : nullptr;
     if (!baseSql)
         return {};
     auto lock = baseSql->guard();
     if (gAbbrName) {
-        const int n
-            = gAppController->abbrSql() ? gAppController->abbrSql()->abbrSelect(horeID()) : 1;
+        LawAbbrSql *abbrSql = AppServices::current()->abbrSql();
+        const int n = abbrSql ? abbrSql->abbrSelect(horeID()) : 1;
         if (n >= 1 && n <= 7) {
             const char *abbreviation = baseSql->horeIDtoAbbrevName(horeID(), n);
             if (abbreviation && *abbreviation)
@@ -806,7 +808,8 @@ void KXLawDetailController::openAddEditPanel(const QString &anchor)
     addEditMemoTextView_->clear();
     editingNote_ = false;
     editingBookmark_ = false;
-    if (LawUserDBSql *userSql = gAppController ? gAppController->userSql() : nullptr) {
+    if (LawUserDBSql *userSql
+        = AppServices::current() ? AppServices::current()->userSql() : nullptr) {
         auto lock = userSql->guard();
         const std::string key = anchor.toStdString();
         std::string text;
@@ -898,7 +901,7 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
 {
     if (sheet)
         sheet->hide();
-    LawUserDBSql *userSql = gAppController ? gAppController->userSql() : nullptr;
+    LawUserDBSql *userSql = AppServices::current() ? AppServices::current()->userSql() : nullptr;
     switch (returnCode) {
     case SheetCancel:
         return;

@@ -22,7 +22,7 @@ class QWebEngineView;
 namespace jurnith {
 
 class KXLawColorPatView;
-class KXLawDocument;
+class LawViewerHost;
 class KXLawImagePatView;
 class KXLawWebPage;
 class LawDetailSql;
@@ -55,15 +55,15 @@ public:
                           const QString &cacheHtml);
     // The viewer of the law or revision a law link names, analysed on the window's hore_base.db
     // connection.
-    static std::unique_ptr<KXLawDetailController> initWithLink(const QString &link,
-                                                               KXLawDocument *parent,
+    static std::unique_ptr<KXLawDetailController> initWithLink(const QString &link, QObject *parent,
                                                                std::int64_t horeID,
                                                                const QString &cacheHtml);
 
     QWidget *view() { return this; }
     QWebEngineView *webView() const { return webView_; }
     KXLawWebPage *webPage() const { return webPage_; }
-    KXLawDocument *parentDocument() const;
+    // The window of the record's PARENT, as the viewer sees it (nullptr when there is none).
+    LawViewerHost *parentDocument() const;
     std::int64_t horeID() const;
     std::int64_t topHoreID() const;
     std::int64_t revisionID() const;

@@ -1,10 +1,10 @@
 // LawProvisionModel: the table of provisions of a law tab, one styled row per provision.
 #include "LawProvisionModel.h"
 
-#include "app/AppGlobals.h"
 #include "panes/TextRuns.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
+#include "services/AppGlobals.h"
 
 namespace jurnith {
 

@@ -1,6 +1,6 @@
 // Circled-number references of law texts: one-time replacement for cells, full-width digits for
 // the vertical page.
-#include "app/CircledNumbers.h"
+#include "services/CircledNumbers.h"
 
 #include <QSet>
 

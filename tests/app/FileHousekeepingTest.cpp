@@ -1,6 +1,6 @@
 // The cache folder's emptying and the user database file's installation and check.
-#include "app/CacheFolderCleaner.h"
-#include "app/UserDatabaseFile.h"
+#include "services/CacheFolderCleaner.h"
+#include "services/UserDatabaseFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The history and bookmark service over a real USER.db, and the record copy it relies on.
-#include "app/KXLawHistoryBookmarkController.h"
 #include "db/LawUserDBSql.h"
 #include "db/TitleNumberText.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/UserDefaults.h"
+#include "services/KXLawHistoryBookmarkController.h"
 
 #include <QFile>
 #include <QTemporaryDir>

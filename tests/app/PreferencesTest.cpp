@@ -1,10 +1,10 @@
 // The preferences window: every control stores its choice and announces it; fonts fall back.
-#include "app/AppGlobals.h"
 #include "app/KXLawAppController.h"
 #include "app/KXLawPreferences.h"
 #include "platform/DefaultFonts.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "services/AppGlobals.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

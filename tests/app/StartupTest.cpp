@@ -1,5 +1,4 @@
 // Start-up and quit of the application in a temporary home, with and without law data.
-#include "app/AppGlobals.h"
 #include "app/KXLawAppController.h"
 #include "app/KXLawPreferences.h"
 #include "db/LawAbbrSql.h"
@@ -11,6 +10,7 @@
 #include "db/LawUserDBSql.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "services/AppGlobals.h"
 #include "support/LawFixture.h"
 
 #include <QAction>

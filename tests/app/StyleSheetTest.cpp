@@ -1,9 +1,9 @@
 // The page stylesheets: the template by theme and direction, and the font filled in.
-#include "app/AppGlobals.h"
 #include "app/KXLawAppController.h"
-#include "app/StyleSheetWriter.h"
 #include "platform/DefaultFonts.h"
 #include "platform/UserDefaults.h"
+#include "services/AppGlobals.h"
+#include "services/StyleSheetWriter.h"
 #include "support/qt/CommaDecimalLocale.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 // The two-line name cell: names from the row or the lookups, the M and H marks, the grey line.
-#include "app/AppGlobals.h"
 #include "db/LawSql.h"
 #include "panes/LawNameCell.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
+#include "services/AppGlobals.h"
 #include "support/LawFixture.h"
 
 #include <gtest/gtest.h>

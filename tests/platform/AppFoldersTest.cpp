@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -52,6 +53,17 @@ TEST_F(AppFoldersTest, LawDataIsBesideTheExecutableUnlessSet)
     EXPECT_EQ(AppFolders::lawDataFolder(), share + QStringLiteral("/HoreDB"));
     EXPECT_EQ(AppFolders::gazetteFolder(), share + QStringLiteral("/KanpouDB"));
     EXPECT_EQ(QDir::cleanPath(share), QDir::cleanPath(QStringLiteral(JB_SAMPLE_DIR)));
+
+    // The user's library folder serves once a law-data update put its database there.
+    const QString library = AppFolders::filePathAppLibrary();
+    ASSERT_TRUE(QDir().mkpath(library + "/HoreDB") && QDir().mkpath(library + "/KanpouDB"));
+    EXPECT_EQ(AppFolders::lawDataFolder(), share + QStringLiteral("/HoreDB"));
+    for (const char *file : { "/HoreDB/hore_base.db", "/KanpouDB/hore_kanpou.db" }) {
+        QFile database(library + QLatin1String(file));
+        ASSERT_TRUE(database.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(AppFolders::lawDataFolder(), library + QStringLiteral("/HoreDB"));
+    EXPECT_EQ(AppFolders::gazetteFolder(), library + QStringLiteral("/KanpouDB"));
     {
         UserDefaults defaults;
         defaults.setString(QStringLiteral("HoreDB"), QStringLiteral("/srv/law"));
@@ -60,6 +72,8 @@ TEST_F(AppFoldersTest, LawDataIsBesideTheExecutableUnlessSet)
     }
     EXPECT_EQ(AppFolders::lawDataFolder(), QStringLiteral("/srv/law"));
     EXPECT_EQ(AppFolders::gazetteFolder(), QStringLiteral("/srv/gazette"));
+    QDir(library + "/HoreDB").removeRecursively();
+    QDir(library + "/KanpouDB").removeRecursively();
 }
 
 TEST_F(AppFoldersTest, MakerPrefixIsASetting)

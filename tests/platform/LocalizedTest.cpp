@@ -64,6 +64,16 @@ TEST(Localized, JapaneseIsInstalledFirstAndEnglishOnRequest)
     EXPECT_EQ(localized("MaruSuji").size(), 27);
 }
 
+// Qt's standard texts (dialog buttons, file dialogs) follow the user's language too.
+TEST(Localized, QtsOwnTextsAreInstalledForTheChosenLanguage)
+{
+    EXPECT_FALSE(installQtTranslations(*QCoreApplication::instance(), QString()));
+    EXPECT_FALSE(installQtTranslations(*QCoreApplication::instance(), QStringLiteral("xx")));
+    ASSERT_TRUE(installQtTranslations(*QCoreApplication::instance(), QStringLiteral("ja")));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+              QStringLiteral("キャンセル"));
+}
+
 TEST(Localized, ChoosesTheFirstLanguageWithATranslation)
 {
     EXPECT_EQ(chooseTranslationLanguage({}), QStringLiteral("ja"));

@@ -1,7 +1,5 @@
 // The law viewer in a real web engine page, on laws of the sample library.
-#include "app/AppGlobals.h"
 #include "app/KXLawAppController.h"
-#include "app/KXLawHistoryBookmarkController.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
@@ -9,6 +7,8 @@
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
+#include "services/AppGlobals.h"
+#include "services/KXLawHistoryBookmarkController.h"
 #include "viewer/KXLawColorFilterView.h"
 #include "viewer/KXLawColorPatView.h"
 #include "viewer/KXLawDetailController.h"

@@ -2,12 +2,12 @@
 #include "KXLawHistoryBookmarkController.h"
 
 #include "AppGlobals.h"
-#include "KXLawAppController.h"
 #include "db/LawUserDBSql.h"
 #include "db/TitleNumberText.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
+#include "services/AppServices.h"
 
 #include <QDateTime>
 #include <QtDebug>
@@ -44,7 +44,7 @@ QString text(const std::string &value)
 
 KXLawHistoryBookmarkController::KXLawHistoryBookmarkController()
     : KXLawHistoryBookmarkController(
-        [] { return gAppController ? gAppController->userSql() : nullptr; },
+        [] { return AppServices::current() ? AppServices::current()->userSql() : nullptr; },
         [] { return QDateTime::currentSecsSinceEpoch(); })
 {
 }

@@ -3,9 +3,7 @@
 
 namespace jurnith {
 
-KXLawAppController *gAppController = nullptr;
 KXLawGlobal *gAppGlobal = nullptr;
-KXLawPreferences *gLawPreferences = nullptr;
 KXLawHistoryBookmarkController *gHistoryBookmarkController = nullptr;
 
 QString gLibraryPathString;

@@ -7,15 +7,11 @@
 
 namespace jurnith {
 
-class KXLawAppController;
 class KXLawGlobal;
 class KXLawHistoryBookmarkController;
-class KXLawPreferences;
 
 // Non-owning: the application controller owns what these point at and clears them when it goes.
-extern KXLawAppController *gAppController;
 extern KXLawGlobal *gAppGlobal;
-extern KXLawPreferences *gLawPreferences;
 extern KXLawHistoryBookmarkController *gHistoryBookmarkController;
 
 // The library, cache and user folders, set in the first launch step.
