@@ -6,6 +6,7 @@
 #include "db/LawSql.h"
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentBase.h"
+#include "panes/KXLawDocumentKeyword.h"
 #include "panes/KXLawDocumentSearch.h"
 #include "panes/KXLawDocumentTitle.h"
 #include "platform/AppFolders.h"
@@ -15,6 +16,7 @@
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "services/AppServices.h"
+#include "services/CachePageNames.h"
 #include "services/KXLawHistoryBookmarkController.h"
 #include "viewer/KXLawColorFilterView.h"
 #include "viewer/KXLawDetailController.h"
@@ -50,7 +52,6 @@
 
 namespace jurnith {
 
-int KXLawDocument::mutexCounter = 0;
 QPoint KXLawDocument::cascadePoint;
 
 namespace {
@@ -142,14 +143,12 @@ KXLawDocument *KXLawDocument::currentDocument()
 
 int KXLawDocument::getMutexCounter()
 {
-    return mutexCounter++;
+    return nextCachePageNumber();
 }
 
 QString KXLawDocument::nextCachePageName()
 {
-    return QStringLiteral("%1/%2.html")
-        .arg(gCachePathString)
-        .arg(getMutexCounter(), 5, 10, QLatin1Char('0'));
+    return jurnith::nextCachePageName();
 }
 
 QList<KXLawDocumentBase *> KXLawDocument::panes() const
@@ -248,7 +247,10 @@ void KXLawDocument::buildSearchContent()
     docBunruiController_ = makeBase();
     docGojyuController_ = makeBase();
     docTitleController_ = new KXLawDocumentTitle(searchTabView_);
-    docKeywordController_ = new KXLawDocumentSearch(searchTabView_);
+    auto *keyword = new KXLawDocumentKeyword(searchTabView_);
+    connect(keyword, &KXLawDocumentKeyword::editMyCategoryRequested, this,
+            &KXLawDocument::editMyCategoryRequested);
+    docKeywordController_ = keyword;
     docNumberController_ = makeBase();
     docKanpouController_ = makeBase();
     docMishikouController_ = makeBase();
@@ -578,6 +580,11 @@ void KXLawDocument::actionSegment(SegmentedControl *sender)
         docKeywordController_->reloadCategoryOutline();
         docKeywordController_->reloadResultTable();
         docKeywordController_->reloadPreviewTable();
+        if (columnStatusTitleNo.load() == ColumnState::Hidden
+            && static_cast<KXLawDocumentKeyword *>(docKeywordController_)->unitSelectedTag() != 1) {
+            docKeywordController_->addNumberTableColumn(true);
+            columnStatusTitleNo.store(ColumnState::Shown);
+        }
         break;
     case 4:
         docNumberController_->reloadResultTable();
@@ -627,6 +634,23 @@ void KXLawDocument::directSearchKeyword(const QString &text)
 void KXLawDocument::showStatusMessage(const QString &text)
 {
     statusField_->setText(text);
+}
+
+void KXLawDocument::showProgress(bool determinate)
+{
+    statusIndicator_->setRange(0, determinate ? 100 : 0);
+    statusIndicator_->setValue(0);
+    statusIndicator_->show();
+}
+
+void KXLawDocument::setProgressValue(double value)
+{
+    statusIndicator_->setValue(qRound(value));
+}
+
+void KXLawDocument::hideProgress()
+{
+    statusIndicator_->hide();
 }
 
 void KXLawDocument::showStatusCount(qint64 count)

@@ -3,26 +3,26 @@
 
 #include "ColumnStatus.h"
 #include "KeywordPreview.h"
+#include "PaneHost.h"
+#include "PaneProgress.h"
 #include "PreviewLine.h"
 #include "PreviewWebPage.h"
-#include "app/AppGlobals.h"
-#include "app/KXLawAppController.h"
-#include "app/KXLawHistoryBookmarkController.h"
 #include "db/LawGlobals.h"
 #include "db/LawSql.h"
 #include "db/LawSqlRenovate.h"
-#include "document/KXLawDocument.h"
-#include "document/SheetDialog.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
+#include "platform/SheetDialog.h"
 #include "platform/UserDefaults.h"
+#include "services/AppServices.h"
+#include "services/CachePageNames.h"
+#include "services/KXLawHistoryBookmarkController.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
@@ -213,9 +213,9 @@ void KXLawDocumentKeyword::actionUnitRadio()
     searchHoreTerm();
 }
 
-QProgressBar *KXLawDocumentKeyword::progressBar() const
+PaneProgress *KXLawDocumentKeyword::progressBar() const
 {
-    return parentDoc() ? parentDoc()->statusIndicator() : nullptr;
+    return dynamic_cast<PaneProgress *>(parentDoc());
 }
 
 void KXLawDocumentKeyword::searchHoreTerm()
@@ -227,20 +227,17 @@ void KXLawDocumentKeyword::searchHoreTerm()
     if (parentDoc())
         parentDoc()->showStatusMessage(localized("Searching..."));
     const int target = targetSelectedTag();
-    if (QProgressBar *bar = progressBar()) {
-        // Captions are read in one statement: nothing to count, the bar only turns.
-        bar->setRange(0, target == TargetCaption ? 0 : 100);
-        bar->setValue(0);
-        bar->show();
-    }
+    // Captions are read in one statement: nothing to count, the bar only turns.
+    if (PaneProgress *bar = progressBar())
+        bar->showProgress(target != TargetCaption);
     ++generation_;
     setResultArray({});
     addMyCategoryButton_->setEnabled(false);
     if (queryString_.isEmpty()) {
         if (parentDoc())
             parentDoc()->showStatusMessage(QString());
-        if (QProgressBar *bar = progressBar())
-            bar->hide();
+        if (PaneProgress *bar = progressBar())
+            bar->hideProgress();
         return;
     }
     queryButtonCanel(true);
@@ -253,12 +250,12 @@ void KXLawDocumentKeyword::searchHoreTerm()
     input.bunruiList = defaults.integerList(QStringLiteral("bunruiList"));
     input.jyouyakuList = defaults.integerList(QStringLiteral("jyouyakuList"));
     input.oneSpace = localized("OneSpace");
+    AppServices *services = AppServices::current();
     LawSqlRenovate *horejyoSql
-        = horejyoSql_ ? horejyoSql_ : (gAppController ? gAppController->horejyoSql() : nullptr);
+        = horejyoSql_ ? horejyoSql_ : (services ? services->horejyoSql() : nullptr);
     LawSqlRenovate *searchSql
-        = searchSql_ ? searchSql_ : (gAppController ? gAppController->searchSql() : nullptr);
-    LawUserDBSql *userSql
-        = userSql_ ? userSql_ : (gAppController ? gAppController->userSql() : nullptr);
+        = searchSql_ ? searchSql_ : (services ? services->searchSql() : nullptr);
+    LawUserDBSql *userSql = userSql_ ? userSql_ : (services ? services->userSql() : nullptr);
     const quint64 generation = generation_;
 
     KeywordSearchSinks sinks;
@@ -316,8 +313,8 @@ void KXLawDocumentKeyword::appendHandOver(const QList<QVariantMap> &rows, quint6
 
 void KXLawDocumentKeyword::reloadStatusIndicator(double value)
 {
-    if (QProgressBar *bar = progressBar())
-        bar->setValue(qRound(value));
+    if (PaneProgress *bar = progressBar())
+        bar->setProgressValue(value);
     emit progressShown(value);
 }
 
@@ -326,8 +323,8 @@ void KXLawDocumentKeyword::finishSearch(KeywordSearchOutcome outcome, bool ranTo
 {
     if (generation != generation_)
         return;
-    if (QProgressBar *bar = progressBar())
-        bar->hide();
+    if (PaneProgress *bar = progressBar())
+        bar->hideProgress();
     if (parentDoc()) {
         if (!ranToEnd)
             parentDoc()->showStatusMessage(QString());
@@ -380,7 +377,7 @@ void KXLawDocumentKeyword::previewProvision(const QVariantMap &row)
     const QString page = keywordPreviewPage(text, row.value(KEY_WORD).toString(),
                                             localized("HeadHtml"), localized("StyleHtml"),
                                             localized("FooterHtml"), imageFolderWithSlash());
-    const QString path = KXLawDocument::nextCachePageName();
+    const QString path = nextCachePageName();
     QSaveFile file(path);
     const QByteArray bytes = page.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -451,9 +448,9 @@ void KXLawDocumentKeyword::previewAddressRequested(const QString &address)
     if (mark.kind != KeywordPreviewLink::Bookmark || !dataInfo_)
         return;
     bookmarkString_ = mark.value;
-    auto *sheet = new QMessageBox(QMessageBox::NoIcon, localized("Add Bookmark"),
-                                  localized("Add Bookmark Message"), QMessageBox::NoButton,
-                                  parentDoc() ? static_cast<QWidget *>(parentDoc()) : window());
+    auto *sheet
+        = new QMessageBox(QMessageBox::NoIcon, localized("Add Bookmark"),
+                          localized("Add Bookmark Message"), QMessageBox::NoButton, sheetWindow());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     QPushButton *add = sheet->addButton(localized("Add"), QMessageBox::AcceptRole);
@@ -464,6 +461,12 @@ void KXLawDocumentKeyword::previewAddressRequested(const QString &address)
     sheet->open();
 }
 
+QWidget *KXLawDocumentKeyword::sheetWindow()
+{
+    QWidget *hostWindow = parentDoc() ? parentDoc()->hostWindow() : nullptr;
+    return hostWindow ? hostWindow : window();
+}
+
 void KXLawDocumentKeyword::runAlertSheetDidEnd(int returnCode)
 {
     const QString anchor = std::exchange(bookmarkString_, QString());
@@ -472,15 +475,16 @@ void KXLawDocumentKeyword::runAlertSheetDidEnd(int returnCode)
     const bool added = addBookmarkAtAnchor(anchor);
     NotificationBus::instance().post(KXLawReloadBookmarkNotification);
     if (!added) {
-        SheetDialog::openSheet(parentDoc() ? static_cast<QWidget *>(parentDoc()) : window(),
-                               localized("Add Bookmark Failed Title"),
+        SheetDialog::openSheet(sheetWindow(), localized("Add Bookmark Failed Title"),
                                localized("Add Bookmark Failed Body"));
     }
 }
 
 bool KXLawDocumentKeyword::addBookmarkAtAnchor(const QString &anchor)
 {
-    if (!dataInfo_ || !gHistoryBookmarkController || anchor.isEmpty())
+    KXLawHistoryBookmarkController *bookmarks
+        = AppServices::current() ? AppServices::current()->historyBookmark() : nullptr;
+    if (!dataInfo_ || !bookmarks || anchor.isEmpty())
         return false;
     const qint64 horeId = dataInfo_->value(HORE_ID).toLongLong();
     // The preview closed the law's database at once; the title numbers are in it.
@@ -496,8 +500,7 @@ bool KXLawDocumentKeyword::addBookmarkAtAnchor(const QString &anchor)
         return QString::fromUtf8(found);
     };
     if (const auto titleNo = titleNumber(anchor)) {
-        added = gHistoryBookmarkController->addBookmark(*dataInfo_, *titleNo, std::nullopt,
-                                                        QString(), anchor);
+        added = bookmarks->addBookmark(*dataInfo_, *titleNo, std::nullopt, QString(), anchor);
     } else {
         // A sub-item has no title number of its own: the nearest enclosing anchor's, with the
         // rest of the anchor as the sub-number.
@@ -505,8 +508,8 @@ bool KXLawDocumentKeyword::addBookmarkAtAnchor(const QString &anchor)
         for (qsizetype colon = part.lastIndexOf(u':'); colon >= 0; colon = part.lastIndexOf(u':')) {
             part.truncate(colon);
             if (const auto titleNo = titleNumber(part)) {
-                added = gHistoryBookmarkController->addBookmark(
-                    *dataInfo_, *titleNo, anchor.mid(colon + 1), QString(), anchor);
+                added = bookmarks->addBookmark(*dataInfo_, *titleNo, anchor.mid(colon + 1),
+                                               QString(), anchor);
                 break;
             }
         }

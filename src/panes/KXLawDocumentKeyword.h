@@ -10,7 +10,6 @@
 #include <optional>
 
 class QButtonGroup;
-class QProgressBar;
 class QStackedWidget;
 class QWebEngineView;
 
@@ -18,6 +17,7 @@ namespace jurnith {
 
 class LawSqlRenovate;
 class LawUserDBSql;
+class PaneProgress;
 class PreviewWebPage;
 
 class KXLawDocumentKeyword : public KXLawDocumentSearch
@@ -90,8 +90,9 @@ private:
     void loadPreviewPage(const QString &path, const QVariantMap &row);
     void blankPreview();
     QWebEngineView *ensurePreviewWeb();
-    // The window's progress bar, or nullptr without a window.
-    QProgressBar *progressBar() const;
+    // The window's progress bar, or nullptr when the host has none.
+    PaneProgress *progressBar() const;
+    QWidget *sheetWindow();
     void appendHandOver(const QList<QVariantMap> &rows, quint64 generation);
     void finishSearch(KeywordSearchOutcome outcome, bool ranToEnd, quint64 generation);
 

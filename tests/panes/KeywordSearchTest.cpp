@@ -1,7 +1,6 @@
 // The keyword search through its pane over the sample law library: targets, units, slices,
 // hand-overs, cancel, the provision preview and its links.
-#include "app/AppGlobals.h"
-#include "app/KXLawHistoryBookmarkController.h"
+#include "RecordingHost.h"
 #include "db/LawSqlRenovate.h"
 #include "db/LawUserDBSql.h"
 #include "panes/ColumnStatus.h"
@@ -69,6 +68,7 @@ protected:
         pane.manageTableColumn(0x1000001f);
         pane.readColumnInfoKey("KeywordSearchTestUnsaved");
         pane.initializeEraPopup();
+        pane.setParentDoc(&host);
     }
     void TearDown() override { columnStatusTitleNo.store(titleNoState); }
 
@@ -105,6 +105,7 @@ protected:
 
     LawSqlRenovate horejyo;
     LawSqlRenovate searchDb;
+    RecordingHost host;
     KXLawDocumentKeyword pane;
     int titleNoState = 0;
 };
@@ -196,14 +197,14 @@ TEST_F(KeywordSearch, SlicedSearchesReportProgressFromThreeToNinety)
     for (const auto &[target, unit] : { std::pair { 1, 1 }, { 3, 1 }, { 3, 2 } }) {
         pane.queryFieldSetString("の");
         choose(target, unit);
-        QSignalSpy progress(&pane, &KXLawDocumentKeyword::progressShown);
+        host.progress.clear();
         QSignalSpy finished(&pane, &KXLawDocumentKeyword::searchFinished);
         pane.searchHoreTerm();
+        EXPECT_TRUE(host.progressShown);
+        EXPECT_TRUE(host.progressDeterminate);
         ASSERT_TRUE(finished.wait(10000));
-        QList<double> values;
-        for (const QList<QVariant> &signal : progress)
-            values.append(signal.at(0).toDouble());
-        EXPECT_EQ(values, (QList<double> { 3, 3, 10, 20, 30, 40, 50, 60, 70, 80, 90 }))
+        EXPECT_FALSE(host.progressShown);
+        EXPECT_EQ(host.progress, (QList<double> { 3, 3, 10, 20, 30, 40, 50, 60, 70, 80, 90 }))
             << target << "/" << unit;
     }
 }
@@ -232,6 +233,10 @@ TEST_F(KeywordSearch, RowsArriveInTensAndTheSelectionSurvivesThem)
     EXPECT_EQ(selected.first().row(), 0);
     EXPECT_EQ(finished.first().at(0).toInt(), count);
     EXPECT_TRUE(finished.first().at(1).toBool());
+    EXPECT_EQ(host.counts.last(), count);
+    EXPECT_EQ(host.messages.last(), localized("Searching..."));
+    // Captions come in one statement: the bar only turns.
+    EXPECT_FALSE(host.progressDeterminate);
 
     // A new search starts with nothing selected.
     pane.searchHoreTerm();
@@ -243,6 +248,7 @@ TEST_F(KeywordSearch, CancelKeepsTheRowsFoundAndEndsAsCancelled)
 {
     pane.queryFieldSetString("の");
     choose(3, 2);
+    host.counts.clear();
     pane.setHandOverObserver([this](qsizetype handedOver) {
         if (handedOver == 10)
             pane.clearFlagThread();
@@ -254,6 +260,8 @@ TEST_F(KeywordSearch, CancelKeepsTheRowsFoundAndEndsAsCancelled)
     EXPECT_EQ(pane.resultArray().size(), 10);
     EXPECT_FALSE(finished.first().at(1).toBool()) << "did not run to its end";
     EXPECT_FALSE(finished.first().at(2).toBool()) << "a cancel is no failure";
+    EXPECT_EQ(host.messages.last(), QString()) << "the status line is emptied";
+    EXPECT_TRUE(host.counts.isEmpty());
     EXPECT_EQ(pane.queryButton()->text(), localized("Search"));
 }
 

@@ -1,5 +1,6 @@
 // A pane built with a stand-in host and no window: what it asks of its host, and a host gone.
 #include "panes/PaneHost.h"
+#include "RecordingHost.h"
 #include "db/LawSql.h"
 #include "panes/KXLawDocumentTitle.h"
 #include "platform/LawRecordKeys.h"
@@ -18,40 +19,6 @@ namespace jurnith {
 namespace {
 
 const std::string kSampleBase = JB_SAMPLE_DIR "/HoreDB/hore_base.db";
-
-// Records every request; it has no window unless given one.
-class RecordingHost : public PaneHost
-{
-public:
-    QWidget *hostWindow() override { return window; }
-    LawSql *lawSql() const override { return law; }
-    LawSql *tellLawSql() const override { return law; }
-    void showStatusMessage(const QString &text) override { messages.append(text); }
-    void showStatusCount(qint64 count) override { counts.append(count); }
-    void buttonControl(bool enabled) override { buttons.append(enabled); }
-    void actionButtonControl(bool enabled, std::int64_t horeID) override
-    {
-        actionLaws.append(enabled ? horeID : -1);
-    }
-    void adjustNewDoc(const QVariantMap &record) override { adjusted.append(record); }
-    void openRecordsInNewTab(const QList<QVariantMap> &records) override { opened.append(records); }
-    void openRecordInNewTab(const QVariantMap &record, std::int64_t) override
-    {
-        adjusted.append(record);
-    }
-    std::int64_t selectColorPat() const override { return 99; }
-    void changeSearchTab(int) override { }
-    void directSearchKeyword(const QString &) override { }
-
-    QWidget *window = nullptr;
-    LawSql *law = nullptr;
-    QStringList messages;
-    QList<qint64> counts;
-    QList<bool> buttons;
-    QList<std::int64_t> actionLaws;
-    QList<QVariantMap> adjusted;
-    QList<QList<QVariantMap>> opened;
-};
 
 class PaneWithStandInHost : public testing::Test
 {

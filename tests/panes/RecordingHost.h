@@ -1,0 +1,57 @@
+// A stand-in window for pane tests: it records every request a pane makes of its host.
+#pragma once
+
+#include "panes/PaneHost.h"
+#include "panes/PaneProgress.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace jurnith {
+
+// Records every request; it has no window unless given one.
+class RecordingHost : public PaneHost, public PaneProgress
+{
+public:
+    QWidget *hostWindow() override { return window; }
+    LawSql *lawSql() const override { return law; }
+    LawSql *tellLawSql() const override { return law; }
+    void showStatusMessage(const QString &text) override { messages.append(text); }
+    void showStatusCount(qint64 count) override { counts.append(count); }
+    void buttonControl(bool enabled) override { buttons.append(enabled); }
+    void actionButtonControl(bool enabled, std::int64_t horeID) override
+    {
+        actionLaws.append(enabled ? horeID : -1);
+    }
+    void adjustNewDoc(const QVariantMap &record) override { adjusted.append(record); }
+    void openRecordsInNewTab(const QList<QVariantMap> &records) override { opened.append(records); }
+    void openRecordInNewTab(const QVariantMap &record, std::int64_t) override
+    {
+        adjusted.append(record);
+    }
+    std::int64_t selectColorPat() const override { return 99; }
+    void changeSearchTab(int) override { }
+    void directSearchKeyword(const QString &) override { }
+    void showProgress(bool determinate) override
+    {
+        progressShown = true;
+        progressDeterminate = determinate;
+    }
+    void setProgressValue(double value) override { progress.append(value); }
+    void hideProgress() override { progressShown = false; }
+
+    QWidget *window = nullptr;
+    LawSql *law = nullptr;
+    QStringList messages;
+    QList<qint64> counts;
+    QList<bool> buttons;
+    QList<std::int64_t> actionLaws;
+    QList<QVariantMap> adjusted;
+    QList<QList<QVariantMap>> opened;
+    bool progressShown = false;
+    bool progressDeterminate = false;
+    QList<double> progress;
+};
+
+} // namespace jurnith
