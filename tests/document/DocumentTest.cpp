@@ -1,10 +1,12 @@
 // The document window: the mode table, saved state, menu validation, status line and closing.
 #include "db/LawSql.h"
+#include "db/LawSqlRenovate.h"
 #include "document/KXLawDocument.h"
 #include "document/SearchModes.h"
 #include "document/SegmentedControl.h"
 #include "panes/ColumnManager.h"
 #include "panes/ColumnStatus.h"
+#include "panes/KXLawDocumentKeyword.h"
 #include "panes/KXLawDocumentTitle.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
@@ -12,7 +14,9 @@
 #include "platform/UserDefaults.h"
 #include "viewer/KXLawDetailController.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -349,6 +353,37 @@ TEST_F(Document, ClosingWhileASearchRunsStopsTheWorkerFirst)
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(pane.isNull());
     // A handover still queued for the gone pane is dropped.
+    QTest::qWait(50);
+}
+
+TEST_F(Document, ClosingWhileTheKeywordSearchHandsOverRowsEndsAtOnce)
+{
+    LawSqlRenovate horejyo;
+    LawSqlRenovate search;
+    if (!horejyo.initSQL(JB_SAMPLE_DIR "/HoreDB/horejo_base.db")
+        || !search.initSQL(JB_SAMPLE_DIR "/HoreDB/hore_search_a.db"))
+        GTEST_SKIP() << "no sample library";
+    QPointer<KXLawDocument> window = new KXLawDocument;
+    QPointer<KXLawDocumentKeyword> pane
+        = qobject_cast<KXLawDocumentKeyword *>(window->docKeywordController());
+    ASSERT_FALSE(pane.isNull());
+    pane->setSearchSources(&horejyo, &search, nullptr);
+    // Whole text by provision: hundreds of rows; each hand-over takes a while, so that the
+    // window closes in the middle of them.
+    pane->targetRadio()->button(3)->setChecked(true);
+    pane->actionTargetRadio();
+    pane->unitRadio()->button(2)->setChecked(true);
+    pane->setHandOverObserver(
+        [](qsizetype) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+    pane->queryFieldSetString("の");
+    QSignalSpy handedOver(pane.data(), &KXLawDocumentKeyword::rowsHandedOver);
+    pane->actionUnitRadio();
+    ASSERT_TRUE(handedOver.wait(10000));
+    ASSERT_TRUE(pane->runningThread());
+    closeWindow(window);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(pane.isNull());
+    // Hand-overs still queued for the gone pane are dropped.
     QTest::qWait(50);
 }
 
