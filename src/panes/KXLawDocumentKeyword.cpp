@@ -33,7 +33,9 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include <iterator>
 #include <memory>
+#include <mutex>
 
 namespace jurnith {
 
@@ -268,15 +270,47 @@ void KXLawDocumentKeyword::searchHoreTerm()
             },
             Qt::QueuedConnection);
     };
-    sinks.handOver = [this, generation, observer = handOverObserver_,
-                      handedOver = std::make_shared<qsizetype>(0)](QList<QVariantMap> rows) {
-        *handedOver += rows.size();
-        QMetaObject::invokeMethod(
-            this, [this, generation, rows] { appendHandOver(rows, generation); },
-            Qt::QueuedConnection);
-        if (observer)
-            observer(*handedOver);
+    // The worker drops its rows into the box and never waits; one queued call at a time takes
+    // everything the box holds, so a busy main thread takes several hand-overs in one go.
+    struct HandOverBox
+    {
+        std::mutex mutex;
+        KeywordRows rows;
+        bool posted = false;
+        qsizetype handedOver = 0;
     };
+    auto box = std::make_shared<HandOverBox>();
+    sinks.handOver
+        = [this, generation, box, observer = handOverObserver_,
+           keyword = keywordOfQuery(input.options.query, input.oneSpace)](KeywordRows rows) {
+              qsizetype handedOver = 0;
+              {
+                  const std::lock_guard lock(box->mutex);
+                  box->handedOver += qsizetype(rows.size());
+                  handedOver = box->handedOver;
+                  if (box->rows.empty())
+                      box->rows = std::move(rows);
+                  else
+                      std::move(rows.begin(), rows.end(), std::back_inserter(box->rows));
+                  if (!box->posted) {
+                      box->posted = true;
+                      QMetaObject::invokeMethod(
+                          this,
+                          [this, generation, keyword, box] {
+                              KeywordRows taken;
+                              {
+                                  const std::lock_guard lock(box->mutex);
+                                  taken.swap(box->rows);
+                                  box->posted = false;
+                              }
+                              appendHandOver(taken, keyword, generation);
+                          },
+                          Qt::QueuedConnection);
+                  }
+              }
+              if (observer)
+                  observer(handedOver);
+          };
     struct Ending
     {
         KeywordSearchOutcome outcome;
@@ -302,12 +336,17 @@ void KXLawDocumentKeyword::searchHoreTerm()
         });
 }
 
-void KXLawDocumentKeyword::appendHandOver(const QList<QVariantMap> &rows, quint64 generation)
+void KXLawDocumentKeyword::appendHandOver(const KeywordRows &rows, const QString &keyword,
+                                          quint64 generation)
 {
     // Rows of an older search never reach the table of a newer one.
     if (generation != generation_)
         return;
-    appendResultArray(rows);
+    QList<QVariantMap> records;
+    records.reserve(qsizetype(rows.size()));
+    for (const KeywordRow &row : rows)
+        records.append(keywordResultRecord(row, keyword));
+    appendResultArray(records);
     emit rowsHandedOver(int(resultArray_.size()));
 }
 

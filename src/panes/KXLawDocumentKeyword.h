@@ -93,7 +93,7 @@ private:
     // The window's progress bar, or nullptr when the host has none.
     PaneProgress *progressBar() const;
     QWidget *sheetWindow();
-    void appendHandOver(const QList<QVariantMap> &rows, quint64 generation);
+    void appendHandOver(const KeywordRows &rows, const QString &keyword, quint64 generation);
     void finishSearch(KeywordSearchOutcome outcome, bool ranToEnd, quint64 generation);
 
     QButtonGroup *targetRadio_ = nullptr;

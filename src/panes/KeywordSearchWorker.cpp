@@ -44,7 +44,6 @@ public:
     {
     }
 
-    void setKeyword(const QString &keyword) { keyword_ = keyword; }
     bool running() const { return flagThread_.load(); }
     void progress(double value) const
     {
@@ -80,14 +79,14 @@ public:
     // Hands over what is not handed over yet.
     void handOverRest()
     {
-        if (handedOver_ == found_.size())
+        if (pending_.empty())
             return;
         if (sinks_.handOver)
-            sinks_.handOver(found_.mid(handedOver_));
-        handedOver_ = found_.size();
+            sinks_.handOver(std::move(pending_));
+        pending_ = KeywordRows();
     }
 
-    qsizetype rowCount() const { return found_.size(); }
+    qsizetype rowCount() const { return rowCount_; }
     bool failed() const { return failed_; }
 
 private:
@@ -97,30 +96,29 @@ private:
         // is listed at its first place only.
         if (input_.unit == UnitByLaw && !listedLaws_.insert(hit.horeId).second)
             return;
-        KeywordHoreInfo info;
         {
             auto lock = horejyoSql_.guard();
             // Another window's search may have cleared the shared statement meanwhile.
-            if (!horejyoSql_.makeHoreInfo() || !horejyoSql_.procHoreInfo(hit.horeId, info)) {
+            if (!horejyoSql_.makeHoreInfo() || !horejyoSql_.procHoreInfo(hit.horeId, info_)) {
                 if (input_.unit == UnitByLaw)
                     listedLaws_.erase(hit.horeId);
                 return;
             }
         }
-        found_.append(QVariantMap {
-            { HORE_ID, qint64(hit.horeId) },
-            { REC_ID, qint64(blankPlace ? 0 : hit.recId) },
-            { CLMN_TYPE, quint32(info.horeType) },
-            { PUB_DESC, fromUtf8(info.pubDesc) },
-            { PUB_DATE, fromUtf8(info.pubDate) },
-            { LAST_DATE, fromUtf8(info.lastDate) },
-            { TITLE_NO, blankPlace ? QString() : fromUtf8(hit.titleNo) },
-            { ANCHOR, blankPlace ? QString() : fromUtf8(hit.anchor) },
-            { KEY_WORD, keyword_ },
-            { KANA_ORDER, qint32(info.kanaOrder) },
-            { HORE_CHECK, false },
-        });
-        if (found_.size() % KeywordSearchWorker::HandOverRows == 0)
+        KeywordRow &row = pending_.emplace_back();
+        row.horeId = hit.horeId;
+        row.recId = blankPlace ? 0 : hit.recId;
+        row.horeType = info_.horeType;
+        // Copied, not moved: the law details keep their buffers for the next row.
+        row.pubDesc = info_.pubDesc;
+        row.pubDate = info_.pubDate;
+        row.lastDate = info_.lastDate;
+        if (!blankPlace) {
+            row.titleNo = hit.titleNo;
+            row.anchor = hit.anchor;
+        }
+        row.kanaOrder = info_.kanaOrder;
+        if (++rowCount_ % KeywordSearchWorker::HandOverRows == 0)
             handOverRest();
     }
 
@@ -129,14 +127,37 @@ private:
     const std::atomic<bool> &flagThread_;
     StatementInterrupt<LawSqlRenovate> &interrupt_;
     const KeywordSearchSinks &sinks_;
-    QString keyword_;
-    QList<QVariantMap> found_;
-    qsizetype handedOver_ = 0;
+    KeywordHoreInfo info_;
+    KeywordRows pending_;
+    qsizetype rowCount_ = 0;
     std::set<std::int64_t> listedLaws_;
     bool failed_ = false;
 };
 
 } // namespace
+
+QVariantMap keywordResultRecord(const KeywordRow &row, const QString &keyword)
+{
+    return QVariantMap {
+        { HORE_ID, qint64(row.horeId) },
+        { REC_ID, qint64(row.recId) },
+        { CLMN_TYPE, quint32(row.horeType) },
+        { PUB_DESC, fromUtf8(row.pubDesc) },
+        { PUB_DATE, fromUtf8(row.pubDate) },
+        { LAST_DATE, fromUtf8(row.lastDate) },
+        { TITLE_NO, fromUtf8(row.titleNo) },
+        { ANCHOR, fromUtf8(row.anchor) },
+        { KEY_WORD, keyword },
+        { KANA_ORDER, qint32(row.kanaOrder) },
+        { HORE_CHECK, false },
+    };
+}
+
+QString keywordOfQuery(const QString &query, const QString &oneSpace)
+{
+    const std::vector<std::string> words = titleWords(query, oneSpace);
+    return words.empty() ? QString() : QString::fromStdString(words.front());
+}
 
 KeywordSearchOutcome KeywordSearchWorker::run(const KeywordSearchInput &input,
                                               LawSqlRenovate &horejyoSql, LawSqlRenovate *searchSql,
@@ -164,7 +185,6 @@ KeywordSearchOutcome KeywordSearchWorker::run(const KeywordSearchInput &input,
     LawSqlRenovate *wholeTextSql = grouped ? searchSql : &horejyoSql;
     if (terms.mask != 0 && !terms.words.empty() && !range.lawIds.empty()
         && (input.target != TargetWholeText || wholeTextSql)) {
-        run.setKeyword(QString::fromStdString(terms.words.front()));
         {
             auto lock = horejyoSql.guard();
             horejyoSql.makeHoreInfo();

@@ -9,7 +9,10 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace jurnith {
 
@@ -31,6 +34,27 @@ struct KeywordSearchInput
     QString oneSpace;
 };
 
+// One row found, as the worker collects it: plain values, so that the worker spends its time on
+// the statements and the pane makes its result record on the main thread.
+struct KeywordRow
+{
+    std::int64_t horeId = 0;
+    std::int64_t recId = 0; // 0 in the grouped whole-text search
+    std::uint32_t horeType = 0; // HORE_TYPE bit
+    std::string pubDesc;
+    std::string pubDate;
+    std::string lastDate;
+    std::string titleNo; // empty in the grouped whole-text search
+    std::string anchor; // empty in the grouped whole-text search
+    std::int64_t kanaOrder = 0;
+};
+using KeywordRows = std::vector<KeywordRow>;
+
+// The result record of a row, with the keyword text that travels with it.
+QVariantMap keywordResultRecord(const KeywordRow &row, const QString &keyword);
+// The keyword text of a query: its first word, or an empty text.
+QString keywordOfQuery(const QString &query, const QString &oneSpace);
+
 // What the worker hands on while it runs, from its own thread; neither may wait for the main
 // thread.
 struct KeywordSearchSinks
@@ -38,7 +62,7 @@ struct KeywordSearchSinks
     // The progress bar's value, 0 to 100.
     std::function<void(double)> progress;
     // The rows found since the last hand-over: every HandOverRows rows and once at the end.
-    std::function<void(QList<QVariantMap>)> handOver;
+    std::function<void(KeywordRows)> handOver;
 };
 
 struct KeywordSearchOutcome
