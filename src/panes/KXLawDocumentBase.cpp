@@ -3,6 +3,7 @@
 
 #include "ColumnStatus.h"
 #include "PaneHost.h"
+#include "PreviewTable.h"
 #include "RunPaintingDelegate.h"
 #include "TextRuns.h"
 #include "panes/LawNameCell.h"
@@ -168,6 +169,11 @@ void KXLawDocumentBase::queryButtonCanel(bool running)
         retitle();
     else
         QMetaObject::invokeMethod(this, retitle, Qt::QueuedConnection);
+}
+
+QList<int> KXLawDocumentBase::selectedResultRows() const
+{
+    return selectedRowsOf(resultTable_);
 }
 
 void KXLawDocumentBase::setDoubleAction()

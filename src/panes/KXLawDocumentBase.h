@@ -132,6 +132,8 @@ protected:
     KXLawDocumentBase(QWidget *parent, Layout layout);
 
     PaneWorker &worker() { return worker_; }
+    // The selected rows of the result table, ascending.
+    QList<int> selectedResultRows() const;
     // Lets a query field drive the typing timer and Return.
     void attachQueryField(QLineEdit *field);
     // Puts the result table (and its header handling) into place; subclasses lay it out.

@@ -6,6 +6,7 @@
 #include "PaneHost.h"
 #include "PaneRecordKeys.h"
 #include "PreviewLine.h"
+#include "PreviewTable.h"
 #include "PreviewTableModel.h"
 #include "ResultComparators.h"
 #include "RunPaintingDelegate.h"
@@ -74,16 +75,8 @@ KXLawDocumentSearch::KXLawDocumentSearch(QWidget *parent)
 {
     buildOptionArea();
 
-    previewTable_ = new QTableView(this);
     previewModel_ = new PreviewTableModel(previewArray_, this);
-    previewTable_->setModel(previewModel_);
-    previewTable_->setItemDelegate(new RunPaintingDelegate(previewTable_));
-    previewTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    previewTable_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    previewTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    previewTable_->verticalHeader()->hide();
-    previewTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    previewTable_->horizontalHeader()->setStretchLastSection(true);
+    previewTable_ = createPreviewTableView(previewModel_, this);
 
     auto *tables = new QSplitter(Qt::Vertical, this);
     tables->addWidget(resultTable_);
@@ -447,15 +440,6 @@ void KXLawDocumentSearch::appendResultArray(const QList<QVariantMap> &rows)
     resultModel().endAppendRows();
 }
 
-QList<int> KXLawDocumentSearch::selectedResultRows() const
-{
-    QList<int> rows;
-    for (const QModelIndex &index : resultTable_->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 void KXLawDocumentSearch::headerClicked(int index)
 {
     // A header click selects the column, which leaves no row selected.
@@ -530,26 +514,9 @@ void KXLawDocumentSearch::previewTableDoubleClicked(const QModelIndex &index)
 void KXLawDocumentSearch::previewDoubleAction(int clickedRow)
 {
     const QList<int> results = selectedResultRows();
-    QList<int> previews;
-    for (const QModelIndex &index : previewTable_->selectionModel()->selectedRows())
-        previews.append(index.row());
-    std::sort(previews.begin(), previews.end());
-    // A double click below the last preview row lands on no row and opens nothing.
-    if (results.isEmpty() || previews.isEmpty() || !parentDoc() || clickedRow < 0
-        || clickedRow >= previewArray_.size())
-        return;
-    const QVariantMap &result = resultArray_.at(results.first());
-    QVariantMap record = recordForViewer(result, parentDoc()->hostWindow());
-    if (previews.size() >= 2) {
-        QVariantList multi;
-        for (const int row : previews)
-            multi.append(QVariantMap { { REC_ID, previewArray_.at(row).value(REC_ID) } });
-        record.insert(MULTI_SEL, multi);
-        record.remove(ANCHOR);
-    } else {
-        record.insert(ANCHOR, previewArray_.at(clickedRow).value(ANCHOR));
-    }
-    parentDoc()->openRecordInNewTab(record, result.value(HORE_ID).toLongLong());
+    openPreviewSelection(parentDoc(),
+                         results.isEmpty() ? nullptr : &resultArray_.at(results.first()),
+                         previewArray_, previewTable_, clickedRow);
 }
 
 void KXLawDocumentSearch::reloadPreviewTable()
@@ -560,10 +527,7 @@ void KXLawDocumentSearch::reloadPreviewTable()
 void KXLawDocumentSearch::changeTableView()
 {
     KXLawDocumentBase::changeTableView();
-    const QFont font = tableFont();
-    previewTable_->setFont(font);
-    previewTable_->verticalHeader()->setDefaultSectionSize(
-        qRound((font.pointSizeF() + 4.0) * pixelsPerPoint()));
+    fontPreviewTableView(previewTable_, pixelsPerPoint());
 }
 
 void KXLawDocumentSearch::sortColumn(int index)

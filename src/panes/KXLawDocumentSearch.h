@@ -125,8 +125,6 @@ signals:
 
 protected:
     void postSearchRequest();
-    // The selected rows of the result table, ascending.
-    QList<int> selectedResultRows() const;
     QList<QVariantMap> resultArray_;
     QList<QVariantMap> previewArray_;
     QSplitter *splitView_ = nullptr;
