@@ -146,5 +146,7 @@
     <message id="Add"><source>Add</source><translation>Add</translation></message>
     <message id="Add Bookmark Failed Title"><source>Add Bookmark Failed Title</source><translation>The bookmark could not be added</translation></message>
     <message id="Add Bookmark Failed Body"><source>Add Bookmark Failed Body</source><translation>No title number was found for this provision, so no bookmark was added.</translation></message>
+    <message id="BunruiDomestic"><source>BunruiDomestic</source><translation>Domestic</translation></message>
+    <message id="BunruiInternational"><source>BunruiInternational</source><translation>Treaties</translation></message>
 </context>
 </TS>

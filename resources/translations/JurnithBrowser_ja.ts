@@ -146,5 +146,7 @@
     <message id="Add"><source>Add</source><translation>追加</translation></message>
     <message id="Add Bookmark Failed Title"><source>Add Bookmark Failed Title</source><translation>しおりを追加できません</translation></message>
     <message id="Add Bookmark Failed Body"><source>Add Bookmark Failed Body</source><translation>この条文の条番号が見つからないため、しおりを追加できませんでした。</translation></message>
+    <message id="BunruiDomestic"><source>BunruiDomestic</source><translation>国内法令</translation></message>
+    <message id="BunruiInternational"><source>BunruiInternational</source><translation>条約</translation></message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "db/LawSql.h"
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentBase.h"
+#include "panes/KXLawDocumentBunrui.h"
 #include "panes/KXLawDocumentKeyword.h"
 #include "panes/KXLawDocumentSearch.h"
 #include "panes/KXLawDocumentTitle.h"
@@ -244,7 +245,10 @@ void KXLawDocument::buildSearchContent()
     layout->addWidget(searchTabView_, 1);
 
     auto makeBase = [this] { return new KXLawDocumentBase(searchTabView_); };
-    docBunruiController_ = makeBase();
+    auto *bunrui = new KXLawDocumentBunrui(searchTabView_);
+    connect(bunrui, &KXLawDocumentBunrui::editMyCategoryRequested, this,
+            &KXLawDocument::editMyCategoryRequested);
+    docBunruiController_ = bunrui;
     docGojyuController_ = makeBase();
     docTitleController_ = new KXLawDocumentTitle(searchTabView_);
     auto *keyword = new KXLawDocumentKeyword(searchTabView_);
@@ -382,6 +386,8 @@ void KXLawDocument::wirePanes()
         pane->changeTableView();
 
     openDB();
+    if (auto *bunrui = qobject_cast<KXLawDocumentBunrui *>(docBunruiController_))
+        bunrui->createCategory();
 
     for (KXLawDocumentSearch *pane :
          { static_cast<KXLawDocumentSearch *>(docTitleController_), docKeywordController_ }) {

@@ -3,9 +3,11 @@
 
 #include "ColumnStatus.h"
 #include "PaneHost.h"
+#include "PaneRecordKeys.h"
 #include "PreviewTable.h"
 #include "RunPaintingDelegate.h"
 #include "TextRuns.h"
+#include "db/LawTypes.h"
 #include "panes/LawNameCell.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
@@ -307,6 +309,61 @@ TextRunList KXLawDocumentBase::tableViewHoreNamePubDesc(const QVariantMap &row) 
 {
     PaneHost *host = parentDoc();
     return lawNameCell(row, host ? host->tellLawSql() : nullptr);
+}
+
+const char *KXLawDocumentBase::lawTypeLabelKey(quint32 horeType)
+{
+    switch (horeType) {
+    case HoreType::Kenpou:
+        return "Kenpou";
+    case HoreType::Jyouyaku:
+        return "Jyouyaku";
+    case HoreType::Houritsu:
+        return "Houritsu";
+    case HoreType::Seirei:
+        return "Seirei";
+    case HoreType::Tyokurei:
+        return "Tyokurei";
+    case HoreType::Kokuji:
+        return "Kokuji";
+    case HoreType::SaibanKisoku:
+        return "SaibanKisoku";
+    case HoreType::Kunrei:
+        return "Kunrei";
+    case HoreType::Sankousiryo:
+        return "Sankousiryo";
+    default:
+        return "Fushourei";
+    }
+}
+
+QVariant KXLawDocumentBase::recordCell(const QVariantMap &record, const QString &column,
+                                       int role) const
+{
+    if (column == u"horeCheck") {
+        if (role == Qt::CheckStateRole)
+            return record.value(HORE_CHECK).toBool() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    if (column == u"horeName") {
+        if (role != TextRunsRole && role != Qt::DisplayRole)
+            return {};
+        const TextRunList runs = tableViewHoreNamePubDesc(record);
+        if (role == Qt::DisplayRole)
+            return plainTextOfRuns(runs);
+        return QVariant::fromValue(runs);
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    if (column == u"titleNo")
+        return record.value(TITLE_NO).toString();
+    if (column == u"pubDate")
+        return record.value(PUB_DATE).toString();
+    if (column == u"lastDate")
+        return record.value(LAST_DATE).toString();
+    if (column == u"horeType")
+        return localized(lawTypeLabelKey(record.value(CLMN_TYPE).toUInt()));
+    return {};
 }
 
 QVariant KXLawDocumentBase::resultCell(int, const QString &, int) const

@@ -97,6 +97,12 @@ public:
     void addLastDateTableColumn(bool show);
     bool isNumberTableColumn() const { return columns_.isNumberTableColumn(); }
 
+    // The cells of a law-reference record in the result columns: the check box, the two-line
+    // name, the title number, the dates and the law-type label.
+    QVariant recordCell(const QVariantMap &record, const QString &column, int role) const;
+    // The law-type label key of a HORE_TYPE bit.
+    static const char *lawTypeLabelKey(quint32 horeType);
+
     // The two-line name cell of a result row.
     TextRunList tableViewHoreNamePubDesc(const QVariantMap &row) const;
 

@@ -347,61 +347,11 @@ SearchOptionValues KXLawDocumentSearch::gatherOptions() const
     return values;
 }
 
-const char *KXLawDocumentSearch::lawTypeLabelKey(quint32 horeType)
-{
-    switch (horeType) {
-    case HoreType::Kenpou:
-        return "Kenpou";
-    case HoreType::Jyouyaku:
-        return "Jyouyaku";
-    case HoreType::Houritsu:
-        return "Houritsu";
-    case HoreType::Seirei:
-        return "Seirei";
-    case HoreType::Tyokurei:
-        return "Tyokurei";
-    case HoreType::Kokuji:
-        return "Kokuji";
-    case HoreType::SaibanKisoku:
-        return "SaibanKisoku";
-    case HoreType::Kunrei:
-        return "Kunrei";
-    case HoreType::Sankousiryo:
-        return "Sankousiryo";
-    default:
-        return "Fushourei";
-    }
-}
-
 QVariant KXLawDocumentSearch::resultCell(int row, const QString &column, int role) const
 {
     if (row < 0 || row >= resultArray_.size())
         return {};
-    const QVariantMap &record = resultArray_.at(row);
-    if (column == u"horeCheck") {
-        if (role == Qt::CheckStateRole)
-            return record.value(HORE_CHECK).toBool() ? Qt::Checked : Qt::Unchecked;
-        return {};
-    }
-    if (column == u"horeName") {
-        if (role != TextRunsRole && role != Qt::DisplayRole)
-            return {};
-        const TextRunList runs = tableViewHoreNamePubDesc(record);
-        if (role == Qt::DisplayRole)
-            return plainTextOfRuns(runs);
-        return QVariant::fromValue(runs);
-    }
-    if (role != Qt::DisplayRole)
-        return {};
-    if (column == u"titleNo")
-        return record.value(TITLE_NO).toString();
-    if (column == u"pubDate")
-        return record.value(PUB_DATE).toString();
-    if (column == u"lastDate")
-        return record.value(LAST_DATE).toString();
-    if (column == u"horeType")
-        return localized(lawTypeLabelKey(record.value(CLMN_TYPE).toUInt()));
-    return {};
+    return recordCell(resultArray_.at(row), column, role);
 }
 
 bool KXLawDocumentSearch::isResultCellEditable(const QString &column) const

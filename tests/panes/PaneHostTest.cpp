@@ -43,14 +43,7 @@ protected:
         ASSERT_TRUE(finished.wait(10000));
     }
 
-    void selectRows(std::initializer_list<int> rows)
-    {
-        QItemSelectionModel *selection = pane.resultTable()->selectionModel();
-        selection->clearSelection();
-        for (const int row : rows)
-            selection->select(pane.resultTable()->model()->index(row, 0),
-                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    void selectRows(std::initializer_list<int> rows) { selectTableRows(pane.resultTable(), rows); }
 
     LawSql law;
     RecordingHost host;

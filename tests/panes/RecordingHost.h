@@ -4,8 +4,10 @@
 #include "panes/PaneHost.h"
 #include "panes/PaneProgress.h"
 
+#include <QItemSelectionModel>
 #include <QList>
 #include <QStringList>
+#include <QTableView>
 #include <QVariantMap>
 
 namespace jurnith {
@@ -53,5 +55,15 @@ public:
     bool progressDeterminate = false;
     QList<double> progress;
 };
+
+// Selects the rows of a table as clicks with the command key do.
+inline void selectTableRows(QTableView *table, std::initializer_list<int> rows)
+{
+    QItemSelectionModel *selection = table->selectionModel();
+    selection->clearSelection();
+    for (const int row : rows)
+        selection->select(table->model()->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
 
 } // namespace jurnith
