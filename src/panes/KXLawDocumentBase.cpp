@@ -24,6 +24,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace jurnith {
 
 KXLawDocumentBase::KXLawDocumentBase(QWidget *parent)
@@ -364,6 +366,22 @@ QVariant KXLawDocumentBase::recordCell(const QVariantMap &record, const QString 
     if (column == u"horeType")
         return localized(lawTypeLabelKey(record.value(CLMN_TYPE).toUInt()));
     return {};
+}
+
+bool KXLawDocumentBase::setRecordCheck(QList<QVariantMap> &rows, int row, const QString &column,
+                                       const QVariant &value)
+{
+    if (column != u"horeCheck" || row < 0 || row >= rows.size())
+        return false;
+    rows[row][HORE_CHECK] = value.toBool();
+    const bool anyChecked = std::any_of(rows.cbegin(), rows.cend(), [](const QVariantMap &r) {
+        return r.value(HORE_CHECK).toBool();
+    });
+    if (parentDoc_)
+        parentDoc_->buttonControl(anyChecked);
+    reloadResultTable();
+    addMyCategoryButton_->setEnabled(true);
+    return true;
 }
 
 QVariant KXLawDocumentBase::resultCell(int, const QString &, int) const

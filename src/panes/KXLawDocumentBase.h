@@ -100,6 +100,10 @@ public:
     // The cells of a law-reference record in the result columns: the check box, the two-line
     // name, the title number, the dates and the law-type label.
     QVariant recordCell(const QVariantMap &record, const QString &column, int role) const;
+    // A click in the check column of a row of the list: the row's HORE_CHECK follows, the
+    // window's action button shows whether any row is checked. False for other columns.
+    bool setRecordCheck(QList<QVariantMap> &rows, int row, const QString &column,
+                        const QVariant &value);
     // The law-type label key of a HORE_TYPE bit.
     static const char *lawTypeLabelKey(quint32 horeType);
 

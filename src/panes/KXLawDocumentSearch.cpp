@@ -361,17 +361,7 @@ bool KXLawDocumentSearch::isResultCellEditable(const QString &column) const
 
 bool KXLawDocumentSearch::setResultCell(int row, const QString &column, const QVariant &value)
 {
-    if (column != u"horeCheck" || row < 0 || row >= resultArray_.size())
-        return false;
-    resultArray_[row][HORE_CHECK] = value.toBool();
-    const bool anyChecked
-        = std::any_of(resultArray_.cbegin(), resultArray_.cend(),
-                      [](const QVariantMap &r) { return r.value(HORE_CHECK).toBool(); });
-    if (parentDoc())
-        parentDoc()->buttonControl(anyChecked);
-    reloadResultTable();
-    addMyCategoryButton_->setEnabled(true);
-    return true;
+    return setRecordCheck(resultArray_, row, column, value);
 }
 
 void KXLawDocumentSearch::setResultArray(QList<QVariantMap> rows)
@@ -434,17 +424,7 @@ void KXLawDocumentSearch::readPreview(qint64 horeId)
 
 void KXLawDocumentSearch::resultDoubleAction()
 {
-    const QList<int> rows = selectedResultRows();
-    if (rows.isEmpty() || !parentDoc())
-        return;
-    if (rows.size() == 1) {
-        parentDoc()->adjustNewDoc(resultArray_.at(rows.first()));
-        return;
-    }
-    QList<QVariantMap> records;
-    for (const int row : rows)
-        records.append(recordForViewer(resultArray_.at(row), parentDoc()->hostWindow()));
-    parentDoc()->openRecordsInNewTab(records);
+    openResultSelection(parentDoc(), resultArray_, selectedResultRows());
 }
 
 void KXLawDocumentSearch::setPreviewDoubleAction()

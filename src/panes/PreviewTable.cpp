@@ -46,6 +46,20 @@ QList<int> selectedRowsOf(const QTableView *table)
     return rows;
 }
 
+void openResultSelection(PaneHost *host, const QList<QVariantMap> &rows, const QList<int> &selected)
+{
+    if (selected.isEmpty() || !host)
+        return;
+    if (selected.size() == 1) {
+        host->adjustNewDoc(rows.at(selected.first()));
+        return;
+    }
+    QList<QVariantMap> records;
+    for (const int row : selected)
+        records.append(recordForViewer(rows.at(row), host->hostWindow()));
+    host->openRecordsInNewTab(records);
+}
+
 void openPreviewSelection(PaneHost *host, const QVariantMap *result,
                           const QList<QVariantMap> &previewRows, const QTableView *previewTable,
                           int clickedRow)

@@ -20,6 +20,11 @@ void fontPreviewTableView(QTableView *table, double pixelsPerPoint);
 // The selected rows of a table, ascending.
 QList<int> selectedRowsOf(const QTableView *table);
 
+// A double click in a result list: the one selected law opens in its tab (or a new one), several
+// selected laws open together in one new tab.
+void openResultSelection(PaneHost *host, const QList<QVariantMap> &rows,
+                         const QList<int> &selected);
+
 // A double click on a preview row (clickedRow, -1 below the rows) with the result row of the
 // law: opens a new tab of the law at the clicked row's anchor, or with MULTI_SEL (the record ids
 // of the selected rows, ascending) when two or more rows are selected. Nothing without a result,

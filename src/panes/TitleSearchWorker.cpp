@@ -2,11 +2,10 @@
 #include "TitleSearchWorker.h"
 
 #include "ColumnStatus.h"
-#include "PaneRecordKeys.h"
+#include "LawResultRecord.h"
 #include "ResultComparators.h"
 #include "SearchOptions.h"
 #include "db/LawSql.h"
-#include "platform/LawRecordKeys.h"
 
 #include <string>
 #include <vector>
@@ -14,11 +13,6 @@
 namespace jurnith {
 
 namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // One statement of the search: the rows it gives are appended until the flag is cleared.
 void searchOneLaw(LawSql &lawSql, const std::vector<std::string> &words, std::int64_t lawId,
@@ -37,15 +31,7 @@ void searchOneLaw(LawSql &lawSql, const std::vector<std::string> &words, std::in
         while (lawSql.procHoreSearch_v2(row)) {
             if (!flagThread.load())
                 break;
-            rows.append(QVariantMap {
-                { HORE_ID, qint64(row.horeId) },
-                { CLMN_TYPE, quint32(row.horeType) },
-                { PUB_DESC, fromUtf8(row.pubDesc) },
-                { PUB_DATE, fromUtf8(row.pubDate) },
-                { LAST_DATE, fromUtf8(row.lastDate) },
-                { KANA_ORDER, qint32(row.kanaOrder) },
-                { HORE_CHECK, false },
-            });
+            rows.append(lawResultRecord(row));
             if (input.rowKept)
                 input.rowKept(rows.size());
         }
