@@ -140,7 +140,7 @@
     <message id="KeywordUnit"><source>KeywordUnit</source><translation>List by</translation></message>
     <message id="KeywordUnitByLaw"><source>KeywordUnitByLaw</source><translation>Law</translation></message>
     <message id="KeywordUnitByProvision"><source>KeywordUnitByProvision</source><translation>Provision</translation></message>
-    <message id="Keyword Search Failed"><source>Keyword Search Failed</source><translation>The search stopped on an error; the results are incomplete.</translation></message>
+    <message id="Search Failed"><source>Search Failed</source><translation>The search stopped on an error; the results are incomplete.</translation></message>
     <message id="Add Bookmark"><source>Add Bookmark</source><translation>Add Bookmark</translation></message>
     <message id="Add Bookmark Message"><source>Add Bookmark Message</source><translation>Add a bookmark at this provision?</translation></message>
     <message id="Add"><source>Add</source><translation>Add</translation></message>
@@ -148,5 +148,6 @@
     <message id="Add Bookmark Failed Body"><source>Add Bookmark Failed Body</source><translation>No title number was found for this provision, so no bookmark was added.</translation></message>
     <message id="BunruiDomestic"><source>BunruiDomestic</source><translation>Domestic</translation></message>
     <message id="BunruiInternational"><source>BunruiInternational</source><translation>Treaties</translation></message>
+    <message id="GojyuClear"><source>GojyuClear</source><translation>Back</translation></message>
 </context>
 </TS>

@@ -140,7 +140,7 @@
     <message id="KeywordUnit"><source>KeywordUnit</source><translation>表示単位</translation></message>
     <message id="KeywordUnitByLaw"><source>KeywordUnitByLaw</source><translation>法令</translation></message>
     <message id="KeywordUnitByProvision"><source>KeywordUnitByProvision</source><translation>条文</translation></message>
-    <message id="Keyword Search Failed"><source>Keyword Search Failed</source><translation>検索中にエラーが起きました。結果は一部だけです。</translation></message>
+    <message id="Search Failed"><source>Search Failed</source><translation>検索中にエラーが起きました。結果は一部だけです。</translation></message>
     <message id="Add Bookmark"><source>Add Bookmark</source><translation>しおりの追加</translation></message>
     <message id="Add Bookmark Message"><source>Add Bookmark Message</source><translation>この条文にしおりを追加しますか？</translation></message>
     <message id="Add"><source>Add</source><translation>追加</translation></message>
@@ -148,5 +148,6 @@
     <message id="Add Bookmark Failed Body"><source>Add Bookmark Failed Body</source><translation>この条文の条番号が見つからないため、しおりを追加できませんでした。</translation></message>
     <message id="BunruiDomestic"><source>BunruiDomestic</source><translation>国内法令</translation></message>
     <message id="BunruiInternational"><source>BunruiInternational</source><translation>条約</translation></message>
+    <message id="GojyuClear"><source>GojyuClear</source><translation>一字戻す</translation></message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentBase.h"
 #include "panes/KXLawDocumentBunrui.h"
+#include "panes/KXLawDocumentGojyu.h"
 #include "panes/KXLawDocumentKeyword.h"
 #include "panes/KXLawDocumentSearch.h"
 #include "panes/KXLawDocumentTitle.h"
@@ -249,7 +250,10 @@ void KXLawDocument::buildSearchContent()
     connect(bunrui, &KXLawDocumentBunrui::editMyCategoryRequested, this,
             &KXLawDocument::editMyCategoryRequested);
     docBunruiController_ = bunrui;
-    docGojyuController_ = makeBase();
+    auto *gojyu = new KXLawDocumentGojyu(searchTabView_);
+    connect(gojyu, &KXLawDocumentGojyu::editMyCategoryRequested, this,
+            &KXLawDocument::editMyCategoryRequested);
+    docGojyuController_ = gojyu;
     docTitleController_ = new KXLawDocumentTitle(searchTabView_);
     auto *keyword = new KXLawDocumentKeyword(searchTabView_);
     connect(keyword, &KXLawDocumentKeyword::editMyCategoryRequested, this,
@@ -388,6 +392,8 @@ void KXLawDocument::wirePanes()
     openDB();
     if (auto *bunrui = qobject_cast<KXLawDocumentBunrui *>(docBunruiController_))
         bunrui->createCategory();
+    if (auto *gojyu = qobject_cast<KXLawDocumentGojyu *>(docGojyuController_))
+        gojyu->loadPanel();
 
     for (KXLawDocumentSearch *pane :
          { static_cast<KXLawDocumentSearch *>(docTitleController_), docKeywordController_ }) {

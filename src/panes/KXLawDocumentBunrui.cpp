@@ -6,6 +6,7 @@
 #include "PreviewLine.h"
 #include "PreviewTable.h"
 #include "PreviewTableModel.h"
+#include "SearchOptions.h"
 #include "db/LawSql.h"
 #include "db/LawTypes.h"
 #include "platform/LawRecordKeys.h"
@@ -181,7 +182,7 @@ void KXLawDocumentBunrui::categorySelected(const QTableView *table,
 void KXLawDocumentBunrui::collectCategoryHore(int categoryId)
 {
     resultArray_.clear();
-    const int tag = typePopup_->currentIndex() < 0 ? 0 : typePopup_->currentData().toInt();
+    const int tag = selectedPopupTag(typePopup_);
     if (LawSql *sql = lawSql()) {
         auto lock = sql->guard();
         if (sql->makeCategorySearchStatement(bunruiTypeMask(categoryId, tag), categoryId, false)) {

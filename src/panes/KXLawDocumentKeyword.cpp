@@ -368,7 +368,7 @@ void KXLawDocumentKeyword::finishSearch(KeywordSearchOutcome outcome, bool ranTo
         if (!ranToEnd)
             parentDoc()->showStatusMessage(QString());
         else if (outcome.failed)
-            parentDoc()->showStatusMessage(localized("Keyword Search Failed"));
+            parentDoc()->showStatusMessage(localized("Search Failed"));
         else
             parentDoc()->showStatusCount(resultArray_.size());
     }

@@ -45,26 +45,12 @@ namespace jurnith {
 
 namespace {
 
-struct LawTypeItem
-{
-    int tag;
-    const char *key;
-};
-constexpr LawTypeItem kLawTypeItems[] = {
-    { 0, "TypeAll" },  { 1, "TypeHouritsu" }, { 2, "TypeSeirei" }, { 3, "Fushourei" },
-    { 4, "Jyouyaku" }, { 5, "Kunrei" },       { 6, "Kokuji" },     { 7, "Sankousiryo" },
-};
 constexpr const char *kEraKeys[] = { "Meiji", "Taisho", "Showa", "Heisei", "Reiwa" };
-
-int selectedTag(const QComboBox *popup)
-{
-    return popup->currentIndex() < 0 ? 0 : popup->currentData().toInt();
-}
 
 LAW_DATE dateOf(const KXLawDocumentSearch::DatePopups &popups)
 {
-    return LAW_DATE { selectedTag(popups.era), selectedTag(popups.year), selectedTag(popups.month),
-                      0 };
+    return LAW_DATE { selectedPopupTag(popups.era), selectedPopupTag(popups.year),
+                      selectedPopupTag(popups.month), 0 };
 }
 
 } // namespace
@@ -125,8 +111,7 @@ void KXLawDocumentSearch::buildOptionArea()
     layout->addLayout(queryRow);
 
     typePopup_ = new QComboBox(area);
-    for (const LawTypeItem &item : kLawTypeItems)
-        typePopup_->addItem(localized(item.key), item.tag);
+    fillLawTypePopup(typePopup_);
     connect(typePopup_, &QComboBox::activated, this, [this] { actionTypePopup(); });
     auto *typeRow = new QFormLayout;
     typeRow->addRow(localized("HoreType"), typePopup_);
@@ -323,7 +308,7 @@ void KXLawDocumentSearch::actionEraPopup(QComboBox *eraPopup)
     if (!year)
         return;
     year->clear();
-    const int count = eraYearCount(selectedTag(eraPopup));
+    const int count = eraYearCount(selectedPopupTag(eraPopup));
     for (int n = 1; n <= count; ++n)
         year->addItem(n == 1 ? localized("Gan") : QString::number(n), n);
 }
@@ -332,7 +317,7 @@ SearchOptionValues KXLawDocumentSearch::gatherOptions() const
 {
     SearchOptionValues values;
     values.rangeTag = selectedRangeTag();
-    values.typeTag = selectedTag(typePopup_);
+    values.typeTag = selectedPopupTag(typePopup_);
     values.pubCheck = pubCheck_->isChecked();
     values.lastCheck = lastCheck_->isChecked();
     if (values.pubCheck) {

@@ -3,6 +3,9 @@
 
 #include "db/LawTypes.h"
 #include "db/LawUserDBSql.h"
+#include "platform/Localized.h"
+
+#include <QComboBox>
 
 #include <algorithm>
 
@@ -23,6 +26,20 @@ std::uint32_t lawTypeMaskForTag(int tag)
     if (tag < 0 || tag >= int(std::size(masks)))
         return 0;
     return masks[tag];
+}
+
+void fillLawTypePopup(QComboBox *popup)
+{
+    static constexpr const char *keys[]
+        = { "TypeAll",  "TypeHouritsu", "TypeSeirei", "Fushourei",
+            "Jyouyaku", "Kunrei",       "Kokuji",     "Sankousiryo" };
+    for (int tag = 0; tag < int(std::size(keys)); ++tag)
+        popup->addItem(localized(keys[tag]), tag);
+}
+
+int selectedPopupTag(const QComboBox *popup)
+{
+    return popup->currentIndex() < 0 ? 0 : popup->currentData().toInt();
 }
 
 int eraYearCount(int era, const QDate &today)

@@ -10,12 +10,19 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
+
 namespace jurnith {
 
 class LawUserDBSql;
 
 // The HORE_TYPE mask of a law-type popup tag; 0 (no search) for tags outside 0 to 7.
 std::uint32_t lawTypeMaskForTag(int tag);
+
+// Fills a law-type popup with its items, tags 0 to 7, in the order of their masks.
+void fillLawTypePopup(QComboBox *popup);
+// The selected item's tag of a popup; 0 when nothing is selected.
+int selectedPopupTag(const QComboBox *popup);
 
 // The number of years an era's year menu offers. The current era runs to its year of today.
 int eraYearCount(int era, const QDate &today = QDate::currentDate());
