@@ -16,6 +16,8 @@
 #include "services/PreferenceSettings.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -366,6 +368,29 @@ QVariant KXLawDocumentBase::recordCell(const QVariantMap &record, const QString 
     if (column == u"horeType")
         return localized(lawTypeLabelKey(record.value(CLMN_TYPE).toUInt()));
     return {};
+}
+
+void KXLawDocumentBase::showSearchEnd(qint64 count, bool ranToEnd, bool failed)
+{
+    if (!parentDoc_)
+        return;
+    if (!ranToEnd)
+        parentDoc_->showStatusMessage(QString());
+    else if (failed)
+        parentDoc_->showStatusMessage(localized("Search Failed"));
+    else
+        parentDoc_->showStatusCount(count);
+}
+
+QWidget *KXLawDocumentBase::makeRangeBox(QWidget *parent)
+{
+    auto *rangeBox = new QGroupBox(localized("SearchRange"), parent);
+    auto *rangeGrid = new QGridLayout(rangeBox);
+    rangeGrid->addWidget(rangeBunruiRadio_, 0, 0);
+    rangeGrid->addWidget(bunruiButton_, 0, 1);
+    rangeGrid->addWidget(rangeMyCategoryRadio_, 1, 0);
+    rangeGrid->addWidget(myCategoryButton_, 1, 1);
+    return rangeBox;
 }
 
 bool KXLawDocumentBase::setRecordCheck(QList<QVariantMap> &rows, int row, const QString &column,

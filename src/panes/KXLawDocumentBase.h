@@ -100,6 +100,10 @@ public:
     // The cells of a law-reference record in the result columns: the check box, the two-line
     // name, the title number, the dates and the law-type label.
     QVariant recordCell(const QVariantMap &record, const QString &column, int role) const;
+    // The status line at the end of a worker's search: empty after a cancel, the failure text
+    // after a statement failed, else the count of the rows.
+    void showSearchEnd(qint64 count, bool ranToEnd, bool failed);
+
     // A click in the check column of a row of the list: the row's HORE_CHECK follows, the
     // window's action button shows whether any row is checked. False for other columns.
     bool setRecordCheck(QList<QVariantMap> &rows, int row, const QString &column,
@@ -146,6 +150,8 @@ protected:
     QList<int> selectedResultRows() const;
     // Lets a query field drive the typing timer and Return.
     void attachQueryField(QLineEdit *field);
+    // The search range group: the two range radios with their setting buttons.
+    QWidget *makeRangeBox(QWidget *parent);
     // Puts the result table (and its header handling) into place; subclasses lay it out.
     void applyColumnWidths();
 

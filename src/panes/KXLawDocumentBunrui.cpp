@@ -5,7 +5,6 @@
 #include "PaneRecordKeys.h"
 #include "PreviewLine.h"
 #include "PreviewTable.h"
-#include "PreviewTableModel.h"
 #include "SearchOptions.h"
 #include "db/LawSql.h"
 #include "db/LawTypes.h"
@@ -17,7 +16,6 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSplitter>
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -73,10 +71,9 @@ std::uint32_t bunruiTypeMask(int categoryId, int typeTag)
 }
 
 KXLawDocumentBunrui::KXLawDocumentBunrui(QWidget *parent)
-    : KXLawDocumentBase(parent, Layout::BySubclass)
+    : KXLawDocumentResults(parent)
     , domesticModel_(new QStringListModel(this))
     , internationalModel_(new QStringListModel(this))
-    , previewModel_(new PreviewTableModel(previewArray_, this))
 {
     queryButton_->hide();
     for (QWidget *unused :
@@ -102,20 +99,7 @@ KXLawDocumentBunrui::KXLawDocumentBunrui(QWidget *parent)
     bunruiTabView_->widget(1)->setObjectName(QStringLiteral("2"));
     leftLayout->addWidget(bunruiTabView_, 1);
     leftLayout->addWidget(addMyCategoryButton_);
-    left->setFixedWidth(CategoryAreaWidth);
-
-    previewTable_ = createPreviewTableView(previewModel_, this);
-    auto *tables = new QSplitter(Qt::Vertical, this);
-    tables->addWidget(resultTable_);
-    tables->addWidget(previewTable_);
-    auto *split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(left);
-    split->addWidget(tables);
-    split->setStretchFactor(1, 1);
-    split->setCollapsible(0, false);
-    auto *box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(split);
+    layOut(left, CategoryAreaWidth);
 
     connect(domesticTableView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { categorySelected(domesticTableView_, domesticBunruiArray_); });
@@ -123,7 +107,6 @@ KXLawDocumentBunrui::KXLawDocumentBunrui(QWidget *parent)
             [this] { categorySelected(internationalTableView_, internationalBunruiArray_); });
     connect(resultTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &KXLawDocumentBunrui::resultSelected);
-    connect(addMyCategoryButton_, &QPushButton::clicked, this, [this] { actionAddMyCategory(); });
 }
 
 KXLawDocumentBunrui::~KXLawDocumentBunrui() = default;
@@ -200,11 +183,7 @@ void KXLawDocumentBunrui::collectCategoryHore(int categoryId)
         }
         sql->clearCategorySearchStatement();
     }
-    {
-        const QSignalBlocker blocker(resultTable_->selectionModel());
-        resultTable_->clearSelection();
-    }
-    reloadResultTable();
+    showResults();
     addMyCategoryButton_->setEnabled(false);
     if (parentDoc())
         parentDoc()->showStatusCount(resultArray_.size());
@@ -223,58 +202,13 @@ void KXLawDocumentBunrui::resultSelected()
         return;
     assembleHore(resultArray_.at(rows.first()));
     previewTable_->clearSelection();
-    previewModel_->reload();
+    reloadPreviewTable();
     addMyCategoryButton_->setEnabled(true);
 }
 
 void KXLawDocumentBunrui::assembleHore(const QVariantMap &record)
 {
     previewArray_ = readPreviewRowsOfLaw(record.value(HORE_ID).toLongLong());
-}
-
-void KXLawDocumentBunrui::actionAddMyCategory()
-{
-    const QList<int> rows = selectedResultRows();
-    if (rows.isEmpty())
-        return;
-    emit editMyCategoryRequested(resultArray_.at(rows.first()).value(HORE_ID).toLongLong());
-}
-
-void KXLawDocumentBunrui::resultDoubleAction()
-{
-    const QList<int> rows = selectedResultRows();
-    if (rows.size() == 1 && parentDoc())
-        parentDoc()->adjustNewDoc(resultArray_.at(rows.first()));
-}
-
-void KXLawDocumentBunrui::setPreviewDoubleAction()
-{
-    if (previewDoubleActionSet_)
-        return;
-    previewDoubleActionSet_ = true;
-    connect(previewTable_, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        previewDoubleAction(index.isValid() ? index.row() : -1);
-    });
-}
-
-void KXLawDocumentBunrui::previewDoubleAction(int clickedRow)
-{
-    const QList<int> rows = selectedResultRows();
-    openPreviewSelection(parentDoc(), rows.isEmpty() ? nullptr : &resultArray_.at(rows.first()),
-                         previewArray_, previewTable_, clickedRow);
-}
-
-void KXLawDocumentBunrui::changeTableView()
-{
-    KXLawDocumentBase::changeTableView();
-    fontPreviewTableView(previewTable_, pixelsPerPoint());
-}
-
-QVariant KXLawDocumentBunrui::resultCell(int row, const QString &column, int role) const
-{
-    if (row < 0 || row >= resultArray_.size())
-        return {};
-    return recordCell(resultArray_.at(row), column, role);
 }
 
 } // namespace jurnith

@@ -1,7 +1,7 @@
 // KXLawDocumentBunrui: the pane that lists the laws of a classification and their provisions.
 #pragma once
 
-#include "KXLawDocumentBase.h"
+#include "KXLawDocumentResults.h"
 
 #include <QList>
 #include <QVariantMap>
@@ -16,13 +16,12 @@ class QTableView;
 namespace jurnith {
 
 class LawSql;
-class PreviewTableModel;
 
 // The HORE_TYPE mask of the laws a category lists: categories up to 50 by the type popup's tag,
 // 51 the court rules, 52 and above the treaties.
 std::uint32_t bunruiTypeMask(int categoryId, int typeTag);
 
-class KXLawDocumentBunrui : public KXLawDocumentBase
+class KXLawDocumentBunrui : public KXLawDocumentResults
 {
     Q_OBJECT
 
@@ -37,11 +36,8 @@ public:
     QComboBox *typePopup() const { return typePopup_; }
     QTableView *domesticTableView() const { return domesticTableView_; }
     QTableView *internationalTableView() const { return internationalTableView_; }
-    QTableView *previewTable() const { return previewTable_; }
     const QList<QVariantMap> &domesticBunruiArray() const { return domesticBunruiArray_; }
     const QList<QVariantMap> &internationalBunruiArray() const { return internationalBunruiArray_; }
-    const QList<QVariantMap> &resultArray() const { return resultArray_; }
-    const QList<QVariantMap> &previewArray() const { return previewArray_; }
 
     // The law-record object the lists are read from; unset, the app-wide one.
     void setLawSource(LawSql *lawSql) { lawSql_ = lawSql; }
@@ -53,17 +49,6 @@ public:
     // Lists the provisions of one law.
     void assembleHore(const QVariantMap &record);
     void actionTypePopup() override;
-    void actionAddMyCategory() override;
-    void resultDoubleAction() override;
-    void previewDoubleAction(int clickedRow);
-    void setPreviewDoubleAction() override;
-    void changeTableView() override;
-
-    int resultRowCount() const override { return int(resultArray_.size()); }
-    QVariant resultCell(int row, const QString &column, int role) const override;
-
-signals:
-    void editMyCategoryRequested(qint64 horeId);
 
 private:
     QTableView *makeCategoryTable(QStringListModel *model);
@@ -75,16 +60,11 @@ private:
     QComboBox *typePopup_ = nullptr;
     QTableView *domesticTableView_ = nullptr;
     QTableView *internationalTableView_ = nullptr;
-    QTableView *previewTable_ = nullptr;
     QStringListModel *domesticModel_ = nullptr;
     QStringListModel *internationalModel_ = nullptr;
-    PreviewTableModel *previewModel_ = nullptr;
     QList<QVariantMap> domesticBunruiArray_;
     QList<QVariantMap> internationalBunruiArray_;
-    QList<QVariantMap> resultArray_;
-    QList<QVariantMap> previewArray_;
     LawSql *lawSql_ = nullptr;
-    bool previewDoubleActionSet_ = false;
 };
 
 } // namespace jurnith

@@ -6,7 +6,6 @@
 #include "PaneHost.h"
 #include "PreviewLine.h"
 #include "PreviewTable.h"
-#include "PreviewTableModel.h"
 #include "PreviewWebPage.h"
 #include "SearchOptions.h"
 #include "db/LawSql.h"
@@ -19,14 +18,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
-#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -36,28 +32,15 @@
 namespace jurnith {
 
 KXLawDocumentGojyu::KXLawDocumentGojyu(QWidget *parent)
-    : KXLawDocumentBase(parent, Layout::BySubclass)
-    , previewModel_(new PreviewTableModel(previewArray_, this))
+    : KXLawDocumentResults(parent)
 {
     buildOptionArea();
-    previewTable_ = createPreviewTableView(previewModel_, this);
-    auto *tables = new QSplitter(Qt::Vertical, this);
-    tables->addWidget(resultTable_);
-    tables->addWidget(previewTable_);
-    auto *split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(leftScrollView_);
-    split->addWidget(tables);
-    split->setStretchFactor(1, 1);
-    split->setCollapsible(0, false);
-    auto *box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(split);
+    layOut(leftScrollView_, OptionAreaWidth);
 
     connect(resultTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         addMyCategoryButton_->setEnabled(true);
         resultSingleAction();
     });
-    connect(addMyCategoryButton_, &QPushButton::clicked, this, [this] { actionAddMyCategory(); });
     worker().setInterruptHook([this] { interrupt_.interrupt(); });
 }
 
@@ -100,19 +83,12 @@ void KXLawDocumentGojyu::buildOptionArea()
     typeRow->addRow(localized("HoreType"), typePopup_);
     layout->addLayout(typeRow);
 
-    auto *rangeBox = new QGroupBox(localized("SearchRange"), area);
-    auto *rangeGrid = new QGridLayout(rangeBox);
-    rangeGrid->addWidget(rangeBunruiRadio_, 0, 0);
-    rangeGrid->addWidget(bunruiButton_, 0, 1);
-    rangeGrid->addWidget(rangeMyCategoryRadio_, 1, 0);
-    rangeGrid->addWidget(myCategoryButton_, 1, 1);
-    layout->addWidget(rangeBox);
+    layout->addWidget(makeRangeBox(area));
     layout->addWidget(addMyCategoryButton_);
 
     leftScrollView_ = new QScrollArea(this);
     leftScrollView_->setWidgetResizable(true);
     leftScrollView_->setWidget(area);
-    leftScrollView_->setFixedWidth(OptionAreaWidth);
 }
 
 void KXLawDocumentGojyu::loadPanel()
@@ -195,9 +171,8 @@ void KXLawDocumentGojyu::clearField()
     ++generation_;
     if (flagThread())
         clearFlagThread();
-    resultTable_->clearSelection();
     resultArray_.clear();
-    reloadResultTable();
+    showResults();
     addMyCategoryButton_->setEnabled(false);
 }
 
@@ -207,9 +182,8 @@ void KXLawDocumentGojyu::loadKana(const QString &kana)
         return;
     if (parentDoc())
         parentDoc()->showStatusMessage(localized("Searching..."));
-    resultTable_->clearSelection();
     resultArray_.clear();
-    reloadResultTable();
+    showResults();
     addMyCategoryButton_->setEnabled(false);
     queryButtonCanel(true);
 
@@ -260,27 +234,11 @@ void KXLawDocumentGojyu::finishSearch(const KanaSearchOutcome &outcome, bool ran
             queryButtonCanel(false);
         return;
     }
-    resultTable_->clearSelection();
     resultArray_ = outcome.rows;
-    reloadResultTable();
-    if (parentDoc()) {
-        if (!ranToEnd)
-            parentDoc()->showStatusMessage(QString());
-        else if (outcome.failed)
-            parentDoc()->showStatusMessage(localized("Search Failed"));
-        else
-            parentDoc()->showStatusCount(resultArray_.size());
-    }
+    showResults();
+    showSearchEnd(resultArray_.size(), ranToEnd, outcome.failed);
     queryButtonCanel(false);
     emit searchFinished(int(resultArray_.size()), ranToEnd, outcome.failed);
-}
-
-void KXLawDocumentGojyu::actionAddMyCategory()
-{
-    const QList<int> rows = selectedResultRows();
-    if (rows.isEmpty())
-        return;
-    emit editMyCategoryRequested(resultArray_.at(rows.first()).value(HORE_ID).toLongLong());
 }
 
 void KXLawDocumentGojyu::resultSingleAction()
@@ -294,52 +252,7 @@ void KXLawDocumentGojyu::resultSingleAction()
             parentDoc()->actionButtonControl(true, horeId);
     }
     previewTable_->clearSelection();
-    previewModel_->reload();
-}
-
-void KXLawDocumentGojyu::resultDoubleAction()
-{
-    openResultSelection(parentDoc(), resultArray_, selectedResultRows());
-}
-
-void KXLawDocumentGojyu::setPreviewDoubleAction()
-{
-    if (previewDoubleActionSet_)
-        return;
-    previewDoubleActionSet_ = true;
-    connect(previewTable_, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        previewDoubleAction(index.isValid() ? index.row() : -1);
-    });
-}
-
-void KXLawDocumentGojyu::previewDoubleAction(int clickedRow)
-{
-    const QList<int> rows = selectedResultRows();
-    openPreviewSelection(parentDoc(), rows.isEmpty() ? nullptr : &resultArray_.at(rows.first()),
-                         previewArray_, previewTable_, clickedRow);
-}
-
-void KXLawDocumentGojyu::changeTableView()
-{
-    KXLawDocumentBase::changeTableView();
-    fontPreviewTableView(previewTable_, pixelsPerPoint());
-}
-
-QVariant KXLawDocumentGojyu::resultCell(int row, const QString &column, int role) const
-{
-    if (row < 0 || row >= resultArray_.size())
-        return {};
-    return recordCell(resultArray_.at(row), column, role);
-}
-
-bool KXLawDocumentGojyu::setResultCell(int row, const QString &column, const QVariant &value)
-{
-    return setRecordCheck(resultArray_, row, column, value);
-}
-
-bool KXLawDocumentGojyu::isResultCellEditable(const QString &column) const
-{
-    return column == u"horeCheck";
+    reloadPreviewTable();
 }
 
 } // namespace jurnith

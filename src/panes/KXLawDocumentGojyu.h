@@ -2,7 +2,7 @@
 // the kana index.
 #pragma once
 
-#include "KXLawDocumentBase.h"
+#include "KXLawDocumentResults.h"
 #include "KanaIndex.h"
 #include "StatementInterrupt.h"
 
@@ -19,11 +19,10 @@ namespace jurnith {
 
 class LawSql;
 class LawUserDBSql;
-class PreviewTableModel;
 class PreviewWebPage;
 struct KanaSearchOutcome;
 
-class KXLawDocumentGojyu : public KXLawDocumentBase
+class KXLawDocumentGojyu : public KXLawDocumentResults
 {
     Q_OBJECT
 
@@ -40,9 +39,6 @@ public:
     QLineEdit *secondField() const { return secondField_; }
     // Made when the pane first shows after loadPanel.
     QWebEngineView *panelView() const { return panelView_; }
-    QTableView *previewTable() const { return previewTable_; }
-    const QList<QVariantMap> &resultArray() const { return resultArray_; }
-    const QList<QVariantMap> &previewArray() const { return previewArray_; }
 
     // The index page goes into the panel when the pane first shows.
     void loadPanel();
@@ -54,17 +50,7 @@ public:
     void clearField();
     // Starts a search for the kana, or cancels the one that runs.
     void loadKana(const QString &kana);
-    void actionAddMyCategory() override;
     void resultSingleAction() override;
-    void resultDoubleAction() override;
-    void previewDoubleAction(int clickedRow);
-    void setPreviewDoubleAction() override;
-    void changeTableView() override;
-
-    int resultRowCount() const override { return int(resultArray_.size()); }
-    QVariant resultCell(int row, const QString &column, int role) const override;
-    bool setResultCell(int row, const QString &column, const QVariant &value) override;
-    bool isResultCellEditable(const QString &column) const override;
 
     // The user database of the my-category range; unset, the app-wide one.
     void setUserSource(LawUserDBSql *userSql) { userSql_ = userSql; }
@@ -72,7 +58,6 @@ public:
 signals:
     // The worker's rows are in the table and the status is shown.
     void searchFinished(int count, bool ranToEnd, bool failed);
-    void editMyCategoryRequested(qint64 horeId);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -91,11 +76,6 @@ private:
     QWebEngineView *panelView_ = nullptr;
     PreviewWebPage *panelPage_ = nullptr;
     bool panelWanted_ = false;
-    QTableView *previewTable_ = nullptr;
-    PreviewTableModel *previewModel_ = nullptr;
-    bool previewDoubleActionSet_ = false;
-    QList<QVariantMap> resultArray_;
-    QList<QVariantMap> previewArray_;
     KanaPicker picker_;
     LawUserDBSql *userSql_ = nullptr;
     StatementInterrupt<LawSql> interrupt_;

@@ -364,14 +364,7 @@ void KXLawDocumentKeyword::finishSearch(KeywordSearchOutcome outcome, bool ranTo
         return;
     if (PaneProgress *bar = progressBar())
         bar->hideProgress();
-    if (parentDoc()) {
-        if (!ranToEnd)
-            parentDoc()->showStatusMessage(QString());
-        else if (outcome.failed)
-            parentDoc()->showStatusMessage(localized("Search Failed"));
-        else
-            parentDoc()->showStatusCount(resultArray_.size());
-    }
+    showSearchEnd(resultArray_.size(), ranToEnd, outcome.failed);
     queryButtonCanel(false);
     emit searchFinished(int(resultArray_.size()), ranToEnd, outcome.failed);
 }

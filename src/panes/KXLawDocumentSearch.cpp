@@ -161,13 +161,7 @@ void KXLawDocumentSearch::buildOptionArea()
     categoryTabView_->addTab(categoryOutline_, localized("MyCategory"));
     layout->addWidget(categoryTabView_, 1);
 
-    auto *rangeBox = new QGroupBox(localized("SearchRange"), area);
-    auto *rangeGrid = new QGridLayout(rangeBox);
-    rangeGrid->addWidget(rangeBunruiRadio_, 0, 0);
-    rangeGrid->addWidget(bunruiButton_, 0, 1);
-    rangeGrid->addWidget(rangeMyCategoryRadio_, 1, 0);
-    rangeGrid->addWidget(myCategoryButton_, 1, 1);
-    layout->addWidget(rangeBox);
+    layout->addWidget(makeRangeBox(area));
     layout->addWidget(addMyCategoryButton_);
 
     leftScrollView_ = new QScrollArea(this);
