@@ -149,5 +149,9 @@
     <message id="BunruiDomestic"><source>BunruiDomestic</source><translation>Domestic</translation></message>
     <message id="BunruiInternational"><source>BunruiInternational</source><translation>Treaties</translation></message>
     <message id="GojyuClear"><source>GojyuClear</source><translation>Back</translation></message>
+    <message id="NumberEra"><source>NumberEra</source><translation>Era</translation></message>
+    <message id="NumberYear"><source>NumberYear</source><translation>Year</translation></message>
+    <message id="NumberNo"><source>NumberNo</source><translation>Number</translation></message>
+    <message id="NumberPlaceholder"><source>NumberPlaceholder</source><translation>Law number</translation></message>
 </context>
 </TS>

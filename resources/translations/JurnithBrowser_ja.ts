@@ -149,5 +149,9 @@
     <message id="BunruiDomestic"><source>BunruiDomestic</source><translation>国内法令</translation></message>
     <message id="BunruiInternational"><source>BunruiInternational</source><translation>条約</translation></message>
     <message id="GojyuClear"><source>GojyuClear</source><translation>一字戻す</translation></message>
+    <message id="NumberEra"><source>NumberEra</source><translation>元号</translation></message>
+    <message id="NumberYear"><source>NumberYear</source><translation>年</translation></message>
+    <message id="NumberNo"><source>NumberNo</source><translation>番号</translation></message>
+    <message id="NumberPlaceholder"><source>NumberPlaceholder</source><translation>法令番号</translation></message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "panes/KXLawDocumentBunrui.h"
 #include "panes/KXLawDocumentGojyu.h"
 #include "panes/KXLawDocumentKeyword.h"
+#include "panes/KXLawDocumentNumber.h"
 #include "panes/KXLawDocumentSearch.h"
 #include "panes/KXLawDocumentTitle.h"
 #include "platform/AppFolders.h"
@@ -259,7 +260,10 @@ void KXLawDocument::buildSearchContent()
     connect(keyword, &KXLawDocumentKeyword::editMyCategoryRequested, this,
             &KXLawDocument::editMyCategoryRequested);
     docKeywordController_ = keyword;
-    docNumberController_ = makeBase();
+    auto *number = new KXLawDocumentNumber(searchTabView_);
+    connect(number, &KXLawDocumentNumber::editMyCategoryRequested, this,
+            &KXLawDocument::editMyCategoryRequested);
+    docNumberController_ = number;
     docKanpouController_ = makeBase();
     docMishikouController_ = makeBase();
     docHaishiController_ = makeBase();
@@ -557,6 +561,8 @@ void KXLawDocument::openDB()
     docKeywordController_->createCategoryTable();
     docTitleController_->typePopupSelectItemWithTag(0);
     docKeywordController_->typePopupSelectItemWithTag(0);
+    if (auto *number = qobject_cast<KXLawDocumentNumber *>(docNumberController_))
+        number->typePopupSelectItemWithTag(0);
 }
 
 void KXLawDocument::actionSegment(SegmentedControl *sender)
@@ -599,6 +605,10 @@ void KXLawDocument::actionSegment(SegmentedControl *sender)
         }
         break;
     case 4:
+        if (auto *number = qobject_cast<KXLawDocumentNumber *>(docNumberController_)) {
+            number->actionEraPopup();
+            number->reloadPreviewTable();
+        }
         docNumberController_->reloadResultTable();
         break;
     case 10:

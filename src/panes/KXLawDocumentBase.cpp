@@ -5,6 +5,7 @@
 #include "PaneHost.h"
 #include "PaneRecordKeys.h"
 #include "PreviewTable.h"
+#include "ResultComparators.h"
 #include "RunPaintingDelegate.h"
 #include "TextRuns.h"
 #include "db/LawTypes.h"
@@ -368,6 +369,59 @@ QVariant KXLawDocumentBase::recordCell(const QVariantMap &record, const QString 
     if (column == u"horeType")
         return localized(lawTypeLabelKey(record.value(CLMN_TYPE).toUInt()));
     return {};
+}
+
+void KXLawDocumentBase::sortRecords(QList<QVariantMap> &rows, int index)
+{
+    const ResultColumn *column = columns().columnAt(index);
+    if (!column)
+        return;
+    const QString identifier = column->identifier;
+    std::atomic<int> *state = columnStatusFor(identifier);
+    const bool sortable = identifier == u"horeName" || identifier == u"horeType"
+        || identifier == u"pubDate" || identifier == u"lastDate";
+    if (!sortable || !state) {
+        reloadResultTable();
+        return;
+    }
+    const int current = state->load();
+    if (current == ColumnState::Descending) {
+        sortRows(rows, comparatorForColumn(identifier, true));
+        state->store(ColumnState::Ascending);
+        columns().setIndicator(identifier, ColumnState::Ascending);
+    } else if (current == ColumnState::Shown || current == ColumnState::Ascending) {
+        sortRows(rows, comparatorForColumn(identifier, false));
+        state->store(ColumnState::Descending);
+        columns().setIndicator(identifier, ColumnState::Descending);
+    }
+    nonMarkExceptColumn(identifier);
+    reloadResultTable();
+}
+
+void KXLawDocumentBase::nonMarkExceptColumn(const QString &identifier)
+{
+    for (const char *other : { "horeName", "titleNo", "horeType", "pubDate", "lastDate" }) {
+        const QString otherId = QLatin1String(other);
+        std::atomic<int> *state = columnStatusFor(otherId);
+        if (otherId == identifier || state->load() < ColumnState::Descending)
+            continue;
+        columns().setIndicator(otherId, 0);
+        state->store(ColumnState::Shown);
+    }
+}
+
+void KXLawDocumentBase::sortByHeader(const QList<QVariantMap> &rows, QList<QVariantMap> &previews,
+                                     QTableView *previewTable, int index)
+{
+    const QSignalBlocker blocker(resultTable_->selectionModel());
+    resultTable_->clearSelection();
+    previews.clear();
+    if (!rows.isEmpty()) {
+        sortColumn(index);
+        if (parentDoc_)
+            parentDoc_->actionButtonControl(false, 0);
+    }
+    previewTable->clearSelection();
 }
 
 void KXLawDocumentBase::showSearchEnd(qint64 count, bool ranToEnd, bool failed)

@@ -6,10 +6,12 @@
 #include "ResultTableModel.h"
 #include "TextRuns.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVariant>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <cstdint>
@@ -100,6 +102,16 @@ public:
     // The cells of a law-reference record in the result columns: the check box, the two-line
     // name, the title number, the dates and the law-type label.
     QVariant recordCell(const QVariantMap &record, const QString &column, int role) const;
+    // A click on a sortable result column sorts the rows by it: descending, then ascending, and
+    // the other columns lose their sort marks.
+    void sortRecords(QList<QVariantMap> &rows, int index);
+    void nonMarkExceptColumn(const QString &identifier);
+    // A click on a column header of the result table chooses the column and no row: the rows
+    // sort by it (sortColumn), the window hears that no law is chosen and the preview empties
+    // (its table is then to be reloaded).
+    void sortByHeader(const QList<QVariantMap> &rows, QList<QVariantMap> &previews,
+                      QTableView *previewTable, int index);
+
     // The status line at the end of a worker's search: empty after a cancel, the failure text
     // after a statement failed, else the count of the rows.
     void showSearchEnd(qint64 count, bool ranToEnd, bool failed);

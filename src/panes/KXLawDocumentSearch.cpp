@@ -45,8 +45,6 @@ namespace jurnith {
 
 namespace {
 
-constexpr const char *kEraKeys[] = { "Meiji", "Taisho", "Showa", "Heisei", "Reiwa" };
-
 LAW_DATE dateOf(const KXLawDocumentSearch::DatePopups &popups)
 {
     return LAW_DATE { selectedPopupTag(popups.era), selectedPopupTag(popups.year),
@@ -171,9 +169,7 @@ void KXLawDocumentSearch::buildOptionArea()
 
 void KXLawDocumentSearch::fillDatePopups(DatePopups &popups)
 {
-    for (int era = 1; era <= 5; ++era)
-        popups.era->addItem(localized(kEraKeys[era - 1]), era);
-    popups.era->setCurrentIndex(4);
+    fillEraPopup(popups.era);
     for (int month = 1; month <= 12; ++month)
         popups.month->addItem(QString::number(month), month);
 }
@@ -301,10 +297,7 @@ void KXLawDocumentSearch::actionEraPopup(QComboBox *eraPopup)
     QComboBox *year = yearPopupOf(eraPopup);
     if (!year)
         return;
-    year->clear();
-    const int count = eraYearCount(selectedPopupTag(eraPopup));
-    for (int n = 1; n <= count; ++n)
-        year->addItem(n == 1 ? localized("Gan") : QString::number(n), n);
+    fillEraYearPopup(year, selectedPopupTag(eraPopup));
 }
 
 SearchOptionValues KXLawDocumentSearch::gatherOptions() const
@@ -361,16 +354,7 @@ void KXLawDocumentSearch::appendResultArray(const QList<QVariantMap> &rows)
 
 void KXLawDocumentSearch::headerClicked(int index)
 {
-    // A header click selects the column, which leaves no row selected.
-    const QSignalBlocker blocker(resultTable_->selectionModel());
-    resultTable_->clearSelection();
-    previewArray_.clear();
-    if (!resultArray_.isEmpty()) {
-        sortColumn(index);
-        if (parentDoc())
-            parentDoc()->actionButtonControl(false, 0);
-    }
-    previewTable_->clearSelection();
+    sortByHeader(resultArray_, previewArray_, previewTable_, index);
     reloadPreviewTable();
 }
 
@@ -441,41 +425,7 @@ void KXLawDocumentSearch::changeTableView()
 
 void KXLawDocumentSearch::sortColumn(int index)
 {
-    const ResultColumn *column = columns().columnAt(index);
-    if (!column)
-        return;
-    const QString identifier = column->identifier;
-    std::atomic<int> *state = columnStatusFor(identifier);
-    const bool sortable = identifier == u"horeName" || identifier == u"horeType"
-        || identifier == u"pubDate" || identifier == u"lastDate";
-    if (!sortable || !state) {
-        reloadResultTable();
-        return;
-    }
-    const int current = state->load();
-    if (current == ColumnState::Descending) {
-        sortRows(resultArray_, comparatorForColumn(identifier, true));
-        state->store(ColumnState::Ascending);
-        columns().setIndicator(identifier, ColumnState::Ascending);
-    } else if (current == ColumnState::Shown || current == ColumnState::Ascending) {
-        sortRows(resultArray_, comparatorForColumn(identifier, false));
-        state->store(ColumnState::Descending);
-        columns().setIndicator(identifier, ColumnState::Descending);
-    }
-    nonMarkExceptColumn(identifier);
-    reloadResultTable();
-}
-
-void KXLawDocumentSearch::nonMarkExceptColumn(const QString &identifier)
-{
-    for (const char *other : { "horeName", "titleNo", "horeType", "pubDate", "lastDate" }) {
-        const QString otherId = QLatin1String(other);
-        std::atomic<int> *state = columnStatusFor(otherId);
-        if (otherId == identifier || state->load() < ColumnState::Descending)
-            continue;
-        columns().setIndicator(otherId, 0);
-        state->store(ColumnState::Shown);
-    }
+    sortRecords(resultArray_, index);
 }
 
 void KXLawDocumentSearch::removeMyCategory()

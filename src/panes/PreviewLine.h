@@ -20,11 +20,15 @@ TextRunList previewLine(const QVariantMap &previewRow, const QString &oneSpace,
 
 // The provision rows of a law with a title number, in record order, read from the law's own
 // database (an open object); empty when the statement cannot be made.
-QList<QVariantMap> readPreviewRows(LawSql &lawDatabase, std::int64_t horeId);
+// The sub-titles as the preview keeps them (previewSubTitle) or as the database stores them.
+enum class SubTitleForm { Trimmed, AsStored };
+QList<QVariantMap> readPreviewRows(LawSql &lawDatabase, std::int64_t horeId,
+                                   SubTitleForm form = SubTitleForm::Trimmed);
 
 // The same from the law's own database (its path from the law id); empty when the law has no
 // database or it cannot be opened.
-QList<QVariantMap> readPreviewRowsOfLaw(std::int64_t horeId);
+QList<QVariantMap> readPreviewRowsOfLaw(std::int64_t horeId,
+                                        SubTitleForm form = SubTitleForm::Trimmed);
 
 // The path of a law's own database in the law-data folder; empty for an id below 100 or no
 // folder.

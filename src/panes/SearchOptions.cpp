@@ -42,6 +42,22 @@ int selectedPopupTag(const QComboBox *popup)
     return popup->currentIndex() < 0 ? 0 : popup->currentData().toInt();
 }
 
+void fillEraPopup(QComboBox *popup)
+{
+    static constexpr const char *keys[] = { "Meiji", "Taisho", "Showa", "Heisei", "Reiwa" };
+    for (int era = 1; era <= int(std::size(keys)); ++era)
+        popup->addItem(localized(keys[era - 1]), era);
+    popup->setCurrentIndex(popup->count() - 1);
+}
+
+void fillEraYearPopup(QComboBox *popup, int era, const QDate &today)
+{
+    popup->clear();
+    const int count = eraYearCount(era, today);
+    for (int year = 1; year <= count; ++year)
+        popup->addItem(year == 1 ? localized("Gan") : QString::number(year), year);
+}
+
 int eraYearCount(int era, const QDate &today)
 {
     switch (era) {

@@ -24,6 +24,12 @@ void fillLawTypePopup(QComboBox *popup);
 // The selected item's tag of a popup; 0 when nothing is selected.
 int selectedPopupTag(const QComboBox *popup);
 
+// Fills an era popup with the eras 1 to 5 (tags), the current era selected.
+void fillEraPopup(QComboBox *popup);
+// Makes the year menu of an era: 1 (titled "Gan") to its year count, each tagged with its year;
+// empty for an era outside 1 to 5.
+void fillEraYearPopup(QComboBox *popup, int era, const QDate &today = QDate::currentDate());
+
 // The number of years an era's year menu offers. The current era runs to its year of today.
 int eraYearCount(int era, const QDate &today = QDate::currentDate());
 

@@ -67,9 +67,15 @@ TEST_F(Document, ModeTableOverEveryTag)
         window.changeSearchTab(tag);
         EXPECT_EQ(window.windowTitle(), localized(segmentTitle[tag])) << tag;
         EXPECT_EQ(window.searchTabView()->currentWidget()->objectName(), segmentIdentifier[tag]);
-        // The title mode starts its search at once, which says so.
-        EXPECT_EQ(window.statusField()->text(), tag == 2 ? localized("Searching...") : QString())
-            << tag;
+        // The title mode starts its search at once, which says so; the number mode searches on
+        // the spot and shows its count.
+        QString status;
+        if (tag == 2)
+            status = localized("Searching...");
+        else if (tag == 4)
+            status = localizedFormat("Search result %d item.",
+                                     { window.docNumberController()->resultRowCount() });
+        EXPECT_EQ(window.statusField()->text(), status) << tag;
         if (tag < kFirstListModeTag) {
             EXPECT_EQ(window.searchSegment()->selectedSegment(), tag);
             EXPECT_EQ(window.modeSegment()->selectedSegment(), -1);

@@ -18,7 +18,7 @@ class RecordingHost : public PaneHost, public PaneProgress
 public:
     QWidget *hostWindow() override { return window; }
     LawSql *lawSql() const override { return law; }
-    LawSql *tellLawSql() const override { return law; }
+    LawSql *tellLawSql() const override { return tellLaw ? tellLaw : law; }
     void showStatusMessage(const QString &text) override { messages.append(text); }
     void showStatusCount(qint64 count) override { counts.append(count); }
     void buttonControl(bool enabled) override { buttons.append(enabled); }
@@ -45,6 +45,8 @@ public:
 
     QWidget *window = nullptr;
     LawSql *law = nullptr;
+    // The second connection; the first one serves both when unset.
+    LawSql *tellLaw = nullptr;
     QStringList messages;
     QList<qint64> counts;
     QList<bool> buttons;
