@@ -80,7 +80,4 @@ CREATE INDEX i_marker_anchor ON t_marker (f_hore_id, f_anchor);
 CREATE INDEX i_bookmark_order ON t_bookmark (f_order);
 CREATE INDEX i_bookmark_anchor ON t_bookmark (f_hore_id, f_anchor);
 
--- The root of my category. Its key is fixed in Japanese: keys stored in the user's file must
--- not change with the interface language.
-INSERT INTO t_favo_info (f_hierarchy, f_belong, f_title, f_order, f_searchf, f_searchs, f_searchn)
-VALUES ('マイカテゴリ', 'Root', 'マイカテゴリ', 1, 1, 1, 1);
+-- The root row of my category is written by make-user-db, from the key the application uses.

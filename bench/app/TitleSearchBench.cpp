@@ -5,6 +5,8 @@
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentTitle.h"
 
+#include "SyntheticLibrary.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,17 +19,9 @@
 #include <vector>
 
 using namespace jurnith;
+using jurnith::bench::syntheticBase;
 
 namespace {
-
-std::string syntheticBase()
-{
-    const char *folder = std::getenv("JB_SYNTHETIC_DIR");
-    if (!folder)
-        return {};
-    const std::string path = std::string(folder) + "/HoreDB/hore_base.db";
-    return QFileInfo::exists(QString::fromStdString(path)) ? path : std::string();
-}
 
 // The queries of the runs: no words (every law), one common word, two words.
 const char *const kQueries[] = { "", "整備", "整備 関する" };
@@ -112,10 +106,5 @@ BENCHMARK(BM_TitleSearchBareStatement)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return jurnith::bench::runOffscreen(argc, argv);
 }

@@ -5,8 +5,12 @@
 #include "KXLawPreferences.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
+#include "update/KXLawHoreUpdateController.h"
+#include "update/KXLawUpdate.h"
+#include "update/KXLawUpdateCheck.h"
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
+#include "panes/KXLawRangeCategoryController.h"
 #include "platform/AppFolders.h"
 #include "platform/DefaultFonts.h"
 #include "platform/DistributedNotificationCenter.h"
@@ -17,6 +21,7 @@
 #include "services/AppImages.h"
 #include "services/CacheFolderCleaner.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "services/KXLawMyCategoryObject.h"
 #include "services/RangeDefaults.h"
 
 #include <QApplication>
@@ -64,6 +69,9 @@ void KXLawAppController::makeFolders()
     gLibraryPathString = AppFolders::filePathAppLibrary();
     gCachePathString = AppFolders::filePathAppLibraryCaches();
     gDocuPathString = AppFolders::filePathDocumentLAW();
+    userFolderFallback_ = gDocuPathString == QDir::homePath();
+    if (userFolderFallback_)
+        qWarning().noquote() << "The user folder cannot be made; using" << gDocuPathString;
 }
 
 void KXLawAppController::installUserDatabase()
@@ -82,9 +90,8 @@ void KXLawAppController::emptyCache()
         qWarning().noquote() << "Refused to empty" << gCachePathString;
 }
 
-void KXLawAppController::applicationWillFinishLaunching()
+void KXLawAppController::resolveLawDataPaths()
 {
-    makeFolders();
     lawDatabasePaths_
         = LawDatabasePaths::locate(AppFolders::lawDataFolder(), AppFolders::gazetteFolder());
     gHoreSqlPath = lawDatabasePaths_.horeSql.toStdString();
@@ -93,6 +100,18 @@ void KXLawAppController::applicationWillFinishLaunching()
     gOutlileSqlPath = lawDatabasePaths_.outlineSql.toStdString();
     gKanpouSqlPath = lawDatabasePaths_.kanpouSql.toStdString();
     gHoreDbPath = lawDatabasePaths_.horeDb.toStdString();
+    gImageFolder.clear(); // made again from the law-data folder when the objects open
+    lawLibrary_ = LawLibraryCheck::check(lawDatabasePaths_.horeSql, lawDatabasePaths_.horeDb);
+    if (!lawLibrary_.usable)
+        qWarning().noquote() << "No usable law library in" << AppFolders::lawDataFolder() << ":"
+                             << lawLibrary_.reason;
+}
+
+void KXLawAppController::applicationWillFinishLaunching()
+{
+    makeFolders();
+    recoverLawDataSwaps();
+    resolveLawDataPaths();
     installUserDatabase();
     emptyCache();
     imageColumnStatusDown = AppImages::columnStatusImage(false);
@@ -118,6 +137,12 @@ void KXLawAppController::applicationWillFinishLaunching()
     if (!lawDatabasePaths_.horeSql.isEmpty())
         openHoreDB();
     openUserDatabase();
+    if (!rangeCategoryController_) {
+        setRangeCategoryController(new KXLawRangeCategoryController(
+            MyCategorySources { myCategory(), [this] { return lawSql(); },
+                                [this] { return userSql(); } },
+            this));
+    }
     openAbbreviationStore();
     loadRange();
 }
@@ -126,10 +151,16 @@ void KXLawAppController::openUserDatabase()
 {
     const bool open = openUserDB();
     // A problem found while copying stands; otherwise the file is checked as it is now.
-    if (userDatabaseProblem_ == UserDatabaseFile::Problem::None) {
-        userDatabaseProblem_
-            = open ? UserDatabaseFile::check(userSqlPath_) : UserDatabaseFile::Problem::NotOpened;
-    }
+    if (userDatabaseProblem_ != UserDatabaseFile::Problem::None)
+        return;
+    const UserDatabaseFile::Check check = open
+        ? UserDatabaseFile::check(userSqlPath_)
+        : UserDatabaseFile::Check { UserDatabaseFile::Problem::NotOpened,
+                                    QStringLiteral("not opened") };
+    userDatabaseProblem_ = check.problem;
+    if (!check.usable())
+        qWarning().noquote() << "The user database" << userSqlPath_
+                             << "cannot be used:" << check.reason;
 }
 
 void KXLawAppController::openAbbreviationStore()
@@ -163,6 +194,11 @@ void KXLawAppController::recoverHore()
 bool KXLawAppController::openUserDB()
 {
     global_->openUserDB();
+    // The folder model follows the user database: made with it, rebuilt whenever it reopens.
+    if (!myCategory_)
+        myCategory_
+            = std::make_unique<KXLawMyCategoryObject>([this] { return databases_.userSql.get(); });
+    myCategory_->createOutlineFromDB();
     return databases_.userSql && databases_.userSql->isOpen();
 }
 
@@ -175,6 +211,8 @@ void KXLawAppController::connectNotifications()
 {
     NotificationBus &bus = NotificationBus::instance();
     connect(&bus, &NotificationBus::lawChangeThema, this, [this] { changeThema(); });
+    connect(&bus, &NotificationBus::lawUpdateWindowClose, this,
+            [this] { updateWindowCloseAction(); });
     distributedCenter_ = std::make_unique<DistributedNotificationCenter>(
         AppFolders::makerPrefix(), QDBusConnection::sessionBus());
     if (!distributedCenter_->observe())
@@ -187,19 +225,33 @@ void KXLawAppController::applicationDidFinishLaunching()
     if (lawDatabasePaths_.horeSql.isEmpty())
         openHoreDB();
     flagStartup_ = true;
+    checkUpdate();
     copyCSS();
     if (!AppImages::writeBookmarkImage(gCachePathString))
         qWarning().noquote() << "bookmark.png was not written into" << gCachePathString;
-    showUserDatabaseAlert();
+    showStartupAlerts();
 }
 
-void KXLawAppController::showUserDatabaseAlert()
+void KXLawAppController::showStartupAlerts()
 {
-    const char *key = UserDatabaseFile::messageKey(userDatabaseProblem_);
-    if (!key)
-        return;
-    const QString title = localized("UserDBAlertTitle");
-    const QString message = localizedFormat(key, { gDocuPathString + QStringLiteral("/USER.db") });
+    if (userFolderFallback_) {
+        showAlert(localized("UserFolderAlertTitle"),
+                  localizedFormat("UserFolderFallback %@", { gDocuPathString }));
+    }
+    if (const char *key = UserDatabaseFile::messageKey(userDatabaseProblem_)) {
+        showAlert(localized("UserDBAlertTitle"),
+                  localizedFormat(key, { gDocuPathString + QStringLiteral("/USER.db") }));
+    }
+    if (!lawLibrary_.usable) {
+        const UserDefaults defaults;
+        showAlert(localized("LawDataAlertTitle"),
+                  localizedFormat("LawDataUnusable %@ %@",
+                                  { AppFolders::lawDataFolder(), defaults.settings().fileName() }));
+    }
+}
+
+void KXLawAppController::showAlert(const QString &title, const QString &message)
+{
     if (alertPresenter_) {
         alertPresenter_(title, message);
         return;
@@ -223,6 +275,7 @@ void KXLawAppController::applicationShouldTerminate()
     if (preferences_)
         preferences_->close();
     closeUserDB();
+    releaseUpdateWindows();
     temporaryFolder_.reset();
 }
 
@@ -240,6 +293,20 @@ QMainWindow *KXLawAppController::newDocument()
     KXLawMainMenu::install(*window, *this);
     connect(window, &KXLawDocument::preferencesRequested, this,
             &KXLawAppController::preferencesAction);
+    // The range buttons of the panes (1 classification, 2 my category) and the add-to-folder
+    // requests reach the one range controller.
+    connect(window, &KXLawDocument::rangeSettingRequested, this, [this](int tag) {
+        if (!rangeCategoryController_)
+            return;
+        if (tag == 1)
+            rangeCategoryController_->showRangeCategory();
+        else if (tag == 2)
+            rangeCategoryController_->showRangeMyCategory();
+    });
+    connect(window, &KXLawDocument::editMyCategoryRequested, this, [this](qint64 horeId) {
+        if (rangeCategoryController_)
+            rangeCategoryController_->showEditMyCategory(horeId);
+    });
     window->show();
     lastWindow_ = window;
     return window;
@@ -298,8 +365,9 @@ void KXLawAppController::changeFont()
 
 void KXLawAppController::loadRange()
 {
-    // Without the law data the defaults stay unset, so a later start with it fills them.
-    if (!databases_.lawSql)
+    // Without a readable law library the defaults stay unset, so a later start with one fills
+    // them: a failing category statement must not store empty lists for good.
+    if (!databases_.lawSql || !databases_.lawSql->isOpen() || !lawLibrary_.usable)
         return;
     UserDefaults defaults;
     RangeDefaults::load(*databases_.lawSql, defaults);

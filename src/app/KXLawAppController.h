@@ -1,8 +1,10 @@
 // KXLawAppController: the application object's controller, holder of the app-wide objects.
 #pragma once
 
+#include "LawLibraryCheck.h"
 #include "services/AppServices.h"
 #include "services/UserDatabaseFile.h"
+#include "update/LawDataHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +20,9 @@ namespace jurnith {
 
 class DistributedNotificationCenter;
 class KXLawHistoryBookmarkController;
-class KXLawMyCategoryObject;
+class KXLawHoreUpdateController;
+class KXLawUpdate;
+class KXLawUpdateCheck;
 class KXLawPreferences;
 class KXLawRangeCategoryController;
 class LawAbbrSql;
@@ -27,10 +31,13 @@ class KXLawAppController;
 // The controller of this run (non-owning; cleared when it goes). Only the application layer uses
 // it: everything below reaches the app-wide objects through AppServices::current().
 extern KXLawAppController *gAppController;
+// The law-data update window's controller while it exists (non-owning; the controller holds it
+// and releases it at quit).
+extern KXLawHoreUpdateController *gLawHoreUpdate;
 
 // The app-wide objects themselves are its AppServices base, so the layers below the windows reach
 // them without this header.
-class KXLawAppController : public QObject, public AppServices
+class KXLawAppController : public QObject, public AppServices, public LawDataHost
 {
     Q_OBJECT
 
@@ -39,8 +46,6 @@ public:
     explicit KXLawAppController(QObject *parent = nullptr);
     ~KXLawAppController() override;
 
-    KXLawMyCategoryObject *myCategory() const { return myCategory_; }
-    void setMyCategory(KXLawMyCategoryObject *category) { myCategory_ = category; }
     KXLawRangeCategoryController *rangeCategoryController() const
     {
         return rangeCategoryController_;
@@ -67,7 +72,7 @@ public:
     // data (when present), the user database and the range defaults.
     void applicationWillFinishLaunching();
     // After the first window: the observers, the law data (when it was missing before), the
-    // stylesheets and the bookmark image; the alert for an unusable user database.
+    // stylesheets and the bookmark image; the alerts for the problems launching found.
     void applicationDidFinishLaunching();
     // Closes every window (they stop their workers and save their state), then the user
     // database. Runs once; later calls do nothing.
@@ -97,6 +102,8 @@ public:
     // Closes the user database (at quit, and around a restore of its file).
     void closeUserDB();
     UserDatabaseFile::Problem userDatabaseProblem() const { return userDatabaseProblem_; }
+    // Whether hore_base.db in the law-data folder could be read at start-up.
+    bool lawLibraryUsable() const { return lawLibrary_.usable; }
     // The receiver of the requests other applications send (text to search, link to open).
     DistributedNotificationCenter *distributedCenter() const { return distributedCenter_.get(); }
     KXLawPreferences *preferences() const { return preferences_.get(); }
@@ -105,17 +112,46 @@ public:
     using AlertPresenter = std::function<void(const QString &title, const QString &message)>;
     void setAlertPresenter(AlertPresenter presenter) { alertPresenter_ = std::move(presenter); }
 
+    // ---- online updates (KXLawAppControllerUpdates.cpp; main thread) ----
+    // The update check: daily at start-up (flagStartup), always from the menu.
+    void checkUpdate();
+    // The menu's check: runs whatever the date and says when nothing is newer.
+    void updateCheckAction();
+    // Observer of KXLawUpdateWindowCloseNotification: lets the application-update window go.
+    void updateWindowCloseAction();
+    // The law-data update window, made on first use.
+    void horeUpdateAction();
+    KXLawUpdate *lawUpdate() const { return lawUpdate_.get(); }
+    void closeLawData() override;
+    void reopenLawData() override;
+    // How questions are asked (an application-modal message box by default; answers the index
+    // of the chosen button, 0 the default); tests answer them.
+    using QuestionPresenter = std::function<int(const QString &title, const QString &message,
+                                                const QStringList &buttons)>;
+    void setQuestionPresenter(QuestionPresenter presenter)
+    {
+        questionPresenter_ = std::move(presenter);
+    }
+
 private:
+    // The law-data folders and database paths, from the settings and the folders that exist.
+    void resolveLawDataPaths();
+    // At start-up: a swap of the law-data folders that was cut short is finished or undone.
+    void recoverLawDataSwaps();
+    void releaseUpdateWindows();
+    int askQuestion(const QString &title, const QString &message, const QStringList &buttons);
     void makeFolders();
     void installUserDatabase();
     void emptyCache();
     void openUserDatabase();
     void openAbbreviationStore();
-    void showUserDatabaseAlert();
+    // The problems found while launching, each once: the user folder in the home folder, an
+    // unusable user database, no usable law library.
+    void showStartupAlerts();
+    void showAlert(const QString &title, const QString &message);
     void connectNotifications();
 
     std::unique_ptr<KXLawGlobal> global_;
-    KXLawMyCategoryObject *myCategory_ = nullptr;
     KXLawRangeCategoryController *rangeCategoryController_ = nullptr;
 
     bool flagStartup_ = false;
@@ -123,11 +159,17 @@ private:
     bool terminated_ = false;
 
     UserDatabaseFile::Problem userDatabaseProblem_ = UserDatabaseFile::Problem::None;
+    LawLibraryCheck::Check lawLibrary_;
+    bool userFolderFallback_ = false;
     std::unique_ptr<QTemporaryDir> temporaryFolder_;
     std::unique_ptr<KXLawPreferences> preferences_;
     std::unique_ptr<DistributedNotificationCenter> distributedCenter_;
     QPointer<QMainWindow> lastWindow_;
     AlertPresenter alertPresenter_;
+    QuestionPresenter questionPresenter_;
+    std::unique_ptr<KXLawUpdateCheck> updateCheck_;
+    std::unique_ptr<KXLawUpdate> lawUpdate_;
+    std::unique_ptr<KXLawHoreUpdateController> lawHoreUpdate_;
 };
 
 } // namespace jurnith

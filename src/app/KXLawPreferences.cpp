@@ -153,7 +153,10 @@ void KXLawPreferences::fontAction()
         fontPanel_->setObjectName(QStringLiteral("fontPanel"));
         connect(fontPanel_, &QFontDialog::fontSelected, this, &KXLawPreferences::changeFont);
     }
-    fontPanel_->setCurrentFont(normalFont());
+    // The chooser finds a family only by the name it lists, which may be the localized one.
+    QFont current = normalFont();
+    current.setFamily(DefaultFonts::listedFamily(current.family()));
+    fontPanel_->setCurrentFont(current);
     fontPanel_->show();
     fontPanel_->raise();
     fontPanel_->activateWindow();

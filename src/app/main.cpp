@@ -3,6 +3,7 @@
 #include "platform/AppFolders.h"
 #include "platform/AppVersion.h"
 #include "platform/Localized.h"
+#include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -50,6 +51,10 @@ int main(int argc, char *argv[])
                      &jurnith::KXLawAppController::showMainWindow);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller,
                      &jurnith::KXLawAppController::applicationShouldTerminate);
+    // A logout or kill quits as the menu does: the windows save their state first.
+    jurnith::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &jurnith::QuitSignals::quitRequested, &controller,
+                     &jurnith::KXLawAppController::terminate);
     controller.applicationWillFinishLaunching();
     controller.newDocument();
     controller.applicationDidFinishLaunching();

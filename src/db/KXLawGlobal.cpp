@@ -19,6 +19,14 @@ template<typename Sql> void makeAndOpen(std::unique_ptr<Sql> &object, const std:
         object->initSQL(path);
 }
 
+template<typename Sql> void closeAndDelete(std::unique_ptr<Sql> &object)
+{
+    if (!object)
+        return;
+    object->terminateSQL();
+    object.reset();
+}
+
 } // namespace
 
 KXLawGlobal::KXLawGlobal(LawAppDatabases &databases, std::function<void()> recoverHore)
@@ -43,10 +51,16 @@ void KXLawGlobal::openHoreDB()
 
 void KXLawGlobal::closeHoreDB()
 {
-    if (!databases_.lawSql)
-        return;
-    databases_.lawSql->terminateSQL();
-    databases_.lawSql.reset();
+    closeAndDelete(databases_.lawSql);
+}
+
+void KXLawGlobal::closeLawData()
+{
+    closeAndDelete(databases_.lawSql);
+    closeAndDelete(databases_.searchSql);
+    closeAndDelete(databases_.horejyoSql);
+    closeAndDelete(databases_.outlineSql);
+    closeAndDelete(databases_.kanpouSql);
 }
 
 void KXLawGlobal::openUserDB()

@@ -43,6 +43,9 @@ public:
     void openHoreDB();
     // Closes and deletes the law-data object lawSql alone.
     void closeHoreDB();
+    // Closes and deletes every law-data object (the five of openHoreDB), so their files can be
+    // replaced; openHoreDB makes them again.
+    void closeLawData();
     // Makes the user-database object when none is held and opens it read-write on gUserSqlPath.
     // The caller tells a failed open from the object's isOpen().
     void openUserDB();

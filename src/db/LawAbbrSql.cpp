@@ -89,7 +89,7 @@ void LawAbbrSql::terminateSQL()
 
 bool LawAbbrSql::isOpen() const
 {
-    const QueryGuard lock(mutex_);
+    // Without the lock: a worker's running sequence must not hold up the question.
     return connection_.isOpen();
 }
 

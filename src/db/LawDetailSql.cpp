@@ -1,6 +1,8 @@
 // LawDetailSql: statements over t_LINK_hore and t_page of a per-law database.
 #include "LawDetailSql.h"
 
+#include "SearchTermBuilder.h"
+
 namespace jurnith {
 
 LawDetailSql::~LawDetailSql()
@@ -21,7 +23,7 @@ void LawDetailSql::terminateSQL()
 
 bool LawDetailSql::isOpen() const
 {
-    const QueryGuard lock(query_.mutex());
+    // Without the lock: a worker's running sequence must not hold up the question.
     return query_.connection().isOpen();
 }
 
@@ -57,11 +59,11 @@ bool LawDetailSql::setQuery(std::string_view word)
     const QueryGuard lock(query_.mutex());
     SqlStatement &statement = query_.slot(SlotQuery);
     statement.finalize();
-    if (word.size() > MaxWordBytes)
+    std::optional<std::string> pattern
+        = SearchTermBuilder::containsPattern(word, PatternBufferSize);
+    if (!pattern)
         return false;
-    pattern_.assign("%");
-    pattern_.append(word);
-    pattern_.append("%");
+    pattern_ = std::move(*pattern);
     if (!statement.prepare(query_.handle(),
                            "SELECT f_rec_id, f_rec_type, f_anchor, f_text_plane FROM t_page WHERE "
                            "f_text_plane LIKE ?;"))

@@ -1,6 +1,8 @@
 // LawKanpouSql: statements over t_kanpou, t_hore_type and t_config of hore_kanpou.db.
 #include "LawKanpouSql.h"
 
+#include "SearchTermBuilder.h"
+
 namespace jurnith {
 
 LawKanpouSql::LawKanpouSql()
@@ -27,7 +29,7 @@ void LawKanpouSql::terminateSQL()
 
 bool LawKanpouSql::isOpen() const
 {
-    const QueryGuard lock(query_.mutex());
+    // Without the lock: a worker's running sequence must not hold up the question.
     return query_.connection().isOpen();
 }
 
@@ -40,14 +42,13 @@ bool LawKanpouSql::makeKanpou(std::string_view word, int kind)
           "LIKE ? AND f_hore_type = ?;"
         : "SELECT f_rec_id, f_name, f_name_sub, f_pub_date FROM t_kanpou WHERE f_text_plane "
           "LIKE ?;";
-    if (!statement.prepare(query_.handle(), sql))
+    statement.finalize();
+    // The pattern must fit the result buffer, as every word pattern fits its object's buffer.
+    const std::optional<std::string> pattern
+        = SearchTermBuilder::containsPattern(word, ResultBufferSize);
+    if (!pattern || !statement.prepare(query_.handle(), sql))
         return false;
-    std::string pattern;
-    pattern.reserve(word.size() + 2);
-    pattern += '%';
-    pattern += word;
-    pattern += '%';
-    if (!statement.bindText(1, pattern) || (kind != 0 && !statement.bindInt(2, kind))) {
+    if (!statement.bindText(1, *pattern) || (kind != 0 && !statement.bindInt(2, kind))) {
         statement.finalize();
         return false;
     }
@@ -105,18 +106,31 @@ void LawKanpouSql::clearText()
 bool LawKanpouSql::horeType(KanpouKind &kind)
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = query_.slot(SlotHoreType);
-    if (!statement.isPrepared()
-        && !statement.prepare(query_.handle(),
-                              "SELECT f_hore_type_id, f_hore_type_name FROM t_hore_type ORDER BY "
-                              "f_hore_type_id;"))
-        return false;
-    if (!statement.step()) {
+    if (!kindsRead_) {
+        kinds_.clear();
+        nextKind_ = 0;
+        SqlStatement &statement = query_.slot(SlotHoreType);
+        if (!statement.isPrepared()
+            && !statement.prepare(query_.handle(),
+                                  "SELECT f_hore_type_id, f_hore_type_name FROM t_hore_type ORDER "
+                                  "BY f_hore_type_id;"))
+            return false;
+        while (statement.step())
+            kinds_.push_back({ statement.columnInt64(0), std::string(statement.columnText(1)) });
+        if (statement.hasFailed()) {
+            // The outcome stays in the slot for hasFailed; the next call reads afresh.
+            statement.rewind();
+            kinds_.clear();
+            return false;
+        }
         statement.finalize();
+        kindsRead_ = true;
+    }
+    if (nextKind_ >= kinds_.size()) {
+        kindsRead_ = false;
         return false;
     }
-    kind.id = statement.columnInt64(0);
-    kind.name.assign(statement.columnText(1));
+    kind = kinds_[nextKind_++];
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jurnith {
 
@@ -45,6 +46,10 @@ public:
     bool initSQL(const std::string &path);
     void terminateSQL();
     bool isOpen() const;
+    // Stops the statement sequence named by target (the sequence() of the guard its thread
+    // holds) when it still runs; an interrupt for a sequence that has ended reaches nothing.
+    // Safe from any thread; true when the interrupt was sent.
+    bool interruptSQL(QuerySequence target) const { return query_.interrupt(target); }
 
     [[nodiscard]] QueryGuard guard() { return query_.guard(); }
 
@@ -59,7 +64,8 @@ public:
     void clearText();
 
     // One kind per call in id order; after the last one it answers false, and the next call
-    // starts again from the first.
+    // starts again from the first. The first call reads the whole (small) table and lets go of
+    // the statement, so no read stays open between calls.
     bool horeType(KanpouKind &kind);
 
     // The period the gazette data covers; nothing when it cannot be read.
@@ -70,6 +76,9 @@ public:
 
 private:
     QueryConnection<SlotCount> query_;
+    std::vector<KanpouKind> kinds_;
+    std::size_t nextKind_ = 0;
+    bool kindsRead_ = false;
     SqlLookup lookup_;
 };
 

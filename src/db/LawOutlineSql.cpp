@@ -21,7 +21,7 @@ void LawOutlineSql::terminateSQL()
 
 bool LawOutlineSql::isOpen() const
 {
-    const QueryGuard lock(query_.mutex());
+    // Without the lock: a worker's running sequence must not hold up the question.
     return query_.connection().isOpen();
 }
 

@@ -31,6 +31,10 @@ public:
     bool initSQL(const std::string &path);
     void terminateSQL();
     bool isOpen() const;
+    // Stops the statement sequence named by target (the sequence() of the guard its thread
+    // holds) when it still runs; an interrupt for a sequence that has ended reaches nothing.
+    // Safe from any thread; true when the interrupt was sent.
+    bool interruptSQL(QuerySequence target) const { return query_.interrupt(target); }
 
     [[nodiscard]] QueryGuard guard() { return query_.guard(); }
 

@@ -1,6 +1,8 @@
 // LawSql: opening, closing and the shared helpers of the law-data query object.
 #include "LawSql.h"
 
+#include "Utf8Text.h"
+
 namespace jurnith {
 
 LawSql::LawSql()
@@ -26,18 +28,13 @@ void LawSql::terminateSQL()
     query_.close();
 }
 
-void LawSql::interruptSQL()
-{
-    // Deliberately without the lock: it stops a statement another thread is running.
-    query_.connection().interrupt();
-}
-
 const std::string &LawSql::joinName(std::string_view name, std::string_view nameSub)
 {
     workBuffer_.assign(name);
     workBuffer_.append(nameSub);
+    // Cut at a whole character, so the name never ends in half a UTF-8 sequence.
     if (workBuffer_.size() >= WorkBufferSize)
-        workBuffer_.resize(WorkBufferSize - 1);
+        workBuffer_.resize(utf8Prefix(workBuffer_, WorkBufferSize - 1).size());
     return workBuffer_;
 }
 

@@ -1,6 +1,7 @@
 // LawSql: the query object over hore_base.db, a per-law database or a my-category copy.
 #pragma once
 
+#include "KeptRowTexts.h"
 #include "LawRecordRow.h"
 #include "LawSearchRows.h"
 #include "LawTypes.h"
@@ -16,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jurnith {
 
@@ -65,7 +67,10 @@ public:
     bool initSQL(const std::string &path, bool writable = false);
     // Finalizes every slot, then closes the connection. The object can be opened again.
     void terminateSQL();
-    void interruptSQL();
+    // Stops the statement sequence named by target (the sequence() of the guard its thread
+    // holds) when it still runs; an interrupt for a sequence that has ended reaches nothing.
+    // Safe from any thread; true when the interrupt was sent.
+    bool interruptSQL(QuerySequence target) const { return query_.interrupt(target); }
     bool isOpen() const { return query_.connection().isOpen(); }
 
     // Held by whoever runs a statement sequence on this object (make, every proc, clear).
@@ -121,7 +126,8 @@ public:
     void clearMyCategorySearchStatement();
 
     // Law by id: prepared once (later makes keep it), reset and rebound by every proc. The kana
-    // initial stays empty; false when the id is not in t_hore.
+    // initial stays empty; false when the id is not in t_hore. The row's texts are copies, valid
+    // until the next proc or clear; the statement is left before its first row.
     bool makeHoreNameSearchStatement();
     bool procHoreNameSearch(std::int64_t horeId, LawSearchRow &row);
     void clearHoreNameSearch();
@@ -263,15 +269,18 @@ public:
     // The first record whose text names the anchor (name="anchor"); 0 when none.
     std::int64_t horeIDwithAnchortoRecID(std::int64_t horeId, std::string_view anchor);
     const char *horeIDwithAnchortoContent(std::int64_t horeId, std::string_view anchor);
-    // Prepared once and rebound per record; the text handed out lives in the row until the next
-    // call or clearTitleNumberSearch.
+    // Prepared once and rebound per record; the text handed out is a copy, valid until the next
+    // call or clearTitleNumberSearch; nullptr when the record is absent or its title is NULL.
     bool makeTitleNumberSearchStatement();
     const char *procTitleNumberSearch(std::int64_t horeId, std::int64_t recId);
     void clearTitleNumberSearch();
 
-    // Category iterators: one row per call; at the end (or a row of id 0) the statement is
-    // finalized and the answer is false with id 0, so the next call starts again. The three
-    // id-and-name readers share one slot; calling another of them starts it afresh.
+    // Category iterators: one row per call; at the end (or a row of id 0) the answer is false
+    // with id 0, so the next call starts again. The three id-and-name readers share one slot;
+    // calling another of them starts it afresh. The first call reads the whole (small) table and
+    // lets go of the statement, so no read stays open between calls; the texts handed out stay
+    // valid until the call after the end. A statement error answers false and leaves
+    // hasFailed(slot) true.
     bool getCategoryTableIdName(int &categoryId, std::string_view &name);
     bool getCategoryDomesticTableIdName(int &categoryId, std::string_view &name);
     bool getCategoryInternationalTableIdName(int &categoryId, std::string_view &name);
@@ -301,7 +310,8 @@ public:
     // they are missing.
     bool initMyCategorySQL(const std::string &folderPath);
 
-    // The full record of a law; its texts live in the statement until clearItem.
+    // The full record of a law; its texts are copies, valid until the next getItemWithHoreID or
+    // clearItem.
     bool getItemWithHoreID(std::int64_t horeId, LawRecordRow &row);
     void clearItem();
 
@@ -317,7 +327,9 @@ public:
     bool deleteItemByOrder(std::int64_t horeId);
     // Removes the law and leaves the gap.
     bool removeItemWithHoreID(std::int64_t horeId);
-    // The row at a 0-based position in f_order order; prepared once, kept until clearItemAtOrder.
+    // The row at a 0-based position in f_order order; prepared once, kept until clearItemAtOrder,
+    // and left before its first row, so no read lock stays on the file. The texts are copies,
+    // valid until the next itemAtOrder or clearItemAtOrder.
     bool itemAtOrder(int position, LawOrderRow &row);
     void clearItemAtOrder();
     // Moves the row at 0-based position from to position to; false when either is outside.
@@ -343,8 +355,34 @@ protected:
     // The same for a row whose f_name_sub column follows its f_name column.
     const std::string &joinName(const SqlStatement &statement, int nameColumn);
 
+    // The rows of a category table, read whole by the first call of an iterator.
+    struct CategoryEntry
+    {
+        int id = 0;
+        int count = 0;
+        std::string name;
+    };
+    struct CategoryRows
+    {
+        std::string sql; // the statement the rows came from
+        std::vector<CategoryEntry> rows;
+        std::size_t next = 0;
+        bool loaded = false;
+    };
+    bool stepCategoryIdName(std::string_view sql, int &categoryId, std::string_view &name);
+    template<class Read>
+    const CategoryEntry *nextCategoryRow(Slot which, std::string_view sql, CategoryRows &rows,
+                                         Read read);
+
     QueryConnection<SlotCount> query_;
     std::string workBuffer_;
+    KeptRowTexts nameSearchTexts_;
+    KeptRowTexts itemTexts_;
+    KeptRowTexts orderTexts_;
+    std::string titleNumber_;
+    CategoryRows categoryIdNames_;
+    CategoryRows categoryNames_;
+    CategoryRows categoryCounts_;
     std::string linkRest_;
     std::int64_t foundHoreId_ = 0;
     std::int64_t foundRevisionId_ = 0;

@@ -135,10 +135,20 @@ bool LawSql::getItemWithHoreID(std::int64_t horeId, LawRecordRow &row)
         statement.reset();
     else if (!statement.prepare(db(), recordSelect()))
         return false;
-    if (!statement.bindInt64(1, horeId) || !statement.step())
+    if (!statement.bindInt64(1, horeId))
         return false;
-    readRecord(statement, row);
-    return true;
+    const bool found = statement.step();
+    if (found) {
+        readRecord(statement, row);
+        itemTexts_.begin(42);
+        visitLawRecordColumns(row, [this](std::string_view, auto &field) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, std::string_view>)
+                field = itemTexts_.keep(field);
+        });
+    }
+    // No read stays open on the file between calls.
+    statement.rewind();
+    return found;
 }
 
 void LawSql::clearItem()
@@ -238,21 +248,29 @@ bool LawSql::itemAtOrder(int position, LawOrderRow &row)
                                 " f_category_id, f_kana_order FROM t_hore ORDER BY f_order"
                                 " LIMIT 1 OFFSET ?;"))
         return false;
-    if (!statement.bindInt(1, position) || !statement.step())
+    if (!statement.bindInt(1, position))
         return false;
+    if (!statement.step()) {
+        statement.rewind();
+        return false;
+    }
+    orderTexts_.begin(10);
     row.horeId = statement.columnInt64(0);
     row.horeType = horeTypeFromCode(statement.columnInt(1));
     row.pubInst1 = statement.columnInt(2);
     row.pubInst2 = statement.columnInt(3);
     row.pubNo = statement.columnInt(4);
-    row.pubDesc = statement.columnText(5);
-    row.pubDate = statement.columnText(6);
-    row.lastDate = nullableText(statement, 7);
+    row.pubDesc = orderTexts_.keep(statement.columnText(5));
+    row.pubDate = orderTexts_.keep(statement.columnText(6));
+    row.lastDate = orderTexts_.keep(nullableText(statement, 7));
     row.name = joinName(statement, 8);
     for (int i = 0; i < 7; ++i)
-        row.abbr[static_cast<std::size_t>(i)] = statement.columnText(10 + i);
+        row.abbr[static_cast<std::size_t>(i)] = orderTexts_.keep(statement.columnText(10 + i));
     row.categoryId = statement.columnInt(17);
     row.kanaOrder = statement.columnInt(18);
+    // A row kept here would hold a read lock on the copy, and a writer on another connection
+    // would wait for it in vain.
+    statement.rewind();
     return true;
 }
 

@@ -242,12 +242,23 @@ const char *LawSql::horeIDAnchortoTitleNumber(std::int64_t horeId, std::string_v
                      values));
 }
 
+namespace {
+
+// The anchor is matched as it stands: anchors hold "_", which a LIKE pattern would read as any
+// character.
+std::string anchorMark(std::string_view anchor)
+{
+    return "name=\"" + std::string(anchor) + "\"";
+}
+
+} // namespace
+
 std::int64_t LawSql::horeIDwithAnchortoRecID(std::int64_t horeId, std::string_view anchor)
 {
     const QueryGuard lock(query_.mutex());
-    const SqlValue values[] = { horeId, "%name=\"" + std::string(anchor) + "\"%" };
+    const SqlValue values[] = { horeId, anchorMark(anchor) };
     if (!lookup_.find(db(),
-                      "SELECT f_rec_id FROM t_page WHERE f_hore_id == ? AND f_text LIKE ?"
+                      "SELECT f_rec_id FROM t_page WHERE f_hore_id == ? AND instr(f_text, ?) > 0"
                       " ORDER BY f_rec_id;",
                       values))
         return 0;
@@ -257,11 +268,11 @@ std::int64_t LawSql::horeIDwithAnchortoRecID(std::int64_t horeId, std::string_vi
 const char *LawSql::horeIDwithAnchortoContent(std::int64_t horeId, std::string_view anchor)
 {
     const QueryGuard lock(query_.mutex());
-    const SqlValue values[] = { horeId, "%name=\"" + std::string(anchor) + "\"%" };
+    const SqlValue values[] = { horeId, anchorMark(anchor) };
     return textOf(lookup_,
                   lookup_.find(db(),
-                               "SELECT f_text FROM t_page WHERE f_hore_id == ? AND f_text LIKE ?"
-                               " ORDER BY f_rec_id;",
+                               "SELECT f_text FROM t_page WHERE f_hore_id == ?"
+                               " AND instr(f_text, ?) > 0 ORDER BY f_rec_id;",
                                values));
 }
 
@@ -279,10 +290,13 @@ const char *LawSql::procTitleNumberSearch(std::int64_t horeId, std::int64_t recI
 {
     const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotTitleNumberSearch);
-    if (!statement.reset() || !statement.bindInt64(1, horeId) || !statement.bindInt64(2, recId)
-        || !statement.step())
+    if (!statement.reset() || !statement.bindInt64(1, horeId) || !statement.bindInt64(2, recId))
         return nullptr;
-    return statement.columnCText(0);
+    const bool found = statement.step() && !statement.columnIsNull(0);
+    if (found)
+        titleNumber_.assign(statement.columnText(0));
+    statement.rewind();
+    return found ? titleNumber_.c_str() : nullptr;
 }
 
 void LawSql::clearTitleNumberSearch()
@@ -293,38 +307,71 @@ void LawSql::clearTitleNumberSearch()
 
 // ---- categories ----
 
-namespace {
+template<class Read>
+const LawSql::CategoryEntry *LawSql::nextCategoryRow(Slot which, std::string_view sql,
+                                                     CategoryRows &rows, Read read)
+{
+    if (!rows.loaded || rows.sql != sql) {
+        rows.loaded = false;
+        rows.rows.clear();
+        rows.next = 0;
+        SqlStatement &statement = slot(which);
+        if (!holds(statement, sql) && !statement.prepare(db(), sql))
+            return nullptr;
+        // The table is read to its end (or its first stop row) at once; nothing stays open.
+        while (statement.step()) {
+            CategoryEntry entry;
+            if (!read(statement, entry))
+                break;
+            rows.rows.push_back(std::move(entry));
+        }
+        if (statement.hasFailed()) {
+            // The outcome stays in the slot for hasFailed; the next call reads afresh.
+            statement.rewind();
+            rows.rows.clear();
+            return nullptr;
+        }
+        statement.finalize();
+        rows.sql.assign(sql);
+        rows.loaded = true;
+    }
+    if (rows.next >= rows.rows.size()) {
+        // The texts stay until the next call, which starts again.
+        rows.loaded = false;
+        return nullptr;
+    }
+    return &rows.rows[rows.next++];
+}
 
-bool stepCategoryIdName(sqlite3 *db, SqlStatement &statement, std::string_view sql, int &categoryId,
-                        std::string_view &name)
+bool LawSql::stepCategoryIdName(std::string_view sql, int &categoryId, std::string_view &name)
 {
     categoryId = 0;
     name = {};
-    if (!holds(statement, sql) && !statement.prepare(db, sql))
+    // A row of id 0 ends the list, as the end of the rows does.
+    const CategoryEntry *entry
+        = nextCategoryRow(SlotCategoryTableIdName, sql, categoryIdNames_,
+                          [](const SqlStatement &statement, CategoryEntry &row) {
+                              row.id = statement.columnInt(0);
+                              row.name.assign(statement.columnText(1));
+                              return row.id != 0;
+                          });
+    if (!entry)
         return false;
-    if (!statement.step() || statement.columnInt(0) == 0) {
-        statement.finalize();
-        return false;
-    }
-    categoryId = statement.columnInt(0);
-    name = statement.columnText(1);
+    categoryId = entry->id;
+    name = entry->name;
     return true;
 }
-
-} // namespace
 
 bool LawSql::getCategoryTableIdName(int &categoryId, std::string_view &name)
 {
     const QueryGuard lock(query_.mutex());
-    return stepCategoryIdName(db(), slot(SlotCategoryTableIdName),
-                              "SELECT * FROM t_category ORDER BY f_category_id;", categoryId, name);
+    return stepCategoryIdName("SELECT * FROM t_category ORDER BY f_category_id;", categoryId, name);
 }
 
 bool LawSql::getCategoryDomesticTableIdName(int &categoryId, std::string_view &name)
 {
     const QueryGuard lock(query_.mutex());
-    return stepCategoryIdName(db(), slot(SlotCategoryTableIdName),
-                              "SELECT * FROM t_category WHERE f_category_id < 52"
+    return stepCategoryIdName("SELECT * FROM t_category WHERE f_category_id < 52"
                               " ORDER BY f_category_id;",
                               categoryId, name);
 }
@@ -332,8 +379,7 @@ bool LawSql::getCategoryDomesticTableIdName(int &categoryId, std::string_view &n
 bool LawSql::getCategoryInternationalTableIdName(int &categoryId, std::string_view &name)
 {
     const QueryGuard lock(query_.mutex());
-    return stepCategoryIdName(db(), slot(SlotCategoryTableIdName),
-                              "SELECT * FROM t_category WHERE f_category_id >= 52"
+    return stepCategoryIdName("SELECT * FROM t_category WHERE f_category_id >= 52"
                               " ORDER BY f_category_id;",
                               categoryId, name);
 }
@@ -341,16 +387,16 @@ bool LawSql::getCategoryInternationalTableIdName(int &categoryId, std::string_vi
 const char *LawSql::getCategoryTable()
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = slot(SlotCategoryTable);
-    if (!statement.isPrepared()
-        && !statement.prepare(db(),
-                              "SELECT f_category_name FROM t_category ORDER BY f_category_id;"))
-        return nullptr;
-    if (!statement.step() || statement.columnIsNull(0)) {
-        statement.finalize();
-        return nullptr;
-    }
-    return statement.columnCText(0);
+    // A NULL name ends the list.
+    const CategoryEntry *entry = nextCategoryRow(
+        SlotCategoryTable, "SELECT f_category_name FROM t_category ORDER BY f_category_id;",
+        categoryNames_, [](const SqlStatement &statement, CategoryEntry &row) {
+            if (statement.columnIsNull(0))
+                return false;
+            row.name.assign(statement.columnText(0));
+            return true;
+        });
+    return entry ? entry->name.c_str() : nullptr;
 }
 
 bool LawSql::getCategoryTableCount(int &categoryId, int &count)
@@ -358,17 +404,18 @@ bool LawSql::getCategoryTableCount(int &categoryId, int &count)
     const QueryGuard lock(query_.mutex());
     categoryId = 0;
     count = 0;
-    SqlStatement &statement = slot(SlotCategoryTableCount);
-    if (!statement.isPrepared()
-        && !statement.prepare(db(),
-                              "SELECT f_category_id, count(*) FROM t_hore GROUP BY f_category_id;"))
+    const CategoryEntry *entry
+        = nextCategoryRow(SlotCategoryTableCount,
+                          "SELECT f_category_id, count(*) FROM t_hore GROUP BY f_category_id;",
+                          categoryCounts_, [](const SqlStatement &statement, CategoryEntry &row) {
+                              row.id = statement.columnInt(0);
+                              row.count = statement.columnInt(1);
+                              return row.id != 0;
+                          });
+    if (!entry)
         return false;
-    if (!statement.step() || statement.columnInt(0) == 0) {
-        statement.finalize();
-        return false;
-    }
-    categoryId = statement.columnInt(0);
-    count = statement.columnInt(1);
+    categoryId = entry->id;
+    count = entry->count;
     return true;
 }
 

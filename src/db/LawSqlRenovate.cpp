@@ -35,15 +35,9 @@ void LawSqlRenovate::terminateSQL()
     query_.close();
 }
 
-void LawSqlRenovate::interruptSQL()
-{
-    // Deliberately without the lock: it stops a statement another thread is running.
-    query_.connection().interrupt();
-}
-
 bool LawSqlRenovate::isOpen() const
 {
-    const QueryGuard lock(query_.mutex());
+    // Without the lock: a worker's running sequence must not hold up the question.
     return query_.connection().isOpen();
 }
 

@@ -66,8 +66,10 @@ public:
     // connection.
     bool initSQL(const std::string &path);
     void terminateSQL();
-    // Stops the statement another thread is running on this object.
-    void interruptSQL();
+    // Stops the statement sequence named by target (the sequence() of the guard its thread
+    // holds) when it still runs; an interrupt for a sequence that has ended reaches nothing.
+    // Safe from any thread; true when the interrupt was sent.
+    bool interruptSQL(QuerySequence target) const { return query_.interrupt(target); }
     bool isOpen() const;
 
     [[nodiscard]] QueryGuard guard() { return query_.guard(); }

@@ -272,11 +272,24 @@ bool LawSql::procHoreNameSearch(std::int64_t horeId, LawSearchRow &row)
 {
     const QueryGuard lock(query_.mutex());
     SqlStatement &statement = slot(SlotHoreNameSearch);
-    if (!statement.reset() || !statement.bindInt64(1, horeId) || !statement.step())
+    if (!statement.reset() || !statement.bindInt64(1, horeId))
         return false;
+    if (!statement.step()) {
+        statement.rewind();
+        return false;
+    }
     readLawRow(statement, row, kByIdColumns);
     row.horeId = horeId;
     row.name = joinName(statement, kByIdColumns.nameColumn());
+    // The statement runs once per row of another search: it lets go of its row at once, so it
+    // never holds a read or an interrupt of the connection between calls.
+    nameSearchTexts_.begin(3 + row.abbr.size());
+    row.pubDesc = nameSearchTexts_.keep(row.pubDesc);
+    row.pubDate = nameSearchTexts_.keep(row.pubDate);
+    row.lastDate = nameSearchTexts_.keep(row.lastDate);
+    for (std::string_view &abbreviation : row.abbr)
+        abbreviation = nameSearchTexts_.keep(abbreviation);
+    statement.rewind();
     return true;
 }
 
@@ -303,7 +316,10 @@ bool LawSql::makeKanaSearchStatement(std::int64_t horeId, std::span<const std::i
     else
         builder.addCategoryTerm(categories);
     builder.addTypeTerm(typeMask);
-    const SqlValue pattern { std::string(kanaPattern) };
+    std::optional<std::string> cut = SearchTermBuilder::givenPattern(kanaPattern, WorkBufferSize);
+    if (!cut)
+        return false;
+    const SqlValue pattern { std::move(*cut) };
     builder.addTerm(abbreviationMode ? "f_temp_kana_ini == ?" : "f_name_kana LIKE ?",
                     std::span<const SqlValue>(&pattern, 1));
     builder.append(abbreviationMode ? " ORDER BY f_temp_kana;" : " ORDER BY f_kana_order;");
@@ -580,21 +596,18 @@ bool LawSql::makeTermSearchStatement(std::uint32_t typeMask, bool distinct, int 
     std::string group;
     SqlValues patterns;
     for (const TermSearchWord &word : words) {
-        if (word.text.empty())
+        if (SearchTermBuilder::wordBeforeNul(word.text).empty())
             continue;
-        std::string pattern;
-        pattern.reserve(word.text.size() + 2);
-        pattern += '%';
-        pattern += word.text;
-        pattern += '%';
-        if (pattern.size() + 1 > WorkBufferSize)
+        std::optional<std::string> pattern
+            = SearchTermBuilder::containsPattern(word.text, WorkBufferSize);
+        if (!pattern)
             return false;
         if (!group.empty())
             group += allWords ? " AND " : " OR ";
         group += '(';
         group += column;
         group += word.negate ? " NOT LIKE ?)" : " LIKE ?)";
-        patterns.emplace_back(std::move(pattern));
+        patterns.emplace_back(std::move(*pattern));
     }
     if (!group.empty())
         builder.addTerm("(" + group + ")", std::span<const SqlValue>(patterns));

@@ -1,6 +1,8 @@
 // LawUserDBSql: the statements over USER.db and the rules of its ordered lists.
 #include "LawUserDBSql.h"
 
+#include "UserDbLayout.h"
+
 #include <sqlite3.h>
 
 namespace jurnith {
@@ -8,6 +10,9 @@ namespace jurnith {
 // Every statement below holds only fixed names; the user's texts and all numbers are bound.
 struct LawUserDBSql::ListTable
 {
+    const char *renumber;
+    const char *rowAtIndex;
+    const char *deleteRow;
     const char *count;
     const char *orderAtIndex;
     const char *orderOfAnchor;
@@ -23,8 +28,12 @@ struct LawUserDBSql::ListTable
 
 #define JB_LIST_TABLE(table)                                                                       \
     {                                                                                              \
-        "SELECT COUNT(*) FROM " table ";",                                                         \
-            "SELECT f_order FROM " table " ORDER BY f_order LIMIT 1 OFFSET ?1;",                   \
+        "UPDATE " table " SET f_order = ranked.n FROM (SELECT rowid AS r, ROW_NUMBER() OVER"       \
+        " (ORDER BY f_order, rowid) AS n FROM " table ") AS ranked"                                \
+        " WHERE " table ".rowid = ranked.r AND " table ".f_order IS NOT ranked.n;",                \
+            "SELECT rowid, f_order FROM " table " ORDER BY f_order, rowid LIMIT 1 OFFSET ?1;",     \
+            "DELETE FROM " table " WHERE rowid = ?1;", "SELECT COUNT(*) FROM " table ";",          \
+            "SELECT f_order FROM " table " ORDER BY f_order, rowid LIMIT 1 OFFSET ?1;",            \
             "SELECT f_order FROM " table " WHERE f_hore_id = ?1 AND f_anchor = ?2"                 \
             " ORDER BY f_order;",                                                                  \
             "DELETE FROM " table " WHERE f_order = ?1;",                                           \
@@ -42,7 +51,9 @@ namespace {
 // and case-sensitively (titles may hold "%" or "_", so LIKE and GLOB would misread them).
 #define JB_BELOW(column) "substr(" column ", 1, length(?1) + 1) = ?1 || ':'"
 
-constexpr const char *kHistoryOrder = " ORDER BY f_time_int DESC, f_sequence_no ASC";
+// Rows of an older file may share a time and a sequence number; the rowid tells them apart, in
+// the order of the time index, which ends in it.
+constexpr const char *kHistoryOrder = " ORDER BY f_time_int DESC, f_sequence_no ASC, rowid ASC";
 
 SqlValue text(std::string_view value)
 {
@@ -69,7 +80,29 @@ LawUserDBSql::~LawUserDBSql()
 
 bool LawUserDBSql::initSQL(const std::string &path)
 {
-    return query_.open(path, SqlConnection::Mode::ReadWrite);
+    const bool wasOpen = isOpen();
+    if (!query_.open(path, SqlConnection::Mode::ReadWrite))
+        return false;
+    if (!wasOpen)
+        repairOrders();
+    return true;
+}
+
+bool LawUserDBSql::repairOrders()
+{
+    // The older program did not shift and insert in one transaction, so its files may hold
+    // repeated orders, gaps or orders below 1; a removal by order would then take every row
+    // sharing it. The lists are renumbered 1..n in the order they show, in one transaction;
+    // an intact list is not written.
+    const QueryGuard lock(query_.mutex());
+    SqlTransaction transaction(query_.connection());
+    if (!transaction.isActive())
+        return false;
+    for (const ListTable *table : { &NoteTable, &MarkerTable, &BookmarkTable }) {
+        if (!run(table->renumber))
+            return false;
+    }
+    return transaction.commit();
 }
 
 void LawUserDBSql::terminateSQL()
@@ -94,6 +127,18 @@ int LawUserDBSql::transaction(bool begin)
         return SQLITE_MISUSE;
     return sqlite3_exec(query_.handle(), begin ? "BEGIN TRANSACTION;" : "END TRANSACTION;", nullptr,
                         nullptr, nullptr);
+}
+
+LawUserDBSql::Transaction::Transaction(LawUserDBSql &sql)
+    : lock_(sql.query_.mutex())
+{
+    if (sql.query_.connection().isOpen())
+        transaction_.emplace(sql.query_.connection());
+}
+
+int LawUserDBSql::changes() const
+{
+    return query_.connection().changes();
 }
 
 // ---- statement helpers ----
@@ -188,9 +233,16 @@ void LawUserDBSql::clearMyCategory()
     query_.slot(SlotMyCategory).finalize();
 }
 
+bool LawUserDBSql::isFolderTitle(std::string_view title)
+{
+    return title.find(UserDbLayout::FolderKeySeparator) == std::string_view::npos;
+}
+
 bool LawUserDBSql::addMyCategory(std::string_view hierarchy, std::string_view belong,
                                  std::string_view title, int order)
 {
+    if (!isFolderTitle(title))
+        return false;
     const QueryGuard lock(query_.mutex());
     const SqlValue values[]
         = { text(hierarchy), text(belong), text(title), std::int64_t { order } };
@@ -248,6 +300,8 @@ void LawUserDBSql::clearBelong()
 bool LawUserDBSql::renameCurrent(std::string_view oldHierarchy, std::string_view belong,
                                  std::string_view title)
 {
+    if (!isFolderTitle(title))
+        return false;
     const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(oldHierarchy), text(belong), text(title) };
     return run("UPDATE t_favo_info SET f_hierarchy = ?2 || ':' || ?3, f_title = ?3"
@@ -287,6 +341,24 @@ bool LawUserDBSql::renameChild(std::string_view hierarchy, std::string_view newH
     const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(hierarchy), text(newHierarchy), text(newBelong) };
     return run("UPDATE t_favo_info SET f_hierarchy = ?2, f_belong = ?3 WHERE f_hierarchy = ?1;",
+               values);
+}
+
+bool LawUserDBSql::hasMyCategory(std::string_view hierarchy)
+{
+    const QueryGuard lock(query_.mutex());
+    const SqlValue values[] = { text(hierarchy) };
+    return find("SELECT 1 FROM t_favo_info WHERE f_hierarchy = ?1 LIMIT 1;", values);
+}
+
+bool LawUserDBSql::moveCurrent(std::string_view hierarchy, std::string_view newHierarchy,
+                               std::string_view newBelong, int order)
+{
+    const QueryGuard lock(query_.mutex());
+    const SqlValue values[]
+        = { text(hierarchy), text(newHierarchy), text(newBelong), std::int64_t { order } };
+    return run("UPDATE t_favo_info SET f_hierarchy = ?2, f_belong = ?3, f_order = ?4"
+               " WHERE f_hierarchy = ?1;",
                values);
 }
 
@@ -455,8 +527,8 @@ bool LawUserDBSql::appendToHistory(std::int64_t horeId, std::string_view nameFul
     const SqlValue values[] = { horeId, text(nameFull), text(anchor), time + TimeOffset };
     return insertOnTop("UPDATE t_history SET f_sequence_no = f_sequence_no + 1;",
                        "INSERT INTO t_history (f_sequence_no, f_hore_id, f_name_full, f_anchor,"
-                       " f_time_int) VALUES (COALESCE((SELECT MIN(f_sequence_no) FROM t_history)"
-                       " - 1, 1), ?1, ?2, ?3, ?4);",
+                       " f_time_int) VALUES (MAX(1, COALESCE((SELECT MIN(f_sequence_no) FROM"
+                       " t_history) - 1, 1)), ?1, ?2, ?3, ?4);",
                        values);
 }
 
@@ -468,28 +540,27 @@ bool LawUserDBSql::removeAtIndexFromHistory(int index)
     SqlTransaction transaction(query_.connection());
     if (!transaction.isActive())
         return false;
-    static const std::string sql = std::string("SELECT f_sequence_no FROM t_history")
-        + kHistoryOrder + " LIMIT 1 OFFSET ?1;";
+    // Exactly the row at that position: older files may hold two rows with one sequence number.
+    static const std::string sql
+        = std::string("SELECT rowid FROM t_history") + kHistoryOrder + " LIMIT 1 OFFSET ?1;";
     const SqlValue position[] = { std::int64_t { index } };
     if (!find(sql, position))
         return false;
-    const SqlValue sequence[] = { std::int64_t { lookup_.valueInt() } };
-    if (!run("DELETE FROM t_history WHERE f_sequence_no = ?1;", sequence)
-        || query_.connection().changes() < 1)
+    const SqlValue row[] = { lookup_.valueInt64() };
+    if (!run("DELETE FROM t_history WHERE rowid = ?1;", row) || query_.connection().changes() != 1)
         return false;
     return transaction.commit();
 }
 
-bool LawUserDBSql::trimHistory(int maxCount)
+bool LawUserDBSql::trimHistory(int maxCount, std::int64_t now)
 {
     const QueryGuard lock(query_.mutex());
     if (maxCount < 0)
         return false;
-    static const std::string sql
-        = std::string("DELETE FROM t_history WHERE rowid NOT IN (SELECT rowid FROM t_history")
-        + kHistoryOrder + " LIMIT ?1);";
-    const SqlValue values[] = { std::int64_t { maxCount } };
-    return run(sql, values);
+    const SqlValue values[] = { std::int64_t { maxCount }, now + TimeOffset };
+    return run("DELETE FROM t_history WHERE rowid NOT IN (SELECT rowid FROM t_history"
+               " ORDER BY MIN(f_time_int, ?2) DESC, f_sequence_no ASC, rowid ASC LIMIT ?1);",
+               values);
 }
 
 int LawUserDBSql::removeAllHistory()
@@ -547,11 +618,23 @@ bool LawUserDBSql::removeItemWithOrder(const ListTable &table, int order)
 
 bool LawUserDBSql::removeItemAtIndex(const ListTable &table, int index)
 {
+    if (index < 0)
+        return false;
     SqlTransaction transaction(query_.connection());
     if (!transaction.isActive())
         return false;
-    const int order = orderItemWithIndex(table, index);
-    return order >= 1 && deleteOrder(table, order) && transaction.commit();
+    // The row itself is deleted by its rowid, so a repeated order cannot take a second row.
+    SqlStatement row;
+    if (!row.prepare(query_.handle(), table.rowAtIndex) || !row.bindInt64(1, index) || !row.step())
+        return false;
+    const SqlValue rowid[] = { row.columnInt64(0) };
+    const std::int64_t order = row.columnInt64(1);
+    row.finalize();
+    if (order < 1)
+        return false;
+    const SqlValue behind[] = { order };
+    return run(table.deleteRow, rowid) && query_.connection().changes() == 1
+        && run(table.closeGap, behind) && transaction.commit();
 }
 
 bool LawUserDBSql::removeItemWithHoreID(const ListTable &table, std::int64_t horeId,
@@ -635,12 +718,13 @@ bool LawUserDBSql::appendToNote(std::int64_t horeId, std::string_view nameFull,
     const QueryGuard lock(query_.mutex());
     const SqlValue values[]
         = { horeId, text(nameFull), text(noteText), text(anchor), text(titleNo) };
-    return insertOnTop(NoteTable.shiftUp,
-                       "INSERT INTO t_note (f_order, f_hore_id, f_name_full, f_note_text,"
-                       " f_sequence_no, f_note_no, f_anchor, f_abbr_user, f_title_no, f_update)"
-                       " VALUES (COALESCE((SELECT MIN(f_order) FROM t_note) - 1, 1), ?1, ?2, ?3,"
-                       " 0, 0, ?4, '', ?5, 0);",
-                       values);
+    return insertOnTop(
+        NoteTable.shiftUp,
+        "INSERT INTO t_note (f_order, f_hore_id, f_name_full, f_note_text,"
+        " f_sequence_no, f_note_no, f_anchor, f_abbr_user, f_title_no, f_update)"
+        " VALUES (MAX(1, COALESCE((SELECT MIN(f_order) FROM t_note) - 1, 1)), ?1, ?2, ?3,"
+        " 0, 0, ?4, '', ?5, 0);",
+        values);
 }
 
 bool LawUserDBSql::updateToNote(std::int64_t horeId, std::string_view anchor,
@@ -776,7 +860,7 @@ bool LawUserDBSql::appendToMarker(std::int64_t horeId, std::string_view nameFull
         MarkerTable.shiftUp,
         "INSERT INTO t_marker (f_order, f_hore_id, f_name_full, f_title_no, f_anchor,"
         " f_marker_no, f_marker_text, f_sequence_no, f_time_int, f_abbr_user,"
-        " f_update) VALUES (COALESCE((SELECT MIN(f_order) FROM t_marker) - 1, 1),"
+        " f_update) VALUES (MAX(1, COALESCE((SELECT MIN(f_order) FROM t_marker) - 1, 1)),"
         " ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '', 0);",
         values);
 }
@@ -888,12 +972,13 @@ bool LawUserDBSql::appendToBookmark(std::int64_t horeId, std::string_view nameFu
     const QueryGuard lock(query_.mutex());
     const SqlValue values[]
         = { horeId, text(nameFull), text(bookmarkText), text(anchor), text(titleNo) };
-    return insertOnTop(BookmarkTable.shiftUp,
-                       "INSERT INTO t_bookmark (f_order, f_hore_id, f_name_full, f_bookmark_text,"
-                       " f_sequence_no, f_bookmark_no, f_anchor, f_abbr_user, f_title_no,"
-                       " f_update) VALUES (COALESCE((SELECT MIN(f_order) FROM t_bookmark) - 1, 1),"
-                       " ?1, ?2, ?3, 0, 0, ?4, '', ?5, 0);",
-                       values);
+    return insertOnTop(
+        BookmarkTable.shiftUp,
+        "INSERT INTO t_bookmark (f_order, f_hore_id, f_name_full, f_bookmark_text,"
+        " f_sequence_no, f_bookmark_no, f_anchor, f_abbr_user, f_title_no,"
+        " f_update) VALUES (MAX(1, COALESCE((SELECT MIN(f_order) FROM t_bookmark) - 1, 1)),"
+        " ?1, ?2, ?3, 0, 0, ?4, '', ?5, 0);",
+        values);
 }
 
 bool LawUserDBSql::updateToBookmark(std::int64_t horeId, std::string_view anchor,
@@ -963,6 +1048,109 @@ void LawUserDBSql::clearFindBookmark()
 {
     const QueryGuard lock(query_.mutex());
     query_.slot(SlotBookmarkLookup).finalize();
+}
+
+// ---- rows by identity ----
+
+namespace {
+
+struct UserListStatements
+{
+    const char *table;
+    // rowid, law id, name, title number, anchor, text, time, marker number, sequence, order.
+    const char *rows;
+    const char *rowsOfColour;
+};
+
+const UserListStatements &userListStatements(LawUserDBSql::UserList list)
+{
+    // The orders are those of the row-at-position reads, with the rowid settling ties.
+    static const std::string history
+        = std::string("SELECT rowid, f_hore_id, f_name_full, '', f_anchor, '', f_time_int, 0, 0,"
+                      " 0 FROM t_history")
+        + kHistoryOrder + ", rowid;";
+    static const UserListStatements statements[] = {
+        { "t_history", history.c_str(), nullptr },
+        { "t_note",
+          "SELECT rowid, f_hore_id, f_name_full, f_title_no, f_anchor, f_note_text, 0, 0, 0,"
+          " f_order FROM t_note ORDER BY f_order, rowid;",
+          nullptr },
+        { "t_marker",
+          "SELECT rowid, f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_text, f_time_int,"
+          " f_marker_no, f_sequence_no, f_order FROM t_marker ORDER BY f_order, rowid;",
+          "SELECT rowid, f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_text, f_time_int,"
+          " f_marker_no, f_sequence_no, f_order FROM t_marker WHERE f_marker_no = ?1"
+          " ORDER BY f_order, rowid;" },
+        { "t_bookmark",
+          "SELECT rowid, f_hore_id, f_name_full, f_title_no, f_anchor, f_bookmark_text, 0, 0, 0,"
+          " f_order FROM t_bookmark ORDER BY f_order, rowid;",
+          nullptr },
+    };
+    return statements[static_cast<int>(list)];
+}
+
+} // namespace
+
+bool LawUserDBSql::listRows(UserList list, int colour, std::vector<ListRow> &rows)
+{
+    const QueryGuard lock(query_.mutex());
+    rows.clear();
+    const UserListStatements &statements = userListStatements(list);
+    const bool filtered = statements.rowsOfColour && colour != AllColours;
+    SqlStatement statement;
+    const SqlValue values[] = { std::int64_t { colour } };
+    if (!query_.connection().isOpen()
+        || !statement.prepare(query_.handle(), filtered ? statements.rowsOfColour : statements.rows)
+        || (filtered && !statement.bindAll(values)))
+        return false;
+    while (statement.step()) {
+        ListRow &row = rows.emplace_back();
+        row.rowid = statement.columnInt64(0);
+        row.horeId = statement.columnInt64(1);
+        row.nameFull.assign(statement.columnText(2));
+        row.titleNo.assign(statement.columnText(3));
+        row.anchor.assign(statement.columnText(4));
+        row.text.assign(statement.columnText(5));
+        row.time = statement.columnInt64(6);
+        row.markerNo = statement.columnInt(7);
+        row.sequenceNo = statement.columnInt(8);
+        row.order = statement.columnInt(9);
+    }
+    if (!statement.isDone()) {
+        rows.clear();
+        return false;
+    }
+    return true;
+}
+
+bool LawUserDBSql::removeAtRowid(UserList list, std::int64_t rowid)
+{
+    const QueryGuard lock(query_.mutex());
+    const std::string table = userListStatements(list).table;
+    SqlTransaction transaction(query_.connection());
+    if (!transaction.isActive())
+        return false;
+    const SqlValue row[] = { rowid };
+    if (list == UserList::History) {
+        return run("DELETE FROM t_history WHERE rowid = ?1;", row)
+            && query_.connection().changes() == 1 && transaction.commit();
+    }
+    if (!find("SELECT f_order FROM " + table + " WHERE rowid = ?1;", row))
+        return false;
+    const SqlValue order[] = { lookup_.valueInt64() };
+    if (!run("DELETE FROM " + table + " WHERE rowid = ?1;", row)
+        || query_.connection().changes() != 1)
+        return false;
+    // A repeated order leaves no gap behind: closing up would merge the next rows' orders.
+    if (!find("SELECT COUNT(*) FROM " + table + " WHERE f_order = ?1;", order))
+        return false;
+    if (lookup_.valueInt() == 0
+        && !run("UPDATE " + table
+                    + " SET f_order = f_order - 1"
+                      " WHERE f_order > ?1;",
+                order))
+        return false;
+    return transaction.commit();
 }
 
 #undef JB_BELOW

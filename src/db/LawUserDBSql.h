@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jurnith {
 
@@ -59,7 +61,30 @@ public:
     // BEGIN (true) or END (false) of a transaction of the caller's; the SQLite result code.
     int transaction(bool begin);
 
+    // A transaction that holds the object's guard from its start to its end, so no other thread
+    // runs a statement in between, and rolls back unless committed.
+    class Transaction
+    {
+    public:
+        explicit Transaction(LawUserDBSql &sql);
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+        bool isActive() const { return transaction_ && transaction_->isActive(); }
+        bool commit() { return transaction_ && transaction_->commit(); }
+
+    private:
+        QueryGuard lock_;
+        std::optional<SqlTransaction> transaction_;
+    };
+    [[nodiscard]] Transaction scopedTransaction() { return Transaction(*this); }
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int changes() const;
+
     // ---- folders (t_favo_info) ----
+    // Whether a folder may carry the title: a title never holds the ":" that joins the keys, or
+    // removing folder "x" would also take a sibling "x:y". addMyCategory and renameCurrent
+    // refuse any other title and write nothing.
+    static bool isFolderTitle(std::string_view title);
     bool makeMyCategory();
     bool procMyCategory(std::string &hierarchy, std::string &belong, std::string &title, int &order,
                         int &searchf, int &searchs, int &searchn);
@@ -79,6 +104,11 @@ public:
     void clearRenameChild();
     bool renameChild(std::string_view hierarchy, std::string_view newHierarchy,
                      std::string_view newBelong);
+    // Whether a folder row has the key.
+    bool hasMyCategory(std::string_view hierarchy);
+    // Moves the folder's row: new key, parent key and order.
+    bool moveCurrent(std::string_view hierarchy, std::string_view newHierarchy,
+                     std::string_view newBelong, int order);
 
     // ---- folder laws (t_favo_list) and the search range ----
     bool makeHoreID(std::string_view belong);
@@ -109,8 +139,10 @@ public:
     bool appendToHistory(std::int64_t horeId, std::string_view nameFull, std::int64_t time,
                          std::string_view anchor);
     bool removeAtIndexFromHistory(int index);
-    // Keeps the newest maxCount entries and deletes the others.
-    bool trimHistory(int maxCount);
+    // Keeps the newest maxCount entries by time and deletes the others. A time ahead of now
+    // (seconds since 1970) counts as now, so entries dated in the future cannot push out the
+    // visit just added; among equal times the later added is the newer.
+    bool trimHistory(int maxCount, std::int64_t now);
     int removeAllHistory();
 
     // ---- notes (t_note) ----
@@ -172,6 +204,31 @@ public:
     bool findBookmark(std::int64_t horeId, std::string_view anchor, std::string &bookmarkText);
     void clearFindBookmark();
 
+    // ---- one row by its identity, for removals that must take exactly the row shown ----
+    enum class UserList { History, Note, Marker, Bookmark };
+    // One row of a list with its rowid. text is the note, marked or bookmark text; time the
+    // stored time of history and markers; order 0 in the history.
+    struct ListRow
+    {
+        std::int64_t rowid = 0;
+        std::int64_t horeId = 0;
+        std::string nameFull;
+        std::string titleNo;
+        std::string anchor;
+        std::string text;
+        std::int64_t time = 0;
+        int markerNo = 0;
+        int sequenceNo = 0;
+        int order = 0;
+    };
+    // Every row of a list in its list order (markers under the colour filter, AllColours for
+    // every colour; the others ignore it), read by one statement, so row n is the row at
+    // position n; false on a failure, with rows then empty.
+    bool listRows(UserList list, int colour, std::vector<ListRow> &rows);
+    // Removes that row alone, also where orders repeat; in an ordered list the orders behind it
+    // close up unless another row still holds its order.
+    bool removeAtRowid(UserList list, std::int64_t rowid);
+
 private:
     // The fixed statement texts of one ordered list (notes, markers or bookmarks).
     struct ListTable;
@@ -179,6 +236,9 @@ private:
     static const ListTable MarkerTable;
     static const ListTable BookmarkTable;
 
+    // Renumbers the notes, markers and bookmarks 1..n in their listed order where a file holds
+    // repeated orders, gaps or orders below 1 (run once when the file is opened).
+    bool repairOrders();
     // The shared operations of the three ordered lists.
     int countItem(const ListTable &table);
     int orderItemWithIndex(const ListTable &table, int index);

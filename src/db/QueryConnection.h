@@ -39,6 +39,15 @@ public:
     }
 
     [[nodiscard]] QueryGuard guard() const { return QueryGuard(mutex_); }
+
+    // Stops the statement sequence target (QueryGuard::sequence of the guard that runs it) if it
+    // still runs; an interrupt for a sequence that has ended does nothing, so it never reaches
+    // the next sequence, whichever thread runs it. Safe from any thread; true when it was sent.
+    bool interrupt(QuerySequence target) const
+    {
+        return mutex_.interruptIf(target, [this] { connection_.interrupt(); });
+    }
+    bool wasInterrupted(QuerySequence sequence) const { return mutex_.wasInterrupted(sequence); }
     QueryMutex &mutex() const { return mutex_; }
 
     SqlConnection &connection() { return connection_; }

@@ -16,6 +16,34 @@ SearchTermBuilder::SearchTermBuilder(std::string_view selectAndFrom, std::size_t
     sql_.reserve(512);
 }
 
+std::string_view SearchTermBuilder::wordBeforeNul(std::string_view word)
+{
+    return word.substr(0, word.find('\0'));
+}
+
+std::optional<std::string> SearchTermBuilder::containsPattern(std::string_view word,
+                                                              std::size_t capacity)
+{
+    const std::string_view cut = wordBeforeNul(word);
+    if (cut.size() + 3 > capacity)
+        return std::nullopt;
+    std::string pattern;
+    pattern.reserve(cut.size() + 2);
+    pattern += '%';
+    pattern += cut;
+    pattern += '%';
+    return pattern;
+}
+
+std::optional<std::string> SearchTermBuilder::givenPattern(std::string_view pattern,
+                                                           std::size_t capacity)
+{
+    const std::string_view cut = wordBeforeNul(pattern);
+    if (cut.size() + 1 > capacity)
+        return std::nullopt;
+    return std::string(cut);
+}
+
 void SearchTermBuilder::beginTerm()
 {
     sql_ += hasWhere_ ? " AND" : " WHERE";
@@ -40,12 +68,8 @@ void SearchTermBuilder::addWordTerm(std::span<const std::string> words,
         if (!firstWord)
             sql_ += join == WordJoin::All ? " AND " : " OR ";
         firstWord = false;
-        std::string pattern;
-        pattern.reserve(word.size() + 2);
-        pattern += '%';
-        pattern += word;
-        pattern += '%';
-        if (pattern.size() + 1 > patternCapacity_)
+        std::optional<std::string> pattern = containsPattern(word, patternCapacity_);
+        if (!pattern)
             patternsFit_ = false;
         sql_ += '(';
         bool firstColumn = true;
@@ -55,7 +79,7 @@ void SearchTermBuilder::addWordTerm(std::span<const std::string> words,
             firstColumn = false;
             sql_ += column;
             sql_ += " LIKE ?";
-            values_.emplace_back(pattern);
+            values_.emplace_back(pattern ? *pattern : std::string());
         }
         sql_ += ')';
     }

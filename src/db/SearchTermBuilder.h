@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,17 @@ class SearchTermBuilder
 {
 public:
     enum class WordJoin { All, Any };
+
+    // The word up to its first NUL. SQLite ends a LIKE pattern at a NUL, so "ab\0zz" would search
+    // for "ab" anyway, and a lone NUL would match every row; words may come from other
+    // applications, so every pattern is built from this cut.
+    static std::string_view wordBeforeNul(std::string_view word);
+    // The pattern "%" + word + "%" of the word's cut, or none when it and its terminator would
+    // not fit capacity bytes.
+    static std::optional<std::string> containsPattern(std::string_view word, std::size_t capacity);
+    // A pattern whose wildcards are the caller's (kana index), cut in the same way; none when it
+    // would not fit.
+    static std::optional<std::string> givenPattern(std::string_view pattern, std::size_t capacity);
 
     // sqlCapacity: the SQL text buffer's size; patternCapacity: the work buffer's size (a pattern
     // "%word%" and its terminator must fit). What does not fit makes the statement fail.

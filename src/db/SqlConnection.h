@@ -3,6 +3,7 @@
 
 #include "SqlValue.h"
 
+#include <atomic>
 #include <mutex>
 #include <span>
 #include <string>
@@ -30,8 +31,9 @@ public:
     bool open(const std::string &path, Mode mode);
     // Closes the connection; its owner finalizes its statements first.
     void close();
-    bool isOpen() const { return db_ != nullptr; }
-    sqlite3 *handle() const { return db_; }
+    // Safe from any thread: it never waits for a statement another thread runs.
+    bool isOpen() const { return db_.load() != nullptr; }
+    sqlite3 *handle() const { return db_.load(); }
     const std::string &path() const { return path_; }
 
     // Asks SQLite to stop the statement running on the connection; safe from another thread.
@@ -46,7 +48,7 @@ public:
     std::string lastError() const;
 
 private:
-    sqlite3 *db_ = nullptr;
+    std::atomic<sqlite3 *> db_ { nullptr };
     std::string path_;
     // Held while db_ changes and while an interrupt reaches it, so an interrupt from another
     // thread never meets a connection being freed. Never held across a statement.

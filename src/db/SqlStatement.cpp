@@ -14,7 +14,7 @@ SqlStatement::~SqlStatement()
 
 SqlStatement::SqlStatement(SqlStatement &&other) noexcept
     : statement_(std::exchange(other.statement_, nullptr))
-    , lastResult_(std::exchange(other.lastResult_, SQLITE_MISUSE))
+    , lastResult_(std::exchange(other.lastResult_, SQLITE_OK))
 {
 }
 
@@ -23,7 +23,7 @@ SqlStatement &SqlStatement::operator=(SqlStatement &&other) noexcept
     if (this != &other) {
         finalize();
         statement_ = std::exchange(other.statement_, nullptr);
-        lastResult_ = std::exchange(other.lastResult_, SQLITE_MISUSE);
+        lastResult_ = std::exchange(other.lastResult_, SQLITE_OK);
     }
     return *this;
 }
@@ -52,7 +52,8 @@ void SqlStatement::finalize()
         sqlite3_finalize(statement_);
         statement_ = nullptr;
     }
-    lastResult_ = SQLITE_MISUSE;
+    // An emptied slot has failed nothing: hasFailed answers false until it is stepped again.
+    lastResult_ = SQLITE_OK;
 }
 
 bool SqlStatement::reset()
@@ -63,6 +64,12 @@ bool SqlStatement::reset()
     sqlite3_clear_bindings(statement_);
     lastResult_ = SQLITE_OK;
     return true;
+}
+
+void SqlStatement::rewind()
+{
+    if (statement_)
+        sqlite3_reset(statement_);
 }
 
 bool SqlStatement::bindInt(int index, int value)

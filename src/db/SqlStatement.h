@@ -29,6 +29,11 @@ public:
 
     // Rewinds the statement and clears its bindings, for a statement prepared once and rebound.
     bool reset();
+    // Puts the statement back before its first row, keeping its bindings and the outcome of its
+    // last step. A statement left on a row keeps a read lock on the file and keeps an interrupt
+    // of its connection alive for every later statement, so a reader that keeps no rows between
+    // calls rewinds once it has copied its row.
+    void rewind();
 
     bool bindInt(int index, int value);
     bool bindInt64(int index, std::int64_t value);
@@ -40,7 +45,8 @@ public:
 
     // Steps once. True when a row came; the result code of the step is kept either way.
     bool step();
-    // SQLITE_ROW, SQLITE_DONE, an error code, or SQLITE_MISUSE for an empty slot.
+    // SQLITE_ROW, SQLITE_DONE, an error code, SQLITE_MISUSE for a step of an empty slot, or
+    // SQLITE_OK when nothing was stepped since the slot was prepared, reset or finalized.
     int lastResult() const { return lastResult_; }
     // The rows ended normally (not an error, not an interrupt).
     bool isDone() const;
@@ -59,7 +65,7 @@ public:
 
 private:
     sqlite3_stmt *statement_ = nullptr;
-    int lastResult_ = 21; // SQLITE_MISUSE: nothing was stepped
+    int lastResult_ = 0; // SQLITE_OK: nothing was stepped
 };
 
 } // namespace jurnith

@@ -7,33 +7,12 @@
 #include <charconv>
 #include <climits>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 namespace jurnith {
 
 namespace {
-
-// The words of the law data's own language; the numbers are written as the texts write them.
-constexpr std::string_view Dai = "第";
-constexpr std::string_view Kou = "項";
-constexpr std::string_view Gou = "号";
-constexpr std::string_view No = "の";
-constexpr std::string_view KanJyu = "十";
-constexpr std::string_view KanHyaku = "百";
-constexpr std::string_view KanSen = "千";
-constexpr std::string_view TitleNoSho = "章";
-constexpr std::string_view TitleNoJyo = "条";
-constexpr std::string_view TitleNoMaegaki = "前文";
-constexpr std::string_view TitleNoMokuji = "目次";
-
-constexpr std::array<std::string_view, 10> KanNumber = {
-    "〇", "一", "二", "三", "四", "五", "六", "七", "八", "九",
-};
-constexpr std::array<std::string_view, 10> ArabicNumber = {
-    "０", "１", "２", "３", "４", "５", "６", "７", "８", "９",
-};
-// The units of each further group of four digits.
-constexpr std::array<std::string_view, 5> KanGroupUnit = { "", "万", "億", "兆", "京" };
 
 // The digit 1-9 of a one-character text, 0 for anything else.
 int digitValue(std::string_view digit)
@@ -65,6 +44,29 @@ int integerValue(std::string_view text)
     return static_cast<int>(negative ? -value : value);
 }
 
+// The digit runs of the branches that follow an article or chapter number: "7_2" and "15-2" hold
+// the branch 2, "7_2_3" the branches 2 and 3. Anything after the last whole branch is ignored.
+std::vector<std::string_view> branchNumbers(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n'))
+        ++at;
+    const std::size_t digitsFrom = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        ++at;
+    std::vector<std::string_view> branches;
+    if (at == digitsFrom)
+        return branches;
+    while (at + 1 < text.size() && (text[at] == '_' || text[at] == '-') && text[at + 1] >= '0'
+           && text[at + 1] <= '9') {
+        const std::size_t from = ++at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        branches.push_back(text.substr(from, at - from));
+    }
+    return branches;
+}
+
 // The UTF-8 characters of a text, one view each.
 std::vector<std::string_view> characters(std::string_view text)
 {
@@ -89,10 +91,40 @@ std::vector<std::string_view> decimalDigits(int number, std::array<char, 16> &bu
     return digits;
 }
 
+std::vector<std::string> characterList(std::string_view text)
+{
+    std::vector<std::string> result;
+    for (const std::string_view character : characters(text))
+        result.emplace_back(character);
+    return result;
+}
+
+// One-character views of a run of decimal digits.
+std::vector<std::string_view> digitViews(std::string_view digits)
+{
+    std::vector<std::string_view> result;
+    for (std::size_t i = 0; i < digits.size(); ++i)
+        result.push_back(digits.substr(i, 1));
+    return result;
+}
+
 } // namespace
 
+TitleNumberText::TitleNumberText(TitleNumberWords words)
+    : words_(std::move(words))
+    , kanNumber_(characterList(words_.kanNumber))
+    , arabicNumber_(characterList(words_.arabicNumber))
+    , groupUnits_(characterList(words_.kanGroupUnit))
+{
+}
+
+std::string_view TitleNumberText::at(const std::vector<std::string> &characters, std::size_t index)
+{
+    return index < characters.size() ? std::string_view(characters[index]) : std::string_view();
+}
+
 std::optional<std::string>
-TitleNumberText::createTitleNoFromAnchor(std::optional<std::string_view> anchor)
+TitleNumberText::createTitleNoFromAnchor(std::optional<std::string_view> anchor) const
 {
     if (!anchor)
         return std::nullopt;
@@ -112,35 +144,40 @@ TitleNumberText::createTitleNoFromAnchor(std::optional<std::string_view> anchor)
     // The head block and the contents are named by their word alone: the numbers after it only
     // tell their records apart (the preamble 9:1 is no "first" of anything).
     if (kind == 9) {
-        result += TitleNoMaegaki;
+        result += words_.titleNoMaegaki;
     } else if (kind == 0) {
-        result += TitleNoMokuji;
+        result += words_.titleNoMokuji;
     } else {
         if (parts.size() > 1) {
             const int number = integerValue(parts[1]);
-            result += Dai;
+            result += words_.dai;
             // Numbers of ten and more are written whole, as the law texts write them.
             if (number >= 0 && number < 10) {
-                result += KanNumber[static_cast<std::size_t>(number)];
+                result += at(kanNumber_, static_cast<std::size_t>(number));
             } else if (number >= 10) {
                 std::array<char, 16> buffer {};
                 result += kanFromDigits(decimalDigits(number, buffer));
             }
             if (kind == 11)
-                result += TitleNoSho;
+                result += words_.titleNoSho;
             else if (kind == 1)
-                result += TitleNoJyo;
+                result += words_.titleNoJyo;
+            // An article inserted after article 7 is "article 7 No 2", as the texts name it.
+            for (const std::string_view branch : branchNumbers(parts[1])) {
+                result += words_.no;
+                result += kanFromDigits(digitViews(branch));
+            }
         }
         if (parts.size() > 2) {
             const int paragraph = integerValue(parts[2]);
             result += ' ';
-            result += Dai;
+            result += words_.dai;
             if (paragraph >= 0) {
                 std::array<char, 16> buffer {};
                 for (const std::string_view digit : decimalDigits(paragraph, buffer))
                     result += arabicFromArabic(digit);
             }
-            result += Kou;
+            result += words_.kou;
         }
     }
 
@@ -149,7 +186,7 @@ TitleNumberText::createTitleNoFromAnchor(std::optional<std::string_view> anchor)
     return result;
 }
 
-std::string TitleNumberText::convertSubTitleNo(std::string_view subNo)
+std::string TitleNumberText::convertSubTitleNo(std::string_view subNo) const
 {
     std::string result;
     std::vector<std::string_view> group;
@@ -157,18 +194,18 @@ std::string TitleNumberText::convertSubTitleNo(std::string_view subNo)
     const auto closeGroup = [&] {
         switch (form) {
         case 0:
-            result += Dai;
+            result += words_.dai;
             for (const std::string_view digit : group)
                 result += arabicFromArabic(digit);
-            result += Kou;
+            result += words_.kou;
             break;
         case 1:
-            result += Dai;
+            result += words_.dai;
             result += kanFromDigits(group);
-            result += Gou;
+            result += words_.gou;
             break;
         default:
-            result += No;
+            result += words_.no;
             result += kanFromDigits(group);
             break;
         }
@@ -187,34 +224,34 @@ std::string TitleNumberText::convertSubTitleNo(std::string_view subNo)
     return result;
 }
 
-std::string_view TitleNumberText::arabicFromArabic(std::string_view digit)
+std::string_view TitleNumberText::arabicFromArabic(std::string_view digit) const
 {
-    return ArabicNumber[static_cast<std::size_t>(digitValue(digit))];
+    return at(arabicNumber_, static_cast<std::size_t>(digitValue(digit)));
 }
 
-std::string TitleNumberText::kanFromArabic(std::string_view digit, int weight)
+std::string TitleNumberText::kanFromArabic(std::string_view digit, int weight) const
 {
     const int value = digitValue(digit);
     if (value == 0)
         return {};
     std::string result;
     if (value != 1 || (weight != 10 && weight != 100))
-        result += KanNumber[static_cast<std::size_t>(value)];
+        result += at(kanNumber_, static_cast<std::size_t>(value));
     if (weight == 100)
-        result += KanHyaku;
+        result += words_.kanHyaku;
     else if (weight == 10)
-        result += KanJyu;
+        result += words_.kanJyu;
     return result;
 }
 
-std::string TitleNumberText::kanFromDigits(std::span<const std::string_view> digits)
+std::string TitleNumberText::kanFromDigits(std::span<const std::string_view> digits) const
 {
     std::string result;
     const std::size_t count = digits.size();
-    if (count > 4 * KanGroupUnit.size()) {
+    if (count > 4 * (groupUnits_.size() + 1)) {
         // Past the largest unit a number is read digit by digit.
         for (const std::string_view digit : digits)
-            result += KanNumber[static_cast<std::size_t>(digitValue(digit))];
+            result += at(kanNumber_, static_cast<std::size_t>(digitValue(digit)));
         return result;
     }
     bool groupHasDigit = false;
@@ -226,9 +263,9 @@ std::string TitleNumberText::kanFromDigits(std::span<const std::string_view> dig
         switch (position % 4) {
         case 3:
             if (value > 1)
-                result += KanNumber[static_cast<std::size_t>(value)];
+                result += at(kanNumber_, static_cast<std::size_t>(value));
             if (value > 0)
-                result += KanSen;
+                result += words_.kanSen;
             break;
         case 2:
             result += kanFromArabic(digit, 100);
@@ -238,8 +275,8 @@ std::string TitleNumberText::kanFromDigits(std::span<const std::string_view> dig
             break;
         default:
             result += kanFromArabic(digit, 0);
-            if (groupHasDigit)
-                result += KanGroupUnit[position / 4];
+            if (groupHasDigit && position >= 4)
+                result += at(groupUnits_, position / 4 - 1);
             groupHasDigit = false;
             break;
         }

@@ -6,9 +6,14 @@
 #include "db/LawSql.h"
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentBase.h"
+#include "panes/KXLawDocumentBookmark.h"
 #include "panes/KXLawDocumentBunrui.h"
 #include "panes/KXLawDocumentGojyu.h"
+#include "panes/KXLawDocumentHistory.h"
 #include "panes/KXLawDocumentKeyword.h"
+#include "panes/KXLawDocumentMarker.h"
+#include "panes/KXLawDocumentMemo.h"
+#include "panes/KXLawDocumentMyCategory.h"
 #include "panes/KXLawDocumentNumber.h"
 #include "panes/KXLawDocumentSearch.h"
 #include "panes/KXLawDocumentTitle.h"
@@ -267,11 +272,16 @@ void KXLawDocument::buildSearchContent()
     docKanpouController_ = makeBase();
     docMishikouController_ = makeBase();
     docHaishiController_ = makeBase();
-    docMyCategoryController_ = makeBase();
-    docBookmarkController_ = makeBase();
-    docHistoryController_ = makeBase();
-    docNoteController_ = makeBase();
-    docMarkerController_ = makeBase();
+    auto *myCategory = new KXLawDocumentMyCategory(searchTabView_);
+    myCategory->setFolderSources(
+        AppServices::current() ? AppServices::current()->myCategory() : nullptr,
+        [] { return AppServices::current() ? AppServices::current()->lawSql() : nullptr; },
+        [] { return AppServices::current() ? AppServices::current()->userSql() : nullptr; });
+    docMyCategoryController_ = myCategory;
+    docBookmarkController_ = new KXLawDocumentBookmark(searchTabView_);
+    docHistoryController_ = new KXLawDocumentHistory(searchTabView_);
+    docNoteController_ = new KXLawDocumentMemo(searchTabView_);
+    docMarkerController_ = new KXLawDocumentMarker(searchTabView_);
     const std::array<KXLawDocumentBase *, kModeCount> byTag = {
         docBunruiController_,
         docGojyuController_,
@@ -304,11 +314,10 @@ void KXLawDocument::makeColorPat()
     // The box outlines the clicked swatch itself; the window keeps the filter and reloads.
     connect(colorBox_, &KXLawColorFilterView::filterChanged, this, [this](qint64 filter) {
         selectColorPat_ = filter;
-        const int tag = modeSegment_->selectedTag();
-        if (tag == 13)
+        if (modeSegment_->selectedTag() == 13)
             reloadMemo();
-        else if (tag == 14)
-            reloadMarker();
+        // The marker list follows the filter in every mode, so it is right when it shows.
+        reloadMarker();
     });
 }
 
@@ -325,6 +334,20 @@ void KXLawDocument::addSearchTab()
         if (QWidget *button = searchDetailTabView_->tabBar()->tabButton(index, side))
             button->hide();
     }
+}
+
+// The remove buttons of the bookmark and history panes at construction, and the window's Clear
+// History request, which clears the whole history after the pane's confirmation.
+static void wireUserListPanes(KXLawDocument &document)
+{
+    auto *history = static_cast<KXLawDocumentHistory *>(document.docHistoryController());
+    for (UserListPane *pane : { static_cast<UserListPane *>(document.docBookmarkController()),
+                                static_cast<UserListPane *>(history) }) {
+        pane->showRemoveButton();
+        pane->showAllRemoveButton();
+    }
+    QObject::connect(&document, &KXLawDocument::clearHistoryRequested, history,
+                     [history] { history->selectClearHistory(QVariant()); });
 }
 
 static void selectSearchTabItem(QStackedWidget *stack, const QString &identifier)
@@ -406,6 +429,7 @@ void KXLawDocument::wirePanes()
         pane->pubCheckSetState(false);
         pane->lastCheckSetState(false);
     }
+    wireUserListPanes(*this);
 
     searchDetailTabView_->setCurrentIndex(0);
     searchSegment_->setSelectedSegment(0);
@@ -430,6 +454,7 @@ void KXLawDocument::restoreState()
     for (const auto &[pane, key] : columnLayoutKeys())
         pane->readColumnInfoKey(QLatin1String(key));
     docKeywordController_->addNumberTableColumn(false);
+    static_cast<KXLawDocumentMyCategory *>(docMyCategoryController_)->expandOutline(false);
 
     const QList<qint64> saved = defaults.integerList(kTabSaved);
     if (!saved.isEmpty())
@@ -485,6 +510,12 @@ void KXLawDocument::stopPaneWorkers()
         if (pane)
             pane->cancelAndJoinWorker();
     }
+}
+
+void KXLawDocument::closeLawData()
+{
+    stopPaneWorkers();
+    closeConnections();
 }
 
 void KXLawDocument::closeConnections()
@@ -580,10 +611,12 @@ void KXLawDocument::actionSegment(SegmentedControl *sender)
     if (!isModeTagWithPane(tag))
         return;
     setWindowTitle(localized(segmentTitle[tag]));
-    if (tag == 10) {
-        // The my-category outline is reloaded before its tab shows.
-        docMyCategoryController_->reloadResultTable();
-    }
+    // The my-category outline is reloaded before its tab shows.
+    auto *myCategory = static_cast<KXLawDocumentMyCategory *>(docMyCategoryController_);
+    if (tag == 10)
+        myCategory->reloadOutlineView();
+    else
+        myCategory->closeMyCategory();
     selectSearchTabItem(searchTabView_, segmentIdentifier[tag]);
     switch (tag) {
     case 2:
@@ -619,6 +652,12 @@ void KXLawDocument::actionSegment(SegmentedControl *sender)
         break;
     case 12:
         docHistoryController_->reloadResultTable();
+        break;
+    case 13:
+        reloadMemo();
+        break;
+    case 14:
+        reloadMarker();
         break;
     default:
         break;

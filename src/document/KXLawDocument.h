@@ -52,6 +52,9 @@ public:
 
     // (Re)opens the window's two read-only connections to hore_base.db.
     void openDB();
+    // Stops the panes' workers and closes the window's own law connections, while the law-data
+    // files are replaced; openDB (the reload notification) opens them again.
+    void closeLawData();
 
     QMainWindow *lawWindow() { return this; }
     QProgressBar *statusIndicator() const { return statusIndicator_; }

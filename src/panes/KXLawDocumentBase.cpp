@@ -2,9 +2,9 @@
 #include "KXLawDocumentBase.h"
 
 #include "ColumnStatus.h"
+#include "LawRowTables.h"
 #include "PaneHost.h"
 #include "PaneRecordKeys.h"
-#include "PreviewTable.h"
 #include "ResultComparators.h"
 #include "RunPaintingDelegate.h"
 #include "TextRuns.h"
@@ -180,7 +180,7 @@ void KXLawDocumentBase::queryButtonCanel(bool running)
 
 QList<int> KXLawDocumentBase::selectedResultRows() const
 {
-    return selectedRowsOf(resultTable_);
+    return sortedSelectedRows(resultTable_);
 }
 
 void KXLawDocumentBase::setDoubleAction()
@@ -316,114 +316,6 @@ TextRunList KXLawDocumentBase::tableViewHoreNamePubDesc(const QVariantMap &row) 
     return lawNameCell(row, host ? host->tellLawSql() : nullptr);
 }
 
-const char *KXLawDocumentBase::lawTypeLabelKey(quint32 horeType)
-{
-    switch (horeType) {
-    case HoreType::Kenpou:
-        return "Kenpou";
-    case HoreType::Jyouyaku:
-        return "Jyouyaku";
-    case HoreType::Houritsu:
-        return "Houritsu";
-    case HoreType::Seirei:
-        return "Seirei";
-    case HoreType::Tyokurei:
-        return "Tyokurei";
-    case HoreType::Kokuji:
-        return "Kokuji";
-    case HoreType::SaibanKisoku:
-        return "SaibanKisoku";
-    case HoreType::Kunrei:
-        return "Kunrei";
-    case HoreType::Sankousiryo:
-        return "Sankousiryo";
-    default:
-        return "Fushourei";
-    }
-}
-
-QVariant KXLawDocumentBase::recordCell(const QVariantMap &record, const QString &column,
-                                       int role) const
-{
-    if (column == u"horeCheck") {
-        if (role == Qt::CheckStateRole)
-            return record.value(HORE_CHECK).toBool() ? Qt::Checked : Qt::Unchecked;
-        return {};
-    }
-    if (column == u"horeName") {
-        if (role != TextRunsRole && role != Qt::DisplayRole)
-            return {};
-        const TextRunList runs = tableViewHoreNamePubDesc(record);
-        if (role == Qt::DisplayRole)
-            return plainTextOfRuns(runs);
-        return QVariant::fromValue(runs);
-    }
-    if (role != Qt::DisplayRole)
-        return {};
-    if (column == u"titleNo")
-        return record.value(TITLE_NO).toString();
-    if (column == u"pubDate")
-        return record.value(PUB_DATE).toString();
-    if (column == u"lastDate")
-        return record.value(LAST_DATE).toString();
-    if (column == u"horeType")
-        return localized(lawTypeLabelKey(record.value(CLMN_TYPE).toUInt()));
-    return {};
-}
-
-void KXLawDocumentBase::sortRecords(QList<QVariantMap> &rows, int index)
-{
-    const ResultColumn *column = columns().columnAt(index);
-    if (!column)
-        return;
-    const QString identifier = column->identifier;
-    std::atomic<int> *state = columnStatusFor(identifier);
-    const bool sortable = identifier == u"horeName" || identifier == u"horeType"
-        || identifier == u"pubDate" || identifier == u"lastDate";
-    if (!sortable || !state) {
-        reloadResultTable();
-        return;
-    }
-    const int current = state->load();
-    if (current == ColumnState::Descending) {
-        sortRows(rows, comparatorForColumn(identifier, true));
-        state->store(ColumnState::Ascending);
-        columns().setIndicator(identifier, ColumnState::Ascending);
-    } else if (current == ColumnState::Shown || current == ColumnState::Ascending) {
-        sortRows(rows, comparatorForColumn(identifier, false));
-        state->store(ColumnState::Descending);
-        columns().setIndicator(identifier, ColumnState::Descending);
-    }
-    nonMarkExceptColumn(identifier);
-    reloadResultTable();
-}
-
-void KXLawDocumentBase::nonMarkExceptColumn(const QString &identifier)
-{
-    for (const char *other : { "horeName", "titleNo", "horeType", "pubDate", "lastDate" }) {
-        const QString otherId = QLatin1String(other);
-        std::atomic<int> *state = columnStatusFor(otherId);
-        if (otherId == identifier || state->load() < ColumnState::Descending)
-            continue;
-        columns().setIndicator(otherId, 0);
-        state->store(ColumnState::Shown);
-    }
-}
-
-void KXLawDocumentBase::sortByHeader(const QList<QVariantMap> &rows, QList<QVariantMap> &previews,
-                                     QTableView *previewTable, int index)
-{
-    const QSignalBlocker blocker(resultTable_->selectionModel());
-    resultTable_->clearSelection();
-    previews.clear();
-    if (!rows.isEmpty()) {
-        sortColumn(index);
-        if (parentDoc_)
-            parentDoc_->actionButtonControl(false, 0);
-    }
-    previewTable->clearSelection();
-}
-
 void KXLawDocumentBase::showSearchEnd(qint64 count, bool ranToEnd, bool failed)
 {
     if (!parentDoc_)
@@ -445,22 +337,6 @@ QWidget *KXLawDocumentBase::makeRangeBox(QWidget *parent)
     rangeGrid->addWidget(rangeMyCategoryRadio_, 1, 0);
     rangeGrid->addWidget(myCategoryButton_, 1, 1);
     return rangeBox;
-}
-
-bool KXLawDocumentBase::setRecordCheck(QList<QVariantMap> &rows, int row, const QString &column,
-                                       const QVariant &value)
-{
-    if (column != u"horeCheck" || row < 0 || row >= rows.size())
-        return false;
-    rows[row][HORE_CHECK] = value.toBool();
-    const bool anyChecked = std::any_of(rows.cbegin(), rows.cend(), [](const QVariantMap &r) {
-        return r.value(HORE_CHECK).toBool();
-    });
-    if (parentDoc_)
-        parentDoc_->buttonControl(anyChecked);
-    reloadResultTable();
-    addMyCategoryButton_->setEnabled(true);
-    return true;
 }
 
 QVariant KXLawDocumentBase::resultCell(int, const QString &, int) const

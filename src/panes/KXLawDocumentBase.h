@@ -99,29 +99,9 @@ public:
     void addLastDateTableColumn(bool show);
     bool isNumberTableColumn() const { return columns_.isNumberTableColumn(); }
 
-    // The cells of a law-reference record in the result columns: the check box, the two-line
-    // name, the title number, the dates and the law-type label.
-    QVariant recordCell(const QVariantMap &record, const QString &column, int role) const;
-    // A click on a sortable result column sorts the rows by it: descending, then ascending, and
-    // the other columns lose their sort marks.
-    void sortRecords(QList<QVariantMap> &rows, int index);
-    void nonMarkExceptColumn(const QString &identifier);
-    // A click on a column header of the result table chooses the column and no row: the rows
-    // sort by it (sortColumn), the window hears that no law is chosen and the preview empties
-    // (its table is then to be reloaded).
-    void sortByHeader(const QList<QVariantMap> &rows, QList<QVariantMap> &previews,
-                      QTableView *previewTable, int index);
-
     // The status line at the end of a worker's search: empty after a cancel, the failure text
     // after a statement failed, else the count of the rows.
     void showSearchEnd(qint64 count, bool ranToEnd, bool failed);
-
-    // A click in the check column of a row of the list: the row's HORE_CHECK follows, the
-    // window's action button shows whether any row is checked. False for other columns.
-    bool setRecordCheck(QList<QVariantMap> &rows, int row, const QString &column,
-                        const QVariant &value);
-    // The law-type label key of a HORE_TYPE bit.
-    static const char *lawTypeLabelKey(quint32 horeType);
 
     // The two-line name cell of a result row.
     TextRunList tableViewHoreNamePubDesc(const QVariantMap &row) const;

@@ -1,10 +1,10 @@
 // KXLawDocumentBunrui: the pane that lists the laws of a classification and their provisions.
 #include "KXLawDocumentBunrui.h"
 
+#include "LawRowTables.h"
 #include "PaneHost.h"
 #include "PaneRecordKeys.h"
 #include "PreviewLine.h"
-#include "PreviewTable.h"
 #include "SearchOptions.h"
 #include "db/LawSql.h"
 #include "db/LawTypes.h"
@@ -156,7 +156,7 @@ void KXLawDocumentBunrui::createCategory()
 void KXLawDocumentBunrui::categorySelected(const QTableView *table,
                                            const QList<QVariantMap> &categories)
 {
-    const QList<int> rows = selectedRowsOf(table);
+    const QList<int> rows = sortedSelectedRows(table);
     if (rows.isEmpty() || rows.first() >= categories.size())
         return;
     collectCategoryHore(categories.at(rows.first()).value(CAT_ID).toInt());

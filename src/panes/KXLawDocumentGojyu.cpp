@@ -3,9 +3,9 @@
 #include "KXLawDocumentGojyu.h"
 
 #include "KanaSearchWorker.h"
+#include "LawRowTables.h"
 #include "PaneHost.h"
 #include "PreviewLine.h"
-#include "PreviewTable.h"
 #include "PreviewWebPage.h"
 #include "SearchOptions.h"
 #include "db/LawSql.h"

@@ -2,9 +2,9 @@
 // the kana index.
 #pragma once
 
+#include "AimedInterrupt.h"
 #include "KXLawDocumentResults.h"
 #include "KanaIndex.h"
-#include "StatementInterrupt.h"
 
 #include <QList>
 #include <QVariantMap>
@@ -78,7 +78,7 @@ private:
     bool panelWanted_ = false;
     KanaPicker picker_;
     LawUserDBSql *userSql_ = nullptr;
-    StatementInterrupt<LawSql> interrupt_;
+    QueryInterruptTarget interrupt_;
     quint64 generation_ = 0;
 };
 

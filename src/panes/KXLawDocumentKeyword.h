@@ -1,9 +1,9 @@
 // KXLawDocumentKeyword: the pane that finds a word in headings, captions or whole law texts.
 #pragma once
 
+#include "AimedInterrupt.h"
 #include "KXLawDocumentSearch.h"
 #include "KeywordSearchWorker.h"
-#include "StatementInterrupt.h"
 
 #include <QVariantMap>
 
@@ -111,7 +111,7 @@ private:
     LawSqlRenovate *searchSql_ = nullptr;
     LawUserDBSql *userSql_ = nullptr;
     std::function<void(qsizetype)> handOverObserver_;
-    StatementInterrupt<LawSqlRenovate> interrupt_;
+    QueryInterruptTarget interrupt_;
     quint64 generation_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "KXLawDocumentNumber.h"
 
 #include "LawResultRecord.h"
+#include "LawRowTables.h"
 #include "PaneHost.h"
 #include "PreviewLine.h"
 #include "SearchOptions.h"
@@ -184,13 +185,15 @@ void KXLawDocumentNumber::resultSingleAction()
 
 void KXLawDocumentNumber::headerClicked(int index)
 {
-    sortByHeader(resultArray_, previewArray_, previewTable_, index);
+    sortByHeader(resultTable_, previewTable_, previewArray_, !resultArray_.isEmpty(), parentDoc(),
+                 [this, index] { sortColumn(index); });
     reloadPreviewTable();
 }
 
 void KXLawDocumentNumber::sortColumn(int index)
 {
-    sortRecords(resultArray_, index);
+    sortResultRows(columns(), resultArray_, index);
+    reloadResultTable();
 }
 
 } // namespace jurnith

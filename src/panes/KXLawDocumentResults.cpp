@@ -2,7 +2,8 @@
 // and number panes share, beside an option area of their own.
 #include "KXLawDocumentResults.h"
 
-#include "PreviewTable.h"
+#include "LawRowTables.h"
+#include "PaneHost.h"
 #include "PreviewTableModel.h"
 #include "platform/LawRecordKeys.h"
 
@@ -17,7 +18,8 @@ KXLawDocumentResults::KXLawDocumentResults(QWidget *parent)
     : KXLawDocumentBase(parent, Layout::BySubclass)
     , previewModel_(new PreviewTableModel(previewArray_, this))
 {
-    previewTable_ = createPreviewTableView(previewModel_, this);
+    previewTable_ = new QTableView(this);
+    setUpPreviewTable(previewTable_, previewModel_);
     connect(addMyCategoryButton_, &QPushButton::clicked, this, [this] { actionAddMyCategory(); });
 }
 
@@ -58,7 +60,7 @@ void KXLawDocumentResults::actionAddMyCategory()
 
 void KXLawDocumentResults::resultDoubleAction()
 {
-    openResultSelection(parentDoc(), resultArray_, selectedResultRows());
+    openResultRows(parentDoc(), resultArray_, selectedResultRows());
 }
 
 void KXLawDocumentResults::setPreviewDoubleAction()
@@ -73,9 +75,8 @@ void KXLawDocumentResults::setPreviewDoubleAction()
 
 void KXLawDocumentResults::previewDoubleAction(int clickedRow)
 {
-    const QList<int> rows = selectedResultRows();
-    openPreviewSelection(parentDoc(), rows.isEmpty() ? nullptr : &resultArray_.at(rows.first()),
-                         previewArray_, previewTable_, clickedRow);
+    openPreviewRows(parentDoc(), resultArray_, selectedResultRows(), previewArray_, previewTable_,
+                    clickedRow);
 }
 
 void KXLawDocumentResults::reloadPreviewTable()
@@ -86,19 +87,25 @@ void KXLawDocumentResults::reloadPreviewTable()
 void KXLawDocumentResults::changeTableView()
 {
     KXLawDocumentBase::changeTableView();
-    fontPreviewTableView(previewTable_, pixelsPerPoint());
+    fontPreviewTable(*this, previewTable_);
 }
 
 QVariant KXLawDocumentResults::resultCell(int row, const QString &column, int role) const
 {
     if (row < 0 || row >= resultArray_.size())
         return {};
-    return recordCell(resultArray_.at(row), column, role);
+    return lawRowCell(*this, resultArray_.at(row), column, role);
 }
 
 bool KXLawDocumentResults::setResultCell(int row, const QString &column, const QVariant &value)
 {
-    return setRecordCheck(resultArray_, row, column, value);
+    if (!setCheckCell(resultArray_, row, column, value))
+        return false;
+    if (parentDoc())
+        parentDoc()->buttonControl(anyRowChecked(resultArray_));
+    reloadResultTable();
+    addMyCategoryButton_->setEnabled(true);
+    return true;
 }
 
 bool KXLawDocumentResults::isResultCellEditable(const QString &column) const

@@ -3,10 +3,11 @@
 
 #include "CategoryTableModel.h"
 #include "ColumnStatus.h"
+#include "FileSystemFolderModel.h"
+#include "LawRowTables.h"
 #include "PaneHost.h"
 #include "PaneRecordKeys.h"
 #include "PreviewLine.h"
-#include "PreviewTable.h"
 #include "PreviewTableModel.h"
 #include "ResultComparators.h"
 #include "RunPaintingDelegate.h"
@@ -59,8 +60,9 @@ KXLawDocumentSearch::KXLawDocumentSearch(QWidget *parent)
 {
     buildOptionArea();
 
+    previewTable_ = new QTableView(this);
     previewModel_ = new PreviewTableModel(previewArray_, this);
-    previewTable_ = createPreviewTableView(previewModel_, this);
+    setUpPreviewTable(previewTable_, previewModel_);
 
     auto *tables = new QSplitter(Qt::Vertical, this);
     tables->addWidget(resultTable_);
@@ -155,6 +157,7 @@ void KXLawDocumentSearch::buildOptionArea()
     categoryTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     categoryOutline_ = new QTreeView(categoryTabView_);
     categoryOutline_->setHeaderHidden(true);
+    categoryOutline_->setModel(new FileSystemFolderModel(nullptr, categoryOutline_));
     categoryTabView_->addTab(categoryTable_, localized("Category"));
     categoryTabView_->addTab(categoryOutline_, localized("MyCategory"));
     layout->addWidget(categoryTabView_, 1);
@@ -319,11 +322,37 @@ SearchOptionValues KXLawDocumentSearch::gatherOptions() const
     return values;
 }
 
+const char *KXLawDocumentSearch::lawTypeLabelKey(quint32 horeType)
+{
+    switch (horeType) {
+    case HoreType::Kenpou:
+        return "Kenpou";
+    case HoreType::Jyouyaku:
+        return "Jyouyaku";
+    case HoreType::Houritsu:
+        return "Houritsu";
+    case HoreType::Seirei:
+        return "Seirei";
+    case HoreType::Tyokurei:
+        return "Tyokurei";
+    case HoreType::Kokuji:
+        return "Kokuji";
+    case HoreType::SaibanKisoku:
+        return "SaibanKisoku";
+    case HoreType::Kunrei:
+        return "Kunrei";
+    case HoreType::Sankousiryo:
+        return "Sankousiryo";
+    default:
+        return "Fushourei";
+    }
+}
+
 QVariant KXLawDocumentSearch::resultCell(int row, const QString &column, int role) const
 {
     if (row < 0 || row >= resultArray_.size())
         return {};
-    return recordCell(resultArray_.at(row), column, role);
+    return lawRowCell(*this, resultArray_.at(row), column, role);
 }
 
 bool KXLawDocumentSearch::isResultCellEditable(const QString &column) const
@@ -333,7 +362,13 @@ bool KXLawDocumentSearch::isResultCellEditable(const QString &column) const
 
 bool KXLawDocumentSearch::setResultCell(int row, const QString &column, const QVariant &value)
 {
-    return setRecordCheck(resultArray_, row, column, value);
+    if (!setCheckCell(resultArray_, row, column, value))
+        return false;
+    if (parentDoc())
+        parentDoc()->buttonControl(anyRowChecked(resultArray_));
+    reloadResultTable();
+    addMyCategoryButton_->setEnabled(true);
+    return true;
 }
 
 void KXLawDocumentSearch::setResultArray(QList<QVariantMap> rows)
@@ -354,7 +389,8 @@ void KXLawDocumentSearch::appendResultArray(const QList<QVariantMap> &rows)
 
 void KXLawDocumentSearch::headerClicked(int index)
 {
-    sortByHeader(resultArray_, previewArray_, previewTable_, index);
+    sortByHeader(resultTable_, previewTable_, previewArray_, !resultArray_.isEmpty(), parentDoc(),
+                 [this, index] { sortColumn(index); });
     reloadPreviewTable();
 }
 
@@ -387,7 +423,7 @@ void KXLawDocumentSearch::readPreview(qint64 horeId)
 
 void KXLawDocumentSearch::resultDoubleAction()
 {
-    openResultSelection(parentDoc(), resultArray_, selectedResultRows());
+    openResultRows(parentDoc(), resultArray_, selectedResultRows());
 }
 
 void KXLawDocumentSearch::setPreviewDoubleAction()
@@ -406,10 +442,8 @@ void KXLawDocumentSearch::previewTableDoubleClicked(const QModelIndex &index)
 
 void KXLawDocumentSearch::previewDoubleAction(int clickedRow)
 {
-    const QList<int> results = selectedResultRows();
-    openPreviewSelection(parentDoc(),
-                         results.isEmpty() ? nullptr : &resultArray_.at(results.first()),
-                         previewArray_, previewTable_, clickedRow);
+    openPreviewRows(parentDoc(), resultArray_, selectedResultRows(), previewArray_, previewTable_,
+                    clickedRow);
 }
 
 void KXLawDocumentSearch::reloadPreviewTable()
@@ -420,12 +454,13 @@ void KXLawDocumentSearch::reloadPreviewTable()
 void KXLawDocumentSearch::changeTableView()
 {
     KXLawDocumentBase::changeTableView();
-    fontPreviewTableView(previewTable_, pixelsPerPoint());
+    fontPreviewTable(*this, previewTable_);
 }
 
 void KXLawDocumentSearch::sortColumn(int index)
 {
-    sortRecords(resultArray_, index);
+    sortResultRows(columns(), resultArray_, index);
+    reloadResultTable();
 }
 
 void KXLawDocumentSearch::removeMyCategory()

@@ -115,6 +115,8 @@ public:
 
     // The option values as the controls show them now.
     SearchOptionValues gatherOptions() const;
+    // The law-type label key of a HORE_TYPE bit.
+    static const char *lawTypeLabelKey(quint32 horeType);
 
 signals:
     // The copy into a folder store ended: the law ids copied and those that failed.

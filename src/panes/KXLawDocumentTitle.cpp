@@ -24,10 +24,7 @@ KXLawDocumentTitle::KXLawDocumentTitle(QWidget *parent)
 {
     leftScrollView()->setFixedWidth(OptionAreaWidth);
     splitView_->setCollapsible(0, false);
-    worker().setInterruptHook([this] {
-        if (LawSql *owner = statementOwner_.load())
-            owner->interruptSQL();
-    });
+    worker().setInterruptHook([this] { interruptTarget_.interrupt(); });
 }
 
 KXLawDocumentTitle::~KXLawDocumentTitle()
@@ -83,32 +80,38 @@ void KXLawDocumentTitle::searchHoreDB()
         : (AppServices::current() ? AppServices::current()->userSql() : nullptr);
     const quint64 generation = ++generation_;
 
-    auto rows = std::make_shared<QList<QVariantMap>>();
+    auto result = std::make_shared<TitleSearchResult>();
     worker().start(
-        [this, input = std::move(input), lawSql, userSql, rows] {
+        [this, input = std::move(input), lawSql, userSql, result] {
             if (lawSql)
-                *rows = TitleSearchWorker::run(input, *lawSql, userSql, worker().flag(),
-                                               &statementOwner_);
+                *result = TitleSearchWorker::run(input, *lawSql, userSql, worker().flag(),
+                                                 &interruptTarget_);
         },
-        [this, rows, generation] {
+        [this, result, generation] {
             // The pane joins its worker before it goes, so the queued call finds it; a call
             // still queued when the pane goes is dropped with it.
             QMetaObject::invokeMethod(
-                this, [this, rows, generation] { finishSearch(std::move(*rows), generation); },
+                this, [this, result, generation] { finishSearch(std::move(*result), generation); },
                 Qt::QueuedConnection);
         });
 }
 
-void KXLawDocumentTitle::finishSearch(QList<QVariantMap> rows, quint64 generation)
+void KXLawDocumentTitle::finishSearch(TitleSearchResult result, quint64 generation)
 {
     // A newer search owns the table and the button now.
     if (generation != generation_)
         return;
-    const int count = int(rows.size());
-    setResultArray(std::move(rows));
+    const int count = int(result.rows.size());
+    setResultArray(std::move(result.rows));
     reloadResultTableView();
-    if (parentDoc())
-        parentDoc()->showStatusCount(count);
+    // A cancelled title search shows the rows found until the cancel with their count; rows of
+    // a search that failed are never reported as its count.
+    if (parentDoc()) {
+        if (result.outcome == TitleSearchResult::Outcome::Failed)
+            parentDoc()->showStatusMessage(localized("SearchFailed"));
+        else
+            parentDoc()->showStatusCount(count);
+    }
     queryButtonCanel(false);
     emit searchFinished(count);
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "KXLawDocumentSearch.h"
+#include "TitleSearchWorker.h"
+#include "db/QueryInterruptTarget.h"
 
 #include <atomic>
 #include <cstdint>
@@ -43,13 +45,13 @@ signals:
     void editMyCategoryRequested(qint64 horeId);
 
 private:
-    void finishSearch(QList<QVariantMap> rows, quint64 generation);
+    void finishSearch(TitleSearchResult result, quint64 generation);
 
     LawSql *lawSql_ = nullptr;
     LawUserDBSql *userSql_ = nullptr;
     std::function<void(qsizetype)> rowKeptObserver_;
-    // Set while the worker holds the law object's guard, so a cancel interrupts only our statement.
-    std::atomic<LawSql *> statementOwner_ { nullptr };
+    // Aimed by the worker at the statement sequence it runs, so a cancel interrupts only that.
+    QueryInterruptTarget interruptTarget_;
     quint64 generation_ = 0;
 };
 

@@ -9,7 +9,7 @@ namespace jurnith {
 
 KanaSearchOutcome KanaSearchWorker::run(const KanaSearchInput &input, LawSql &lawSql,
                                         LawUserDBSql *userSql, const std::atomic<bool> &flagThread,
-                                        StatementInterrupt<LawSql> &interrupt)
+                                        QueryInterruptTarget &interrupt)
 {
     KanaSearchOutcome outcome;
     const SearchRange range
@@ -22,7 +22,7 @@ KanaSearchOutcome KanaSearchWorker::run(const KanaSearchInput &input, LawSql &la
         if (!flagThread.load())
             break;
         auto lock = lawSql.guard();
-        const StatementInterrupt<LawSql>::Scope marked(interrupt, lawSql);
+        const AimedInterrupt aimed(interrupt, lawSql, lock);
         if (lawSql.makeKanaSearchStatement(lawId, range.categories, mask, false, pattern)) {
             LawSearchRow row;
             bool stopped = false;
@@ -34,7 +34,8 @@ KanaSearchOutcome KanaSearchWorker::run(const KanaSearchInput &input, LawSql &la
                 outcome.rows.append(lawResultRecord(row));
             }
             // A step that failed is not the end of the rows, unless the user's cancel caused it.
-            if (!stopped && flagThread.load() && lawSql.hasFailed(LawSql::SlotKanaSearch))
+            if (!stopped && flagThread.load() && !lock.wasInterrupted()
+                && lawSql.hasFailed(LawSql::SlotKanaSearch))
                 outcome.failed = true;
         }
         lawSql.clearKanaSearchStatement();

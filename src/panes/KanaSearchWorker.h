@@ -1,7 +1,7 @@
 // KanaSearchWorker: the kana-index search, as the kana pane's worker thread runs it.
 #pragma once
 
-#include "StatementInterrupt.h"
+#include "AimedInterrupt.h"
 
 #include <QList>
 #include <QString>
@@ -38,7 +38,7 @@ public:
     // each), in kana order. Stops early, keeping the rows found, when flagThread is cleared.
     static KanaSearchOutcome run(const KanaSearchInput &input, LawSql &lawSql,
                                  LawUserDBSql *userSql, const std::atomic<bool> &flagThread,
-                                 StatementInterrupt<LawSql> &interrupt);
+                                 QueryInterruptTarget &interrupt);
 };
 
 } // namespace jurnith

@@ -34,7 +34,7 @@ class KeywordRun
 {
 public:
     KeywordRun(const KeywordSearchInput &input, LawSqlRenovate &horejyoSql,
-               const std::atomic<bool> &flagThread, StatementInterrupt<LawSqlRenovate> &interrupt,
+               const std::atomic<bool> &flagThread, QueryInterruptTarget &interrupt,
                const KeywordSearchSinks &sinks)
         : input_(input)
         , horejyoSql_(horejyoSql)
@@ -58,7 +58,7 @@ public:
                       Clear clear, bool blankPlace)
     {
         auto lock = sql.guard();
-        const StatementInterrupt<LawSqlRenovate>::Scope marked(interrupt_, sql);
+        const AimedInterrupt aimed(interrupt_, sql, lock);
         if (make()) {
             KeywordHit hit;
             bool stopped = false;
@@ -70,7 +70,7 @@ public:
                 addRow(hit, blankPlace);
             }
             // A step that failed is not the end of the rows, unless the user's cancel caused it.
-            if (!stopped && running() && sql.hasFailed(slot))
+            if (!stopped && running() && !lock.wasInterrupted() && sql.hasFailed(slot))
                 failed_ = true;
         }
         clear();
@@ -125,7 +125,7 @@ private:
     const KeywordSearchInput &input_;
     LawSqlRenovate &horejyoSql_;
     const std::atomic<bool> &flagThread_;
-    StatementInterrupt<LawSqlRenovate> &interrupt_;
+    QueryInterruptTarget &interrupt_;
     const KeywordSearchSinks &sinks_;
     KeywordHoreInfo info_;
     KeywordRows pending_;
@@ -163,7 +163,7 @@ KeywordSearchOutcome KeywordSearchWorker::run(const KeywordSearchInput &input,
                                               LawSqlRenovate &horejyoSql, LawSqlRenovate *searchSql,
                                               LawUserDBSql *userSql,
                                               const std::atomic<bool> &flagThread,
-                                              StatementInterrupt<LawSqlRenovate> &interrupt,
+                                              QueryInterruptTarget &interrupt,
                                               const KeywordSearchSinks &sinks)
 {
     const SearchOptionValues &options = input.options;

@@ -1,8 +1,8 @@
 // KeywordSearchWorker: the keyword search itself, as the keyword pane's worker thread runs it.
 #pragma once
 
+#include "AimedInterrupt.h"
 #include "KXLawDocumentSearch.h"
-#include "StatementInterrupt.h"
 
 #include <QList>
 #include <QString>
@@ -85,7 +85,7 @@ public:
     static KeywordSearchOutcome run(const KeywordSearchInput &input, LawSqlRenovate &horejyoSql,
                                     LawSqlRenovate *searchSql, LawUserDBSql *userSql,
                                     const std::atomic<bool> &flagThread,
-                                    StatementInterrupt<LawSqlRenovate> &interrupt,
+                                    QueryInterruptTarget &interrupt,
                                     const KeywordSearchSinks &sinks);
 };
 

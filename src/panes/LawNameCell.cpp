@@ -38,7 +38,7 @@ QColor lawNameCellSecondLineColor()
     return QColor(Qt::darkGray);
 }
 
-TextRunList lawNameCell(const QVariantMap &row, LawSql *tellLawSql)
+TextRunList lawNameCell(const QVariantMap &row, LawSql *tellLawSql, LawStateMark mark)
 {
     const qint64 horeId = row.value(HORE_ID).toLongLong();
     LawState state = LawState::InForce;
@@ -79,9 +79,9 @@ TextRunList lawNameCell(const QVariantMap &row, LawSql *tellLawSql)
             description = fromLookup(tellLawSql->horeIDtoPubDesc(horeId));
     }
     QString prefix;
-    if (state == LawState::NotYetInForce)
+    if (mark == LawStateMark::Shown && state == LawState::NotYetInForce)
         prefix = QStringLiteral("M");
-    else if (state == LawState::Repealed)
+    else if (mark == LawStateMark::Shown && state == LawState::Repealed)
         prefix = QStringLiteral("H");
     return {
         TextRun { prefix + name, {} },

@@ -3,9 +3,12 @@
 
 #include "ColumnStatus.h"
 #include "LawResultRecord.h"
+#include "PaneRecordKeys.h"
 #include "ResultComparators.h"
 #include "SearchOptions.h"
 #include "db/LawSql.h"
+#include "db/QueryInterruptTarget.h"
+#include "platform/LawRecordKeys.h"
 
 #include <string>
 #include <vector>
@@ -14,41 +17,54 @@ namespace jurnith {
 
 namespace {
 
+using Outcome = TitleSearchResult::Outcome;
+
 // One statement of the search: the rows it gives are appended until the flag is cleared.
-void searchOneLaw(LawSql &lawSql, const std::vector<std::string> &words, std::int64_t lawId,
-                  const std::vector<std::int32_t> &categories, std::uint32_t mask,
-                  const TitleSearchInput &input, const std::atomic<bool> &flagThread,
-                  std::atomic<LawSql *> *statementOwner, QList<QVariantMap> &rows)
+Outcome searchOneLaw(LawSql &lawSql, const std::vector<std::string> &words, std::int64_t lawId,
+                     const std::vector<std::int32_t> &categories, std::uint32_t mask,
+                     const TitleSearchInput &input, const std::atomic<bool> &flagThread,
+                     QueryInterruptTarget *interruptTarget, QList<QVariantMap> &rows)
 {
     const SearchOptionValues &options = input.options;
-    auto lock = lawSql.guard();
-    if (statementOwner)
-        statementOwner->store(&lawSql);
-    if (lawSql.makeHoreSearchStatement_v2(words, true, false, lawId, categories, mask,
-                                          options.pubStart, options.pubEnd, options.lastStart,
-                                          options.lastEnd)) {
+    const QueryGuard lock = lawSql.guard();
+    if (interruptTarget)
+        interruptTarget->aim(lawSql, lock);
+    // A closed law object gives no rows, as before; only a statement that could not be made on
+    // an open one is a failure.
+    const bool made = lawSql.makeHoreSearchStatement_v2(words, true, false, lawId, categories, mask,
+                                                        options.pubStart, options.pubEnd,
+                                                        options.lastStart, options.lastEnd);
+    bool stopped = false;
+    if (made) {
         LawSearchRow row;
         while (lawSql.procHoreSearch_v2(row)) {
-            if (!flagThread.load())
+            if (!flagThread.load()) {
+                stopped = true;
                 break;
+            }
             rows.append(lawResultRecord(row));
             if (input.rowKept)
                 input.rowKept(rows.size());
         }
     }
+    const bool failed = made ? lawSql.hasFailed(LawSql::SlotHoreSearch) : lawSql.isOpen();
     lawSql.clearHoreSearchStatement_v2();
-    if (statementOwner)
-        statementOwner->store(nullptr);
+    if (interruptTarget)
+        interruptTarget->clear();
+    // An interrupt is a cancel, whether it stopped a step or came between two statements.
+    if (stopped || lock.wasInterrupted() || !flagThread.load())
+        return Outcome::Cancelled;
+    return failed ? Outcome::Failed : Outcome::Complete;
 }
 
 } // namespace
 
-QList<QVariantMap> TitleSearchWorker::run(const TitleSearchInput &input, LawSql &lawSql,
-                                          LawUserDBSql *userSql,
-                                          const std::atomic<bool> &flagThread,
-                                          std::atomic<LawSql *> *statementOwner)
+TitleSearchResult TitleSearchWorker::run(const TitleSearchInput &input, LawSql &lawSql,
+                                         LawUserDBSql *userSql, const std::atomic<bool> &flagThread,
+                                         QueryInterruptTarget *interruptTarget)
 {
-    QList<QVariantMap> rows;
+    TitleSearchResult result;
+    QList<QVariantMap> &rows = result.rows;
     const SearchOptionValues &options = input.options;
 
     const auto [categories, lawIds]
@@ -58,16 +74,20 @@ QList<QVariantMap> TitleSearchWorker::run(const TitleSearchInput &input, LawSql 
 
     if (mask != 0) {
         for (const std::int64_t lawId : lawIds) {
-            if (!flagThread.load())
+            if (!flagThread.load()) {
+                result.outcome = Outcome::Cancelled;
                 break;
-            searchOneLaw(lawSql, words, lawId, categories, mask, input, flagThread, statementOwner,
-                         rows);
+            }
+            result.outcome = searchOneLaw(lawSql, words, lawId, categories, mask, input, flagThread,
+                                          interruptTarget, rows);
+            if (result.outcome != Outcome::Complete)
+                break;
         }
     }
     sortRows(rows,
              comparatorForColumnStates(columnStatusHoreName.load(), columnStatusHoreType.load(),
                                        columnStatusPubDate.load(), columnStatusLastDate.load()));
-    return rows;
+    return result;
 }
 
 } // namespace jurnith

@@ -14,6 +14,7 @@ namespace jurnith {
 
 class LawSql;
 class LawUserDBSql;
+class QueryInterruptTarget;
 
 // Everything the worker needs, copied on the main thread.
 struct TitleSearchInput
@@ -26,15 +27,25 @@ struct TitleSearchInput
     std::function<void(qsizetype)> rowKept;
 };
 
+// The rows found and how the search ended: a cancelled or failed search keeps the rows it found
+// but must not be reported as complete.
+struct TitleSearchResult
+{
+    enum class Outcome { Complete, Cancelled, Failed };
+    QList<QVariantMap> rows;
+    Outcome outcome = Outcome::Complete;
+};
+
 class TitleSearchWorker
 {
 public:
     // Runs the search over the law object (its guard held for each statement) and answers the
     // rows found, sorted by the shared column states. Stops early, keeping the rows found, when
-    // flagThread is cleared. statementOwner is set to &lawSql while a statement runs.
-    static QList<QVariantMap> run(const TitleSearchInput &input, LawSql &lawSql,
-                                  LawUserDBSql *userSql, const std::atomic<bool> &flagThread,
-                                  std::atomic<LawSql *> *statementOwner = nullptr);
+    // flagThread is cleared. The interrupt target is aimed at each statement sequence while it
+    // runs, so a cancel interrupts that sequence and never another thread's.
+    static TitleSearchResult run(const TitleSearchInput &input, LawSql &lawSql,
+                                 LawUserDBSql *userSql, const std::atomic<bool> &flagThread,
+                                 QueryInterruptTarget *interruptTarget = nullptr);
 };
 
 } // namespace jurnith

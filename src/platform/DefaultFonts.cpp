@@ -2,20 +2,21 @@
 #include "DefaultFonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 
 namespace jurnith {
 
-QString DefaultFonts::chooseMinchoFamily(const QStringList &families,
+QString DefaultFonts::chooseMinchoFamily(const std::function<bool(const QString &)> &installed,
                                          const QStringList &japaneseFamilies)
 {
     const QStringList preferred = { QStringLiteral("IPAexMincho"), QStringLiteral("IPAMincho"),
                                     QStringLiteral("IPAPMincho") };
     for (const QString &family : preferred) {
-        if (families.contains(family, Qt::CaseInsensitive))
+        if (installed(family))
             return family;
     }
     for (const QString &family : japaneseFamilies) {
-        if (family.contains(u"Mincho", Qt::CaseInsensitive))
+        if (family.contains(u"Mincho", Qt::CaseInsensitive) || family.contains(u"明朝"))
             return family;
     }
     for (const QString &family : japaneseFamilies) {
@@ -33,8 +34,7 @@ QString DefaultFonts::chooseMinchoFamily(const QStringList &families,
 
 QString DefaultFonts::minchoFamily()
 {
-    return chooseMinchoFamily(QFontDatabase::families(),
-                              QFontDatabase::families(QFontDatabase::Japanese));
+    return chooseMinchoFamily(hasFamily, QFontDatabase::families(QFontDatabase::Japanese));
 }
 
 QFont DefaultFonts::normalFont()
@@ -53,7 +53,23 @@ QFont DefaultFonts::smallFont()
 
 bool DefaultFonts::hasFamily(const QString &family)
 {
-    return !family.isEmpty() && QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+    return !family.isEmpty() && QFontDatabase::hasFamily(family);
+}
+
+QString DefaultFonts::listedFamily(const QString &family)
+{
+    if (!hasFamily(family))
+        return family;
+    const QString resolved = QFontInfo(QFont(family)).family();
+    return resolved.isEmpty() ? family : resolved;
+}
+
+double DefaultFonts::normalPointSize(double stored)
+{
+    // NaN fails both comparisons.
+    if (stored >= MinPointSize && stored <= MaxPointSize)
+        return stored;
+    return NormalPointSize;
 }
 
 } // namespace jurnith

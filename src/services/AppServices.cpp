@@ -3,6 +3,7 @@
 
 #include "AppGlobals.h"
 #include "KXLawHistoryBookmarkController.h"
+#include "KXLawMyCategoryObject.h"
 #include "PreferenceSettings.h"
 #include "StyleSheetWriter.h"
 #include "db/LawAbbrSql.h"
@@ -57,8 +58,8 @@ StyleSheetFont styleSheetFont(const UserDefaults &defaults)
     if (defaults.contains(PreferenceSettings::NormalFontNameKey)
         && defaults.contains(PreferenceSettings::NormalFontSizeKey)) {
         return { defaults.string(PreferenceSettings::NormalFontNameKey),
-                 defaults.real(PreferenceSettings::NormalFontSizeKey,
-                               DefaultFonts::NormalPointSize) };
+                 DefaultFonts::normalPointSize(defaults.real(PreferenceSettings::NormalFontSizeKey,
+                                                             DefaultFonts::NormalPointSize)) };
     }
     return { DefaultFonts::minchoFamily(), DefaultFonts::NormalPointSize };
 }

@@ -2,8 +2,8 @@
 #include "KXLawHistoryBookmarkController.h"
 
 #include "AppGlobals.h"
+#include "LocalizedTitleNumbers.h"
 #include "db/LawUserDBSql.h"
-#include "db/TitleNumberText.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
@@ -62,12 +62,21 @@ bool KXLawHistoryBookmarkController::addHistory(const QVariantMap &record)
     if (!sql)
         return false;
     const qint64 horeId = record.value(HORE_ID).toLongLong();
+    const qint64 now = clock_();
     // An absent anchor is stored as the empty text, the form every reader turns NULL into.
-    if (!sql->appendToHistory(horeId, {}, clock_(), utf8(record.value(ANCHOR))))
+    if (!sql->appendToHistory(horeId, {}, now, utf8(record.value(ANCHOR))))
         return false;
+    // The visit is stored: a failed trim leaves older entries, which the next visit trims.
+    if (!sql->trimHistory(maxHistory(), now))
+        qWarning().noquote() << "The history could not be trimmed";
+    return true;
+}
+
+int KXLawHistoryBookmarkController::maxHistory()
+{
     const UserDefaults defaults;
-    const int maxHistory = defaults.integer(QStringLiteral("MaxHistory"), DefaultMaxHistory);
-    return sql->trimHistory(maxHistory);
+    const int stored = defaults.integer(QStringLiteral("MaxHistory"), DefaultMaxHistory);
+    return stored >= 1 ? stored : DefaultMaxHistory;
 }
 
 bool KXLawHistoryBookmarkController::addBookmark(const QVariantMap &record)
@@ -86,7 +95,7 @@ QString KXLawHistoryBookmarkController::bookmarkTitle(const QString &titleNo,
     QString title = titleNo;
     if (subNo) {
         title += localized("OneSpace");
-        title += text(TitleNumberText::convertSubTitleNo(subNo->toStdString()));
+        title += text(localizedTitleNumberText().convertSubTitleNo(subNo->toStdString()));
     }
     return title;
 }
@@ -178,7 +187,12 @@ bool KXLawHistoryBookmarkController::removeAllBookmark()
 bool KXLawHistoryBookmarkController::swapBookmaryAtIndex(int fromIndex, int toIndex)
 {
     LawUserDBSql *sql = userDatabase_();
-    return sql && sql->moveForBookmark(fromIndex, toIndex);
+    if (!sql)
+        return false;
+    // The move takes orders; the list positions are turned into the orders stored there.
+    const int fromOrder = sql->orderAtIndexFromBookmark(fromIndex);
+    const int toOrder = sql->orderAtIndexFromBookmark(toIndex);
+    return fromOrder >= 1 && toOrder >= 1 && sql->moveForBookmark(fromOrder, toOrder);
 }
 
 } // namespace jurnith

@@ -32,8 +32,10 @@ public:
     KXLawHistoryBookmarkController(UserDatabase userDatabase, Clock clock);
 
     // Adds the record's law and anchor on top of the history, then drops the entries beyond the
-    // newest "MaxHistory".
+    // newest maxHistory(); answers whether the visit was stored, whatever the trim gave.
     bool addHistory(const QVariantMap &record);
+    // "MaxHistory", or DefaultMaxHistory when it is below 1 or not a number.
+    static int maxHistory();
     // Adds the record's law, title, anchor and memo on top of the bookmarks; answers whether the
     // row was stored.
     bool addBookmark(const QVariantMap &record);
@@ -57,6 +59,7 @@ public:
     bool removeBookmarkAtIndex(int index);
     bool removeAllHistory();
     bool removeAllBookmark();
+    // Moves the bookmark at list position fromIndex to position toIndex (both from 0).
     bool swapBookmaryAtIndex(int fromIndex, int toIndex);
 
     static QString bookmarkTitle(const QString &titleNo, const std::optional<QString> &subNo);

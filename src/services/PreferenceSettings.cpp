@@ -23,10 +23,10 @@ QFont PreferenceSettings::normalFont()
     const UserDefaults defaults;
     if (defaults.contains(NormalFontNameKey) && defaults.contains(NormalFontSizeKey)) {
         const QString name = defaults.string(NormalFontNameKey);
-        const double size = defaults.real(NormalFontSizeKey, 0.0);
-        if (size > 0.0 && DefaultFonts::hasFamily(name)) {
+        if (DefaultFonts::hasFamily(name)) {
             QFont font(name);
-            font.setPointSizeF(size);
+            font.setPointSizeF(DefaultFonts::normalPointSize(
+                defaults.real(NormalFontSizeKey, DefaultFonts::NormalPointSize)));
             return font;
         }
     }

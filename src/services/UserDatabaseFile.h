@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace jurnith {
 
@@ -12,19 +11,30 @@ public:
     enum class Problem {
         None,
         NotCopied, // no file was there and the empty one could not be put in place writable
-        NotOpened, // the file cannot be opened for reading and writing
+        NotOpened, // no file, not a file, or not a database
+        NotWritable, // the file or its folder cannot be written (SQLite keeps its journal there)
         LacksTables, // a table the application stores into is missing
+        OlderLayout, // the tables are there, but a column the application uses is not
+        Damaged, // SQLite finds the file corrupt
+    };
+
+    // The answer of a check: the problem found first and, for the log, what exactly was wrong.
+    struct Check
+    {
+        Problem problem = Problem::None;
+        QString reason;
+        bool usable() const { return problem == Problem::None; }
     };
 
     static constexpr const char *EmptyDatabaseResource = ":/USER.db";
 
-    // The tables the application reads and writes.
-    static const QStringList &requiredTables();
-
     // When no file is at path, copies the empty database there and makes the copy writable.
     static Problem install(const QString &path);
-    // Whether the file opens read-write and holds every required table.
-    static Problem check(const QString &path);
+    // Whether the file at path can serve as the user database: a writable database file in a
+    // writable folder, every table and column the access class names, an intact file by SQLite's
+    // quick check, and a write that succeeds (it is rolled back). The file is left as it was.
+    // Also used on a file that is to replace the user database.
+    static Check check(const QString &path);
 
     // The localized key of the alert message for a problem ("%@" is the path); null for None.
     static const char *messageKey(Problem problem);

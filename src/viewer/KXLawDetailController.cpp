@@ -16,8 +16,8 @@
 #include "db/LawDetailSql.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
-#include "db/TitleNumberText.h"
 #include "panes/RunPaintingDelegate.h"
+#include "platform/DefaultFonts.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
@@ -25,6 +25,7 @@
 #include "services/AppGlobals.h"
 #include "services/AppServices.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "services/LocalizedTitleNumbers.h"
 #include "services/PreferenceSettings.h"
 
 #include <QDateTime>
@@ -77,8 +78,9 @@ QString pageHead()
 
 double normalFontSize()
 {
-    UserDefaults defaults;
-    return defaults.real(QStringLiteral("NormalFontSize"), 13.0);
+    const UserDefaults defaults;
+    return DefaultFonts::normalPointSize(
+        defaults.real(QStringLiteral("NormalFontSize"), DefaultFonts::NormalPointSize));
 }
 
 bool writeAtomically(const QString &path, const QString &text)
@@ -732,7 +734,7 @@ void KXLawDetailController::storeMarker(int patNumber, const QString &selected,
         return;
     }
     const std::optional<std::string> titleNo
-        = TitleNumberText::createTitleNoFromAnchor(place->anchor.toStdString());
+        = localizedTitleNumberText().createTitleNoFromAnchor(place->anchor.toStdString());
     const int colour = (patNumber >= 1 && patNumber <= 6) ? patNumber - 1 : 0;
     {
         auto lock = userSql->guard();
@@ -929,7 +931,7 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
             if (!subNo.isEmpty())
                 titleText += localized("OneSpace")
                     + QString::fromStdString(
-                                 TitleNumberText::convertSubTitleNo(subNo.toStdString()));
+                                 localizedTitleNumberText().convertSubTitleNo(subNo.toStdString()));
         }
         const std::string note = addEditNoteTextView_->toPlainText().toStdString();
         if (userSql) {

@@ -106,7 +106,7 @@ TEST_F(UserDatabaseFileTest, TheEmptyDatabaseIsCopiedWritableAndComplete)
     EXPECT_EQ(UserDatabaseFile::install(path), UserDatabaseFile::Problem::None);
     EXPECT_TRUE(QFileInfo(path).isWritable());
     EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
-    EXPECT_EQ(UserDatabaseFile::check(path), UserDatabaseFile::Problem::None);
+    EXPECT_EQ(UserDatabaseFile::check(path).problem, UserDatabaseFile::Problem::None);
 }
 
 TEST_F(UserDatabaseFileTest, AnExistingFileIsLeftAsItIs)
@@ -129,9 +129,9 @@ TEST_F(UserDatabaseFileTest, UnusableFilesAreTold)
 {
     const QString text = folder.filePath(QStringLiteral("text.db"));
     writeFile(text, QByteArray(200, 'x'));
-    EXPECT_EQ(UserDatabaseFile::check(text), UserDatabaseFile::Problem::NotOpened);
-    EXPECT_EQ(UserDatabaseFile::check(folder.path()), UserDatabaseFile::Problem::NotOpened);
-    EXPECT_EQ(UserDatabaseFile::check(folder.filePath(QStringLiteral("absent.db"))),
+    EXPECT_EQ(UserDatabaseFile::check(text).problem, UserDatabaseFile::Problem::NotOpened);
+    EXPECT_EQ(UserDatabaseFile::check(folder.path()).problem, UserDatabaseFile::Problem::NotOpened);
+    EXPECT_EQ(UserDatabaseFile::check(folder.filePath(QStringLiteral("absent.db"))).problem,
               UserDatabaseFile::Problem::NotOpened);
 
     // Every table but one.
@@ -141,7 +141,7 @@ TEST_F(UserDatabaseFileTest, UnusableFilesAreTold)
     ASSERT_EQ(sqlite3_open(partial.toUtf8().constData(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, "DROP TABLE t_marker;", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
-    EXPECT_EQ(UserDatabaseFile::check(partial), UserDatabaseFile::Problem::LacksTables);
+    EXPECT_EQ(UserDatabaseFile::check(partial).problem, UserDatabaseFile::Problem::LacksTables);
     EXPECT_STREQ(UserDatabaseFile::messageKey(UserDatabaseFile::Problem::LacksTables),
                  "UserDBNoTables %@");
     EXPECT_EQ(UserDatabaseFile::messageKey(UserDatabaseFile::Problem::None), nullptr);

@@ -128,6 +128,25 @@ TEST_F(HistoryBookmarkTest, HistoryKeepsTheNewestMaxHistoryEntries)
     EXPECT_EQ(service.historyAtIndex(2)->value(HORE_ID).toLongLong(), 103);
 }
 
+TEST_F(HistoryBookmarkTest, AnUnusableMaxHistoryCountsAsTwoHundred)
+{
+    int visits = 0;
+    for (const QVariant &stored : { QVariant(0), QVariant(-1), QVariant(QStringLiteral("abc")) }) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        {
+            UserDefaults defaults;
+            defaults.settings().setValue(QStringLiteral("MaxHistory"), stored);
+            defaults.synchronize();
+        }
+        EXPECT_EQ(KXLawHistoryBookmarkController::maxHistory(),
+                  KXLawHistoryBookmarkController::DefaultMaxHistory);
+        now = 1700000000 + visits;
+        // Stored, answered as stored, and nothing trimmed away.
+        EXPECT_TRUE(service.addHistory({ { HORE_ID, qint64(300 + visits) } }));
+        EXPECT_EQ(service.countHistory(), ++visits);
+    }
+}
+
 TEST_F(HistoryBookmarkTest, TheDefaultBoundIsTwoHundred)
 {
     // A full history written at once, older than anything the service adds.
@@ -174,8 +193,12 @@ TEST_F(HistoryBookmarkTest, BookmarksStoreLawTitleAnchorAndMemo)
     EXPECT_EQ(second.value(HORE_NAME).toString(), QString());
     EXPECT_FALSE(service.bookmarkAtIndex(2).has_value());
 
-    EXPECT_TRUE(service.swapBookmaryAtIndex(1, 2));
+    // Positions, counted from 0 as the list shows them.
+    EXPECT_TRUE(service.swapBookmaryAtIndex(0, 1));
     EXPECT_EQ(service.bookmarkAtIndex(0)->value(HORE_ID).toLongLong(), 11);
+    EXPECT_EQ(service.bookmarkAtIndex(1)->value(HORE_ID).toLongLong(), 22);
+    EXPECT_FALSE(service.swapBookmaryAtIndex(1, 2));
+    EXPECT_FALSE(service.swapBookmaryAtIndex(-1, 0));
     EXPECT_TRUE(service.removeBookmarkAtIndex(0));
     EXPECT_EQ(service.countBookmark(), 1);
     EXPECT_TRUE(service.removeAllBookmark());
@@ -206,7 +229,7 @@ TEST_F(HistoryBookmarkTest, TheLongFormBuildsTheTitle)
                                     QStringLiteral("m2"), QStringLiteral("1:3:2")));
     EXPECT_EQ(service.bookmarkAtIndex(1)->value(TITLE_NO).toString(), QStringLiteral("第三条"));
     const QString expected = QStringLiteral("第三条") + QStringLiteral("\u3000")
-        + QString::fromStdString(TitleNumberText::convertSubTitleNo("2:3"));
+        + QString::fromStdString(TitleNumberText().convertSubTitleNo("2:3"));
     EXPECT_EQ(service.bookmarkAtIndex(0)->value(TITLE_NO).toString(), expected);
     EXPECT_EQ(service.bookmarkAtIndex(0)->value(ANCHOR).toString(), QStringLiteral("1:3:2"));
     EXPECT_EQ(service.bookmarkAtIndex(0)->value(HORE_MEMO).toString(), QStringLiteral("m2"));

@@ -205,7 +205,9 @@ TEST_F(PreferencesTest, TheFontChooserStartsFromTheCurrentFont)
     KXLawPreferences preferences;
     preferences.fontAction();
     ASSERT_NE(preferences.fontPanel(), nullptr);
-    EXPECT_EQ(preferences.fontPanel()->currentFont().family(), QStringLiteral("IPAexMincho"));
+    // Under a Japanese locale the chooser lists the family by its Japanese name.
+    EXPECT_EQ(preferences.fontPanel()->currentFont().family(),
+              DefaultFonts::listedFamily(QStringLiteral("IPAexMincho")));
     EXPECT_DOUBLE_EQ(preferences.fontPanel()->currentFont().pointSizeF(), 17.0);
     preferences.fontPanel()->close();
 }

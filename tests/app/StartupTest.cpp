@@ -1,5 +1,6 @@
 // Start-up and quit of the application in a temporary home, with and without law data.
 #include "app/KXLawAppController.h"
+#include "services/KXLawMyCategoryObject.h"
 #include "app/KXLawPreferences.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
@@ -8,6 +9,7 @@
 #include "db/LawSql.h"
 #include "db/LawSqlRenovate.h"
 #include "db/LawUserDBSql.h"
+#include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
@@ -47,6 +49,20 @@ void writeFile(const QString &path, const QByteArray &content)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void runSql(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
 }
 
 class StartupTest : public ::testing::Test
@@ -153,6 +169,10 @@ TEST_F(StartupTest, FirstStartWithLawData)
     ASSERT_NE(controller.userSql(), nullptr);
     EXPECT_TRUE(controller.userSql()->isOpen());
     EXPECT_EQ(controller.userDatabaseProblem(), UserDatabaseFile::Problem::None);
+    // The folder model is made with it and holds the root of the empty file.
+    ASSERT_NE(controller.myCategory(), nullptr);
+    EXPECT_EQ(controller.myCategory()->outlineDictionary().hierarchy,
+              KXLawMyCategoryObject::rootKey());
     // The store of chosen abbreviations is made beside it.
     ASSERT_NE(controller.abbrSql(), nullptr);
     EXPECT_TRUE(controller.abbrSql()->isOpen());
@@ -236,6 +256,91 @@ TEST_F(StartupTest, WithoutLawDataTheObjectsOpenLateAndEmpty)
     EXPECT_EQ(errorLines().size(), 6);
 }
 
+TEST_F(StartupTest, WithoutAReadableLawLibraryTheRangeIsLeftAndTheWindowSaysSo)
+{
+    makeLawData();
+    const QString lawFolder = QString::fromStdString(law.folder().string());
+    const QString base = lawFolder + QStringLiteral("/hore_base.db");
+    const QByteArray good = fileBytes(base);
+    const auto start = [&](QStringList &alerts) {
+        KXLawAppController controller;
+        controller.setAlertPresenter(
+            [&](const QString &title, const QString &message) { alerts << title << message; });
+        controller.applicationWillFinishLaunching();
+        controller.applicationDidFinishLaunching();
+        controller.applicationShouldTerminate();
+        return controller.lawLibraryUsable();
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray content; // of hore_base.db; empty: the law-data folder is missing
+    };
+    for (const Case &c : { Case { "text in place of the database", QByteArray(4096, 'x') },
+                           Case { "no law-data folder", {} } }) {
+        SCOPED_TRACE(c.name);
+        {
+            UserDefaults defaults;
+            defaults.settings().remove(QStringLiteral("rangeFlag"));
+            defaults.synchronize();
+        }
+        if (c.content.isEmpty()) {
+            useFolders(QDir::tempPath() + QStringLiteral("/no-such-law-data"),
+                       QString::fromStdString(gazette.folder().string()));
+        } else {
+            writeFile(base, c.content);
+        }
+        QStringList alerts;
+        EXPECT_FALSE(start(alerts));
+        const UserDefaults defaults;
+        for (const char *key :
+             { "rangeFlag", "bunruiAll", "bunruiList", "jyouyakuAll", "jyouyakuList" })
+            EXPECT_FALSE(defaults.contains(QString::fromLatin1(key))) << key;
+        ASSERT_EQ(alerts.size(), 2);
+        EXPECT_EQ(alerts.at(0), QStringLiteral("法令データがありません"));
+        // The folder and the setting to change it.
+        EXPECT_TRUE(alerts.at(1).contains(c.content.isEmpty() ? QDir::tempPath()
+                                                  + QStringLiteral("/no-such-law-data")
+                                                              : lawFolder));
+        EXPECT_TRUE(alerts.at(1).contains(u"HoreDB"));
+        EXPECT_TRUE(alerts.at(1).contains(defaults.settings().fileName()));
+    }
+
+    // Pointed at a good library, the next start fills the range.
+    writeFile(base, good);
+    useFolders(lawFolder, QString::fromStdString(gazette.folder().string()));
+    QStringList alerts;
+    EXPECT_TRUE(start(alerts));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+    const UserDefaults defaults;
+    EXPECT_EQ(defaults.integerList(QStringLiteral("bunruiList")), (QList<qint64> { 1, 2, 51 }));
+    EXPECT_EQ(defaults.integerList(QStringLiteral("jyouyakuList")), (QList<qint64> { 52, 60 }));
+}
+
+TEST_F(StartupTest, TheFallBackToTheHomeFolderIsToldOnce)
+{
+    makeLawData();
+    // A file where the maker's folder of the documents should be.
+    const QString maker = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        + QStringLiteral("/Kestrion");
+    writeFile(maker, "in the way");
+    KXLawAppController controller;
+    QStringList alerts;
+    controller.setAlertPresenter(
+        [&](const QString &title, const QString &message) { alerts << title << message; });
+    controller.applicationWillFinishLaunching();
+    EXPECT_EQ(gDocuPathString, QDir::homePath());
+    controller.applicationDidFinishLaunching();
+    controller.newDocument()->close();
+    ASSERT_EQ(alerts.size(), 2) << alerts.join(u'|').toStdString();
+    EXPECT_EQ(alerts.at(0), QStringLiteral("ユーザーフォルダを作れません"));
+    EXPECT_TRUE(alerts.at(1).contains(QDir::homePath()));
+    controller.applicationShouldTerminate();
+    QFile::remove(maker);
+    QFile::remove(QDir::homePath() + QStringLiteral("/USER.db"));
+    QFile::remove(QDir::homePath() + QStringLiteral("/") + QLatin1String(LawAbbrSql::FileName));
+}
+
 TEST_F(StartupTest, OnlyTheMissingGazetteDatabaseIsLogged)
 {
     makeLawData(false);
@@ -274,29 +379,76 @@ TEST_F(StartupTest, ALaterStartKeepsTheRangeAndTheUserData)
     EXPECT_EQ(controller.userSql()->countOfHistory(), 1);
 }
 
-TEST_F(StartupTest, AnUnusableUserDatabaseIsReported)
+TEST_F(StartupTest, TheUserDatabaseIsCheckedBeforeItIsTrusted)
 {
     makeLawData();
+    using Problem = UserDatabaseFile::Problem;
+    const QString path = userDatabasePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    const auto installEmpty = [&] { ASSERT_EQ(UserDatabaseFile::install(path), Problem::None); };
     struct Case
     {
-        const char *content; // nullptr: a database with one of its tables only
-        UserDatabaseFile::Problem problem;
-        const char *words;
+        const char *name;
+        std::function<void()> make;
+        Problem problem;
     };
-    for (const Case &c : { Case { nullptr, UserDatabaseFile::Problem::LacksTables, "必要な表" },
-                           Case { "not a database at all, just text to fill a page............",
-                                  UserDatabaseFile::Problem::NotOpened, "開けません" } }) {
-        QFile::remove(userDatabasePath());
-        QDir().mkpath(QFileInfo(userDatabasePath()).absolutePath());
-        if (c.content) {
-            writeFile(userDatabasePath(), c.content);
-        } else {
-            sqlite3 *db = nullptr;
-            ASSERT_EQ(sqlite3_open(userDatabasePath().toUtf8().constData(), &db), SQLITE_OK);
-            sqlite3_exec(db, "CREATE TABLE t_history (f_hore_id INTEGER);", nullptr, nullptr,
-                         nullptr);
-            sqlite3_close(db);
-        }
+    const Case cases[] = {
+        { "good file", installEmpty, Problem::None },
+        { "text file", [&] { writeFile(path, QByteArray(600, 'x')); }, Problem::NotOpened },
+        { "read-only file",
+          [&] {
+              installEmpty();
+              QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+          },
+          Problem::NotWritable },
+        { "dangling link",
+          [&] { ASSERT_TRUE(QFile::link(folder + QStringLiteral("/gone/USER.db"), path)); },
+          Problem::NotOpened },
+        { "older layout",
+          [&] {
+              runSql(path,
+                     "CREATE TABLE t_favo_info (f_hierarchy TEXT, f_belong TEXT);"
+                     "CREATE TABLE t_favo_list (f_belong TEXT, f_hore_id INTEGER);"
+                     "CREATE TABLE t_history (f_hore_id INTEGER, f_time_int INTEGER);"
+                     "CREATE TABLE t_note (f_order INTEGER, f_hore_id INTEGER);"
+                     "CREATE TABLE t_marker (f_order INTEGER, f_hore_id INTEGER);"
+                     "CREATE TABLE t_bookmark (f_order INTEGER, f_hore_id INTEGER);");
+          },
+          Problem::OlderLayout },
+        { "corrupt page",
+          [&] {
+              installEmpty();
+              runSql(path,
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                     " WHERE i < 400) INSERT INTO t_history SELECT i, i, '', "
+                     "printf('%0100d', i), i FROM n;");
+              // The last page is a page of the history table or of its index.
+              QFile file(path);
+              ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+              ASSERT_TRUE(file.seek(file.size() - 4096));
+              file.write(QByteArray(4096, '\xff'));
+          },
+          Problem::Damaged },
+        { "unwritable folder",
+          [&] {
+              installEmpty();
+              // Root may write into any folder: a journal that cannot be made stands in.
+              ASSERT_TRUE(QFile::link(folder + QStringLiteral("/gone/journal"),
+                                      path + QStringLiteral("-journal")));
+              QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+          },
+          Problem::NotWritable },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::remove(path + QStringLiteral("-journal"));
+        QFile::remove(path);
+        QDir().mkpath(folder);
+        c.make();
+        const QByteArray before = fileBytes(path);
+
         KXLawAppController controller;
         QStringList alerts;
         controller.setAlertPresenter(
@@ -306,12 +458,22 @@ TEST_F(StartupTest, AnUnusableUserDatabaseIsReported)
         // The alert comes once the window is there.
         EXPECT_TRUE(alerts.isEmpty());
         controller.applicationDidFinishLaunching();
-        ASSERT_EQ(alerts.size(), 2);
-        EXPECT_EQ(alerts.at(0), QStringLiteral("ユーザーデータベースを使えません"));
-        EXPECT_TRUE(alerts.at(1).contains(userDatabasePath())) << alerts.at(1).toStdString();
-        EXPECT_TRUE(alerts.at(1).contains(QString::fromUtf8(c.words)))
-            << alerts.at(1).toStdString();
+        if (c.problem == Problem::None) {
+            EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(alerts.size(), 2);
+            EXPECT_EQ(alerts.at(0), QStringLiteral("ユーザーデータベースを使えません"));
+            EXPECT_EQ(alerts.at(1),
+                      localizedFormat(UserDatabaseFile::messageKey(c.problem), { path }));
+        }
+        controller.applicationShouldTerminate();
+        // Nothing was replaced or written: the bytes are the same, a link is still a link.
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(QFileInfo(path).isSymLink(), std::string_view(c.name) == "dangling link");
     }
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::remove(path + QStringLiteral("-journal"));
 }
 
 // Stands for a document window: it stops its workers and saves its state when it closes.

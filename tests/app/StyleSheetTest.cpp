@@ -3,6 +3,7 @@
 #include "platform/DefaultFonts.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
+#include "services/PreferenceSettings.h"
 #include "services/StyleSheetWriter.h"
 #include "support/qt/CommaDecimalLocale.h"
 
@@ -121,6 +122,35 @@ TEST_F(StyleSheetTable, AFontWithoutItsSizeTakesTheDefaults)
     EXPECT_FALSE(sheet.contains(u"IPAexGothic"));
 }
 
+TEST_F(StyleSheetTable, AnUnusableStoredSizeTakesTheDefaultSize)
+{
+    // Read back from the settings file: a text, NaN, below and far above any readable size.
+    const QVariant sizes[] = { QStringLiteral("nan"), QStringLiteral("abc"), -3.0, 0.0, 1e9 };
+    for (const QVariant &size : sizes) {
+        SCOPED_TRACE(size.toString().toStdString());
+        {
+            UserDefaults defaults;
+            defaults.setString(QStringLiteral("NormalFontName"), QStringLiteral("IPAexMincho"));
+            defaults.settings().setValue(QStringLiteral("NormalFontSize"), size);
+            defaults.synchronize();
+        }
+        KXLawAppController controller;
+        ASSERT_TRUE(controller.copyCSS());
+        for (const char *file : { "KXLawBrowser.css", "KXLawBrowserTate.css" }) {
+            const QString sheet = readFile(cache.filePath(QString::fromLatin1(file)));
+            EXPECT_TRUE(sheet.contains(u"font-size: 13.000000pt;")) << file;
+            EXPECT_TRUE(sheet.contains(u"\"IPAexMincho\"")) << file;
+        }
+        // The result tables and the table of provisions take this font.
+        const QFont font = PreferenceSettings::normalFont();
+        EXPECT_EQ(font.family(), QStringLiteral("IPAexMincho"));
+        EXPECT_EQ(font.pointSizeF(), DefaultFonts::NormalPointSize);
+    }
+    EXPECT_EQ(DefaultFonts::normalPointSize(DefaultFonts::MaxPointSize),
+              DefaultFonts::MaxPointSize);
+    EXPECT_EQ(DefaultFonts::normalPointSize(10.5), 10.5);
+}
+
 TEST_F(StyleSheetTable, AMissingTemplateLeavesNoOldSheet)
 {
     const QString path = cache.filePath(QStringLiteral("KXLawBrowser.css"));
@@ -153,12 +183,24 @@ TEST(StyleSheetWriter, DefaultMinchoPrefersIPAexMincho)
     const QStringList japanese
         = { QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Serif CJK JP"),
             QStringLiteral("IPAexMincho") };
-    EXPECT_EQ(DefaultFonts::chooseMinchoFamily(japanese, japanese), QStringLiteral("IPAexMincho"));
-    EXPECT_EQ(DefaultFonts::chooseMinchoFamily(japanese.mid(0, 2), japanese.mid(0, 2)),
+    const auto within = [](const QStringList &families) {
+        return [families](const QString &family) { return families.contains(family); };
+    };
+    EXPECT_EQ(DefaultFonts::chooseMinchoFamily(within(japanese), japanese),
+              QStringLiteral("IPAexMincho"));
+    EXPECT_EQ(DefaultFonts::chooseMinchoFamily(within(japanese.mid(0, 2)), japanese.mid(0, 2)),
               QStringLiteral("Noto Serif CJK JP"));
-    EXPECT_EQ(DefaultFonts::chooseMinchoFamily({}, {}), QStringLiteral("serif"));
-    // The machine's own choice, with fonts-ipaexfont-mincho installed.
+    // A Japanese locale names the Mincho families in Japanese.
+    EXPECT_EQ(DefaultFonts::chooseMinchoFamily(
+                  within({}), { QStringLiteral("Noto Serif CJK JP"), QStringLiteral("IPA明朝") }),
+              QStringLiteral("IPA明朝"));
+    EXPECT_EQ(DefaultFonts::chooseMinchoFamily(within({}), {}), QStringLiteral("serif"));
+    // The machine's own choice, with fonts-ipaexfont-mincho installed, in every locale; the
+    // family is found by its English and its Japanese name.
     EXPECT_EQ(DefaultFonts::minchoFamily(), QStringLiteral("IPAexMincho"));
+    EXPECT_TRUE(DefaultFonts::hasFamily(QStringLiteral("IPAexMincho")));
+    EXPECT_TRUE(DefaultFonts::hasFamily(QStringLiteral("IPAex明朝")));
+    EXPECT_FALSE(DefaultFonts::hasFamily(QStringLiteral("No Such Family 123")));
 }
 
 TEST(AppController, VersionFromCredits)

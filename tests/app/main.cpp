@@ -1,5 +1,6 @@
 // Test program of the application shell: a widget application in a temporary home.
 #include "platform/Localized.h"
+#include "support/qt/TestLocale.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -9,6 +10,7 @@
 
 int main(int argc, char **argv)
 {
+    jurnith::applyTestLocale();
     // Settings, folders and the user database of the tests stay inside a home of their own.
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());

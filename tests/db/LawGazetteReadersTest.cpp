@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 using namespace jurnith;
@@ -180,4 +181,15 @@ TEST_F(LawKanpouSqlTest, TextKindsAndPeriod)
     KanpouKind kind;
     EXPECT_FALSE(sql.horeType(kind));
     EXPECT_EQ(sql.horePeriodDate(), std::nullopt);
+}
+
+TEST(LawKanpouSql, AWordBeyondThePatternLimitIsRefused)
+{
+    LawFixture fixture;
+    LawKanpouSql sql;
+    ASSERT_TRUE(sql.initSQL(fixture.createDatabase(LawSchema::Kind::Kanpou)));
+    const std::string word(100 * 1024, 'a');
+    EXPECT_FALSE(sql.makeKanpou(word, 0));
+    EXPECT_FALSE(sql.hasFailed(LawKanpouSql::SlotKanpou)) << "refused before any statement";
+    EXPECT_TRUE(kanpou(sql, word.substr(0, LawKanpouSql::ResultBufferSize - 3), 0).empty());
 }

@@ -480,19 +480,29 @@ TEST_F(LawSqlMergeTest, CopyOneLaw)
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
-TEST_F(LawSqlMergeTest, NoFileIsAttachedWhileARecordIsBeingRead)
+TEST_F(LawSqlMergeTest, NoFileIsAttachedWhileAStatementIsBetweenItsRows)
 {
     addDifference(kLawB, 3, "乙令");
-    LawRecordRow row;
-    ASSERT_TRUE(sql.getItemWithHoreID(kLawA, row));
+    const std::int32_t noCategories[] = { 0 };
+    const LAW_DATE noDate {};
+    ASSERT_TRUE(sql.makeHoreSearchStatement_v2({}, true, false, 0, noCategories, 0, noDate, noDate,
+                                               noDate, noDate));
+    LawSearchRow found;
+    ASSERT_TRUE(sql.procHoreSearch_v2(found));
     // The detach would fail and leave the file attached; the merge refuses instead.
     EXPECT_FALSE(sql.copyItem(difference, kLawB));
     EXPECT_FALSE(sql.mergeDHore(difference));
     EXPECT_EQ(names(base)[1], (std::pair<std::int64_t, std::string> { kLawB, "乙法" }));
-    sql.clearItem();
+    sql.clearHoreSearchStatement_v2();
+
+    // A full record read keeps its copies, not its statement, so it leaves nothing open.
+    LawRecordRow row;
+    ASSERT_TRUE(sql.getItemWithHoreID(kLawA, row));
     EXPECT_TRUE(sql.copyItem(difference, kLawB));
     EXPECT_TRUE(sql.copyItem(difference, kLawB)); // attached and detached again
     EXPECT_EQ(names(base)[1], (std::pair<std::int64_t, std::string> { kLawB, "乙令" }));
+    EXPECT_EQ(row.name, "甲法") << "the record's texts outlive its statement";
+    sql.clearItem();
 }
 
 TEST_F(LawSqlMergeTest, AppendAllRows)

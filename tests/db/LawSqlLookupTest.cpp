@@ -257,6 +257,41 @@ TEST_F(LawSqlPageLookupTest, TitleNumberStatementIsReboundPerRecord)
     EXPECT_EQ(sql.procTitleNumberSearch(kCivil, 2), nullptr);
 }
 
+// Real anchors hold "_"; neither it nor "%" may match any other character.
+TEST_F(LawSqlPageLookupTest, AnchorsAreMatchedAsTheyStand)
+{
+    const std::pair<std::int64_t, const char *> records[] = {
+        { 10, "13:2-2" },
+        { 11, "13:2_2" },
+        { 12, "1:5x" },
+        { 13, "1:5%" },
+    };
+    for (const auto &[recId, anchor] : records)
+        ASSERT_TRUE(fixture.insert(
+            law, "t_page",
+            { { "f_hore_id", kCivil },
+              { "f_rec_id", recId },
+              { "f_anchor", anchor },
+              { "f_text", std::string("<a name=\"") + anchor + "\"></a>" + anchor } }));
+    for (const auto &[recId, anchor] : records) {
+        EXPECT_EQ(sql.horeIDwithAnchortoRecID(kCivil, anchor), recId) << anchor;
+        EXPECT_EQ(text(sql.horeIDwithAnchortoContent(kCivil, anchor)),
+                  std::string("<a name=\"") + anchor + "\"></a>" + anchor)
+            << anchor;
+    }
+    EXPECT_EQ(sql.horeIDwithAnchortoRecID(kCivil, "13:2_"), 0);
+    EXPECT_EQ(sql.horeIDwithAnchortoRecID(kCivil, "1:%"), 0);
+}
+
+TEST_F(LawSqlPageLookupTest, ANullTitleNumberIsNone)
+{
+    ASSERT_TRUE(fixture.insert(law, "t_page", { { "f_hore_id", kCivil }, { "f_rec_id", 20 } }));
+    ASSERT_TRUE(sql.makeTitleNumberSearchStatement());
+    EXPECT_EQ(sql.procTitleNumberSearch(kCivil, 20), nullptr);
+    EXPECT_EQ(text(sql.procTitleNumberSearch(kCivil, 4)), "第三条");
+    sql.clearTitleNumberSearch();
+}
+
 class LawSqlCategoryTest : public ::testing::Test
 {
 protected:

@@ -481,7 +481,7 @@ TEST(LawSqlRenovate, InterruptedSearchIsToldFromTheEnd)
         sql.makeZenjyoEither(words, 0, categories, 0, date, date, date, date, false, 1, 100));
     KeywordHit hit;
     ASSERT_TRUE(sql.procZenjyoEither(hit));
-    sql.interruptSQL();
+    ASSERT_TRUE(sql.interruptSQL(lock.sequence()));
     while (sql.procZenjyoEither(hit)) { }
     EXPECT_TRUE(sql.hasFailed(LawSqlRenovate::SlotZenjyoEither));
     sql.clearZenjyoEither();

@@ -2,6 +2,7 @@
 #include "UserDbFiles.h"
 
 #include "db/LawUserDBSql.h"
+#include "db/UserDbLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,44 @@ TEST_P(OrderedListTest, EveryCaseLeavesTheExpectedOrders)
     }
 }
 
+TEST_P(OrderedListTest, AnOlderFilesRepeatedAndNegativeOrdersAreRenumberedWhenItOpens)
+{
+    const ListOps ops = listOps()[GetParam()];
+    const std::string orders
+        = std::string("SELECT f_order || ':' || f_anchor FROM ") + ops.table + " ORDER BY f_order;";
+    user_.terminateSQL();
+    {
+        // As the older program left them: orders 1, 1, 2 and a row parked at -1.
+        const TestDb db(path_);
+        for (const char *row : { "1, 'a'", "1, 'b'", "2, 'c'", "-1, 'd'" }) {
+            ASSERT_TRUE(db.exec(std::string("INSERT INTO ") + ops.table
+                                + " (f_order, f_anchor) VALUES (" + row + ");"));
+        }
+    }
+    LawUserDBSql reopened;
+    ASSERT_TRUE(reopened.initSQL(path_));
+    // Renumbered in the order the list showed them.
+    EXPECT_EQ(read(orders), Rows({ "1:d", "2:a", "3:b", "4:c" }));
+    // A removal takes exactly the row at its index.
+    EXPECT_TRUE(ops.removeAtIndex(reopened, 1));
+    EXPECT_EQ(read(orders), Rows({ "1:d", "2:b", "3:c" }));
+    EXPECT_TRUE(ops.move(reopened, 1, 3));
+    EXPECT_EQ(read(orders), Rows({ "1:b", "2:c", "3:d" }));
+    EXPECT_TRUE(ops.append(reopened, "e"));
+    EXPECT_EQ(read(orders), Rows({ "1:e", "2:b", "3:c", "4:d" }));
+}
+
+TEST_P(OrderedListTest, ANewRowNeverTakesAnOrderBelowOne)
+{
+    const ListOps ops = listOps()[GetParam()];
+    // A row parked at -1 by a move that stopped half-way in this run.
+    ASSERT_TRUE(TestDb(path_).exec(std::string("INSERT INTO ") + ops.table
+                                   + " (f_order, f_anchor) VALUES (-1, 'parked');"));
+    ASSERT_TRUE(ops.append(user_, "new"));
+    EXPECT_EQ(read(std::string("SELECT f_order FROM ") + ops.table + " WHERE f_anchor = 'new';"),
+              Rows({ "1" }));
+}
+
 INSTANTIATE_TEST_SUITE_P(NotesMarkersBookmarks, OrderedListTest, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int> &info) {
                              return std::string(listOps()[info.param].table + 2);
@@ -336,6 +375,18 @@ TEST_F(UserDbTest, HistoryEntriesOfTheSameSecondKeepOneOrderForListingAndRemoval
     EXPECT_EQ(list(), Rows({ "older" }));
 }
 
+TEST_F(UserDbTest, HistoryRemovalTakesOneRowWhereAnOlderFileRepeatsASequenceNumber)
+{
+    ASSERT_TRUE(TestDb(path_).exec(
+        "INSERT INTO t_history (f_sequence_no, f_hore_id, f_name_full, f_anchor, f_time_int)"
+        " VALUES (1, 1, '', 'older', 100), (1, 2, '', 'newer', 200), (-1, 3, '', 'odd', 50);"));
+    EXPECT_TRUE(user_.removeAtIndexFromHistory(0));
+    EXPECT_EQ(read("SELECT f_anchor FROM t_history ORDER BY f_time_int DESC;"),
+              Rows({ "older", "odd" }));
+    ASSERT_TRUE(user_.appendToHistory(4, "", 300, "new"));
+    EXPECT_EQ(read("SELECT f_sequence_no FROM t_history WHERE f_anchor = 'new';"), Rows({ "1" }));
+}
+
 TEST_F(UserDbTest, HistoryRemovalPastTheEndRemovesNothing)
 {
     ASSERT_TRUE(user_.appendToHistory(1, "", 10, ""));
@@ -353,14 +404,22 @@ TEST_F(UserDbTest, HistoryTrimKeepsTheNewestEntries)
     ASSERT_TRUE(user_.appendToHistory(2, "", 300, "b"));
     ASSERT_TRUE(user_.appendToHistory(3, "", 300, "c"));
     ASSERT_TRUE(user_.appendToHistory(4, "", 200, "d"));
-    EXPECT_FALSE(user_.trimHistory(-1));
-    EXPECT_TRUE(user_.trimHistory(10));
+    EXPECT_FALSE(user_.trimHistory(-1, 1000));
+    EXPECT_TRUE(user_.trimHistory(10, 1000));
     EXPECT_EQ(user_.countOfHistory(), 4);
-    EXPECT_TRUE(user_.trimHistory(2));
+    EXPECT_TRUE(user_.trimHistory(2, 1000));
     EXPECT_EQ(read("SELECT f_anchor FROM t_history ORDER BY f_time_int DESC, f_sequence_no;"),
               Rows({ "c", "b" }));
-    EXPECT_TRUE(user_.trimHistory(0));
+    EXPECT_TRUE(user_.trimHistory(0, 1000));
     EXPECT_EQ(user_.countOfHistory(), 0);
+
+    // Entries dated ahead of the clock do not push out the visit just added.
+    ASSERT_TRUE(user_.appendToHistory(5, "", 9000, "future 1"));
+    ASSERT_TRUE(user_.appendToHistory(6, "", 9500, "future 2"));
+    ASSERT_TRUE(user_.appendToHistory(7, "", 500, "now"));
+    EXPECT_TRUE(user_.trimHistory(2, 500));
+    EXPECT_EQ(read("SELECT f_anchor FROM t_history ORDER BY f_sequence_no;"),
+              Rows({ "now", "future 2" }));
 }
 
 TEST_F(UserDbTest, HistoryTimesAreSixtyFourBit)
@@ -413,6 +472,27 @@ TEST_F(FolderTest, RemovalTakesTheFolderAndItsDescendantsOnly)
     const Rows before = keys();
     EXPECT_TRUE(user_.removeMyCategory("A:B"));
     EXPECT_EQ(keys(), without(before, { "A:B", "A:B:C" }));
+}
+
+TEST_F(FolderTest, ATitleHoldingTheKeySeparatorIsRefused)
+{
+    const Rows before = keys();
+    EXPECT_FALSE(LawUserDBSql::isFolderTitle("x:y"));
+    EXPECT_TRUE(LawUserDBSql::isFolderTitle("x：y 100%"));
+    EXPECT_FALSE(user_.addMyCategory("A:x:y", "A", "x:y", 9));
+    EXPECT_FALSE(user_.renameCurrent("A:B", "A", "B:y"));
+    EXPECT_EQ(keys(), before);
+    // So removing A:x leaves its siblings.
+    EXPECT_TRUE(user_.removeMyCategory("A:x"));
+    EXPECT_EQ(keys(), without(before, { "A:x" }));
+}
+
+TEST_F(UserDbTest, TheEmptyFileHoldsTheRootFolderUnderItsFixedKey)
+{
+    EXPECT_EQ(read("SELECT f_hierarchy || '|' || f_belong || '|' || f_title FROM t_favo_info;"),
+              Rows({ std::string(UserDbLayout::RootFolderKey) + "|"
+                     + std::string(UserDbLayout::RootFolderBelong) + "|"
+                     + std::string(UserDbLayout::RootFolderKey) }));
 }
 
 TEST_F(FolderTest, PrefixesAreLiteralAndCaseSensitive)
@@ -698,7 +778,7 @@ TEST(UserDbUnopenedTest, EveryOperationFailsWithoutTouchingAFile)
     EXPECT_FALSE(user.itemAtIndexFromHistory(0, id, a, time, b));
     EXPECT_FALSE(user.appendToHistory(1, "", 0, ""));
     EXPECT_FALSE(user.removeAtIndexFromHistory(0));
-    EXPECT_FALSE(user.trimHistory(1));
+    EXPECT_FALSE(user.trimHistory(1, 0));
     EXPECT_NE(user.removeAllHistory(), 0);
     EXPECT_EQ(user.countOfNote(), 0);
     EXPECT_FALSE(user.appendToNote(1, "", "", "", ""));

@@ -39,26 +39,36 @@ TEST(TitleNumberText, FromAnchor)
         { "1:7abc", "第七条" },
         { "abc", "目次" },
         { "", "目次" },
+        // Branch numbers follow the unit word, whichever separator the data uses.
+        { "1:7_2", "第七条の二" },
+        { "1:15-2", "第十五条の二" },
+        { "1:15-2:3", "第十五条の二 第３項" },
+        { "11:2_2", "第二章の二" },
+        { "1:7_2_3", "第七条の二の三" },
+        { "1:100_12", "第百条の十二" },
+        { "2:4_2", "第四の二" },
+        { "1:7_", "第七条" },
+        { "1:7_x", "第七条" },
     };
     for (const Case &c : cases) {
-        const std::optional<std::string> text = TitleNumberText::createTitleNoFromAnchor(c.anchor);
+        const std::optional<std::string> text = TitleNumberText().createTitleNoFromAnchor(c.anchor);
         ASSERT_TRUE(text.has_value()) << c.anchor;
         EXPECT_EQ(*text, c.expected) << c.anchor;
     }
-    EXPECT_FALSE(TitleNumberText::createTitleNoFromAnchor(std::nullopt).has_value());
+    EXPECT_FALSE(TitleNumberText().createTitleNoFromAnchor(std::nullopt).has_value());
 }
 
 TEST(TitleNumberText, DeeperPartsAreLoggedNotShown)
 {
     testing::internal::CaptureStderr();
-    const std::optional<std::string> text = TitleNumberText::createTitleNoFromAnchor("1:5:2:7");
+    const std::optional<std::string> text = TitleNumberText().createTitleNoFromAnchor("1:5:2:7");
     const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, "第五条 第２項");
     EXPECT_EQ(log, "createTitleNoFromAnchor DEEP:1:5:2:7\n");
 
     testing::internal::CaptureStderr();
-    TitleNumberText::createTitleNoFromAnchor("1:5:2:7:1");
+    TitleNumberText().createTitleNoFromAnchor("1:5:2:7:1");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "createTitleNoFromAnchor DEEP:1:5:2:7:1\ncreateTitleNoFromAnchor DEEP:1:5:2:7:1\n");
 }
@@ -90,16 +100,16 @@ TEST(TitleNumberText, SubNumbers)
         { "", "" },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TitleNumberText::convertSubTitleNo(c.subNo), c.expected) << c.subNo;
+        EXPECT_EQ(TitleNumberText().convertSubTitleNo(c.subNo), c.expected) << c.subNo;
 }
 
 TEST(TitleNumberText, DigitsAndNumerals)
 {
-    EXPECT_EQ(TitleNumberText::arabicFromArabic("3"), "３");
-    EXPECT_EQ(TitleNumberText::arabicFromArabic("9"), "９");
-    EXPECT_EQ(TitleNumberText::arabicFromArabic("0"), "０");
-    EXPECT_EQ(TitleNumberText::arabicFromArabic("a"), "０");
-    EXPECT_EQ(TitleNumberText::arabicFromArabic("12"), "０");
+    EXPECT_EQ(TitleNumberText().arabicFromArabic("3"), "３");
+    EXPECT_EQ(TitleNumberText().arabicFromArabic("9"), "９");
+    EXPECT_EQ(TitleNumberText().arabicFromArabic("0"), "０");
+    EXPECT_EQ(TitleNumberText().arabicFromArabic("a"), "０");
+    EXPECT_EQ(TitleNumberText().arabicFromArabic("12"), "０");
 
     struct Case
     {
@@ -113,6 +123,35 @@ TEST(TitleNumberText, DigitsAndNumerals)
         { "7", 3, "七" },     { "1", 3, "一" },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TitleNumberText::kanFromArabic(c.digit, c.weight), c.expected)
+        EXPECT_EQ(TitleNumberText().kanFromArabic(c.digit, c.weight), c.expected)
             << c.digit << " at " << c.weight;
+}
+
+// Every word and numeral comes from the table the caller passes in.
+TEST(TitleNumberText, WordsComeFromTheTable)
+{
+    TitleNumberWords words;
+    words.dai = "Art.";
+    words.kou = "para";
+    words.gou = "item";
+    words.no = "-";
+    words.kanNumber = "0123456789";
+    words.arabicNumber = "0123456789";
+    words.kanJyu = "X";
+    words.kanHyaku = "C";
+    words.titleNoSho = "ch";
+    words.titleNoJyo = "";
+    words.titleNoMaegaki = "Preamble";
+    words.titleNoMokuji = "Contents";
+    const TitleNumberText text(words);
+    EXPECT_EQ(text.createTitleNoFromAnchor("1:7_2"), "Art.7-2");
+    EXPECT_EQ(text.createTitleNoFromAnchor("1:15-2:3"), "Art.X5-2 Art.3para");
+    EXPECT_EQ(text.createTitleNoFromAnchor("11:3"), "Art.3ch");
+    EXPECT_EQ(text.createTitleNoFromAnchor("9"), "Preamble");
+    EXPECT_EQ(text.createTitleNoFromAnchor("0:1"), "Contents");
+    EXPECT_EQ(text.convertSubTitleNo("2:3-1"), "Art.2paraArt.3item-1");
+
+    // A numeral text too short for a digit gives no character for it.
+    words.kanNumber = "0123";
+    EXPECT_EQ(TitleNumberText(words).createTitleNoFromAnchor("1:7"), "Art.");
 }

@@ -73,7 +73,7 @@ TEST(ColorFilter, SwatchInMarkerModeMovesOutlineAndReloadsMarkersOnly)
     EXPECT_EQ(markerReloads.count(), 3);
 }
 
-TEST(ColorFilter, SwatchInMemoModeReloadsMemos)
+TEST(ColorFilter, SwatchInMemoModeReloadsMemosAndMarkers)
 {
     KXLawDocument window;
     window.changeSearchTab(13);
@@ -84,10 +84,10 @@ TEST(ColorFilter, SwatchInMemoModeReloadsMemos)
     clickSwatch(window, 6);
     EXPECT_EQ(window.selectColorPat(), 5);
     EXPECT_EQ(memoReloads.count(), 1);
-    EXPECT_EQ(markerReloads.count(), 0);
+    EXPECT_EQ(markerReloads.count(), 1) << "the marker list follows the filter in every mode";
 }
 
-TEST(ColorFilter, SwatchInTitleModeChangesFilterAndReloadsNothing)
+TEST(ColorFilter, SwatchInTitleModeChangesFilterAndReloadsOnlyTheMarkers)
 {
     KXLawDocument window;
     window.changeSearchTab(2);
@@ -100,7 +100,7 @@ TEST(ColorFilter, SwatchInTitleModeChangesFilterAndReloadsNothing)
     clickSwatch(window, 1);
     EXPECT_EQ(window.selectColorPat(), 0);
     EXPECT_EQ(outlined(window), QList<int> { 1 });
-    EXPECT_EQ(markerReloads.count(), 0);
+    EXPECT_EQ(markerReloads.count(), 1);
     EXPECT_EQ(memoReloads.count(), 0);
 }
 

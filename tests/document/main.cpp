@@ -1,6 +1,7 @@
 // Test main of the document window tests: a QApplication and settings of their own, away from the
 // user's.
 #include "platform/Localized.h"
+#include "support/qt/TestLocale.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -10,6 +11,7 @@
 
 int main(int argc, char **argv)
 {
+    jurnith::applyTestLocale();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settingsFolder;
     qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());

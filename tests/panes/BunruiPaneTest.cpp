@@ -19,6 +19,9 @@
 namespace jurnith {
 namespace {
 
+using test::RecordingHost;
+using test::selectTableRows;
+
 const std::string kSampleBase = JB_SAMPLE_DIR "/HoreDB/hore_base.db";
 constexpr qint64 LivestockLaw = 326020000016600007; // category 30, many provisions
 

@@ -21,6 +21,9 @@
 namespace jurnith {
 namespace {
 
+using test::RecordingHost;
+using test::selectTableRows;
+
 const std::string kSampleBase = JB_SAMPLE_DIR "/HoreDB/hore_base.db";
 
 TEST(KanaPickerState, MovesBetweenNoneOneAndTwoKana)

@@ -28,6 +28,9 @@
 namespace jurnith {
 namespace {
 
+using test::RecordingHost;
+using test::selectTableRows;
+
 const std::string kHorejo = JB_SAMPLE_DIR "/HoreDB/horejo_base.db";
 const std::string kSearch = JB_SAMPLE_DIR "/HoreDB/hore_search_a.db";
 // Laws that horejo_base.db describes: a hit of any other law is dropped.

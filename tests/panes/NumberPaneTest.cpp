@@ -20,6 +20,9 @@
 namespace jurnith {
 namespace {
 
+using test::RecordingHost;
+using test::selectTableRows;
+
 const std::string kSampleBase = JB_SAMPLE_DIR "/HoreDB/hore_base.db";
 constexpr qint64 LivestockLaw = 326020000016600007; // Showa 26, act number 166
 

@@ -1,5 +1,4 @@
 // A pane built with a stand-in host and no window: what it asks of its host, and a host gone.
-#include "panes/PaneHost.h"
 #include "RecordingHost.h"
 #include "db/LawSql.h"
 #include "panes/KXLawDocumentTitle.h"
@@ -19,6 +18,8 @@ namespace jurnith {
 namespace {
 
 const std::string kSampleBase = JB_SAMPLE_DIR "/HoreDB/hore_base.db";
+
+using test::RecordingHost;
 
 class PaneWithStandInHost : public testing::Test
 {
@@ -43,7 +44,10 @@ protected:
         ASSERT_TRUE(finished.wait(10000));
     }
 
-    void selectRows(std::initializer_list<int> rows) { selectTableRows(pane.resultTable(), rows); }
+    void selectRows(std::initializer_list<int> rows)
+    {
+        test::selectTableRows(pane.resultTable(), rows);
+    }
 
     LawSql law;
     RecordingHost host;

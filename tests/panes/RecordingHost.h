@@ -1,4 +1,4 @@
-// A stand-in window for pane tests: it records every request a pane makes of its host.
+// A stand-in host of the pane tests: it records every request and has no window unless given one.
 #pragma once
 
 #include "panes/PaneHost.h"
@@ -10,9 +10,8 @@
 #include <QTableView>
 #include <QVariantMap>
 
-namespace jurnith {
+namespace jurnith::test {
 
-// Records every request; it has no window unless given one.
 class RecordingHost : public PaneHost, public PaneProgress
 {
 public:
@@ -32,7 +31,7 @@ public:
     {
         adjusted.append(record);
     }
-    std::int64_t selectColorPat() const override { return 99; }
+    std::int64_t selectColorPat() const override { return colourFilter; }
     void changeSearchTab(int) override { }
     void directSearchKeyword(const QString &) override { }
     void showProgress(bool determinate) override
@@ -47,6 +46,7 @@ public:
     LawSql *law = nullptr;
     // The second connection; the first one serves both when unset.
     LawSql *tellLaw = nullptr;
+    std::int64_t colourFilter = 99;
     QStringList messages;
     QList<qint64> counts;
     QList<bool> buttons;
@@ -68,4 +68,4 @@ inline void selectTableRows(QTableView *table, std::initializer_list<int> rows)
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-} // namespace jurnith
+} // namespace jurnith::test

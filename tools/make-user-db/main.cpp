@@ -1,4 +1,7 @@
-// make-user-db: writes an SQLite database from an SQL script (the empty USER.db of the bundle).
+// make-user-db: writes an SQLite database from an SQL script (the empty USER.db of the bundle),
+// then the root row of my category with the key the application uses.
+#include "db/UserDbLayout.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -6,6 +9,35 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
+
+namespace {
+
+bool bindText(sqlite3_stmt *statement, int index, std::string_view text)
+{
+    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                             SQLITE_TRANSIENT)
+        == SQLITE_OK;
+}
+
+// The root's key is also its title; it belongs to the search range.
+bool insertRootFolder(sqlite3 *db)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "INSERT INTO t_favo_info (f_hierarchy, f_belong, f_title, f_order,"
+                           " f_searchf, f_searchs, f_searchn) VALUES (?1, ?2, ?1, 1, 1, 1, 1);",
+                           -1, &statement, nullptr)
+        != SQLITE_OK)
+        return false;
+    const bool done = bindText(statement, 1, jurnith::UserDbLayout::RootFolderKey)
+        && bindText(statement, 2, jurnith::UserDbLayout::RootFolderBelong)
+        && sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    return done;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -38,6 +70,12 @@ int main(int argc, char **argv)
     if (rc != SQLITE_OK) {
         std::cerr << "make-user-db: " << (error ? error : "error") << "\n";
         sqlite3_free(error);
+        sqlite3_close(db);
+        std::filesystem::remove(partial, ignored);
+        return 1;
+    }
+    if (!insertRootFolder(db)) {
+        std::cerr << "make-user-db: the root folder: " << sqlite3_errmsg(db) << "\n";
         sqlite3_close(db);
         std::filesystem::remove(partial, ignored);
         return 1;

@@ -1,0 +1,35 @@
+// What the benchmarks of the application share: the synthetic library and an offscreen main.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <string>
+
+namespace jurnith::bench {
+
+// hore_base.db of the synthetic library that JB_SYNTHETIC_DIR names, or empty.
+inline std::string syntheticBase()
+{
+    const char *folder = std::getenv("JB_SYNTHETIC_DIR");
+    if (!folder)
+        return {};
+    const std::string path = std::string(folder) + "/HoreDB/hore_base.db";
+    return QFileInfo::exists(QString::fromStdString(path)) ? path : std::string();
+}
+
+// Runs the benchmarks with an application object on the offscreen platform.
+inline int runOffscreen(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace jurnith::bench

@@ -1,0 +1,533 @@
+// The law-data update window.
+#include "KXLawHoreUpdateController.h"
+
+#include "KXLawUpdateCheck.h"
+#include "LawDataHost.h"
+#include "PropertyList.h"
+#include "UpdateNetwork.h"
+#include "platform/Localized.h"
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace jurnith {
+
+namespace {
+
+const QString TitleKey = QStringLiteral("hore title");
+const QString StatusKey = QStringLiteral("Status");
+
+enum Column { NameColumn, ButtonColumn, InfoColumn };
+
+QString titleOf(const QVariant &entry)
+{
+    return entry.toMap().value(TitleKey).toString();
+}
+
+// Entries as stored or served: dictionaries with a text title; anything else is dropped.
+QVariantList validEntries(const QVariant &list)
+{
+    QVariantList entries;
+    if (list.typeId() != QMetaType::QVariantList)
+        return entries;
+    for (const QVariant &entry : list.toList()) {
+        if (entry.typeId() == QMetaType::QVariantMap
+            && entry.toMap().value(TitleKey).typeId() == QMetaType::QString)
+            entries.append(entry);
+    }
+    return entries;
+}
+
+} // namespace
+
+KXLawHoreUpdateController::KXLawHoreUpdateController(Hooks hooks, QObject *parent)
+    : QObject(parent)
+    , hooks_(std::move(hooks))
+{
+    buildWindow();
+    const QString local = localListPath();
+    if (QFileInfo::exists(local)) {
+        const std::optional<QVariant> list = PropertyList::read(local);
+        if (!list) {
+            // Kept as it is: it is moved aside, never overwritten, when the list is next written.
+            localListUnreadable_ = true;
+            qWarning().noquote() << local << "could not be read";
+        }
+        for (QVariant entry : validEntries(list.value_or(QVariant()))) {
+            QVariantMap map = entry.toMap();
+            if (map.value(StatusKey).typeId() != QMetaType::Bool)
+                map.insert(StatusKey, false);
+            updateArray_.append(map);
+        }
+    }
+    reloadTable();
+}
+
+KXLawHoreUpdateController::~KXLawHoreUpdateController()
+{
+    for (Download &download : downloads_) {
+        if (download.reply) {
+            download.reply->disconnect(this);
+            download.reply->abort();
+        }
+    }
+    if (urlConnection_) {
+        urlConnection_->disconnect(this);
+        urlConnection_->abort();
+    }
+    if (unzipThread_.joinable())
+        unzipThread_.join();
+    writeLocalList();
+}
+
+KXLawHoreUpdateController::Hooks
+KXLawHoreUpdateController::defaultTargets(const QString &libraryFolder)
+{
+    Hooks hooks;
+    hooks.libraryFolder = libraryFolder;
+    const UserDefaults defaults;
+    const QString law = defaults.string(QStringLiteral("HoreDB"));
+    const QString gazette = defaults.string(QStringLiteral("KanpouDB"));
+    hooks.lawTarget = law.isEmpty() ? libraryFolder + QStringLiteral("/HoreDB") : law;
+    hooks.gazetteTarget = gazette.isEmpty() ? libraryFolder + QStringLiteral("/KanpouDB") : gazette;
+    return hooks;
+}
+
+QByteArray KXLawHoreUpdateController::archivePassword()
+{
+    return UserDefaults()
+        .string(QStringLiteral("LawArchivePassword"), QStringLiteral("bixo"))
+        .toUtf8();
+}
+
+QString KXLawHoreUpdateController::localListPath() const
+{
+    return hooks_.libraryFolder + QStringLiteral("/lawUpdater.plist");
+}
+
+QString KXLawHoreUpdateController::serverListPath() const
+{
+    return hooks_.libraryFolder + QStringLiteral("/lawServer.plist");
+}
+
+void KXLawHoreUpdateController::buildWindow()
+{
+    updateWindow_ = std::make_unique<QWidget>();
+    updateWindow_->setWindowTitle(localized("LawUpdateWindowTitle"));
+    updateWindow_->resize(520, 320);
+    auto *layout = new QVBoxLayout(updateWindow_.get());
+    updateTableView_ = new QTableWidget(0, 3);
+    updateTableView_->horizontalHeader()->hide();
+    updateTableView_->verticalHeader()->hide();
+    updateTableView_->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    updateTableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    updateTableView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    updateTableView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(updateTableView_);
+
+    downloadPanel_ = new QDialog(updateWindow_.get());
+    downloadPanel_->setWindowModality(Qt::WindowModal);
+    auto *panel = new QVBoxLayout(downloadPanel_);
+    downloadMessage_ = new QLabel;
+    downloadMessage_->setWordWrap(true);
+    downloadProgress_ = new QProgressBar;
+    installProgress_ = new QProgressBar;
+    installProgress_->setRange(0, 0);
+    cancelButton_ = new QPushButton(localized("Cancel"));
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelDownload(); });
+    // Escape or the window's close button act as the sheet's own button.
+    connect(downloadPanel_, &QDialog::rejected, this, [this] {
+        if (cancelButton_->isEnabled())
+            cancelDownload();
+        else
+            downloadPanel_->show(); // the unpacking cannot be stopped half way
+    });
+    panel->addWidget(downloadMessage_);
+    panel->addWidget(downloadProgress_);
+    panel->addWidget(installProgress_);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cancelButton_);
+    panel->addLayout(row);
+}
+
+QWidget *KXLawHoreUpdateController::updateWindow() const
+{
+    return updateWindow_.get();
+}
+
+QString KXLawHoreUpdateController::downloadMessage() const
+{
+    return downloadMessage_->text();
+}
+
+bool KXLawHoreUpdateController::downloadPanelVisible() const
+{
+    return downloadPanel_->isVisible();
+}
+
+QString KXLawHoreUpdateController::buttonTitle(int row) const
+{
+    const auto *button
+        = qobject_cast<QPushButton *>(updateTableView_->cellWidget(row, ButtonColumn));
+    return button ? button->text() : QString();
+}
+
+void KXLawHoreUpdateController::reloadTable()
+{
+    updateTableView_->clearContents();
+    updateTableView_->setRowCount(int(updateArray_.size()));
+    for (int row = 0; row < int(updateArray_.size()); ++row) {
+        const QVariantMap entry = updateArray_.at(row).toMap();
+        updateTableView_->setItem(row, NameColumn,
+                                  new QTableWidgetItem(entry.value(TitleKey).toString()));
+        auto *install = new QPushButton(
+            localized(entry.value(StatusKey).toBool() ? "Already Install" : "Not Install"));
+        install->setEnabled(allowSelection_);
+        connect(install, &QPushButton::clicked, this, [this, row] { installRow(row); });
+        updateTableView_->setCellWidget(row, ButtonColumn, install);
+        auto *info = new QPushButton(localized("Update Information"));
+        connect(info, &QPushButton::clicked, this, [this, row] { showInformation(row); });
+        updateTableView_->setCellWidget(row, InfoColumn, info);
+    }
+    updateTableView_->setSelectionMode(allowSelection_ ? QAbstractItemView::SingleSelection
+                                                       : QAbstractItemView::NoSelection);
+    if (!allowSelection_)
+        updateTableView_->clearSelection();
+}
+
+void KXLawHoreUpdateController::orderFront()
+{
+    updateWindow_->show();
+    updateWindow_->raise();
+    updateWindow_->activateWindow();
+    updateCheck();
+}
+
+void KXLawHoreUpdateController::updateCheck()
+{
+    const QString base = UpdateNetwork::baseURL();
+    const std::optional<QNetworkRequest> request = base.isEmpty()
+        ? std::nullopt
+        : UpdateNetwork::request(UpdateNetwork::address(base, PathLawUpdater));
+    if (!request) {
+        loadUpdateInfo(); // the local list only
+        return;
+    }
+    if (!network_)
+        network_ = std::make_unique<QNetworkAccessManager>();
+    if (urlConnection_) {
+        urlConnection_->disconnect(this);
+        urlConnection_->abort();
+    }
+    QNetworkReply *reply = network_->get(*request);
+    urlConnection_ = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply->error() == QNetworkReply::NoError) {
+            const std::optional<QVariant> list = PropertyList::parse(reply->readAll());
+            if (list && list->typeId() == QMetaType::QVariantList
+                && !PropertyList::write(serverListPath(), *list))
+                qWarning().noquote() << "Cannot write" << serverListPath();
+        } else {
+            qInfo().noquote() << "The law-data update list was not fetched:"
+                              << reply->errorString();
+        }
+        loadUpdateInfo();
+    });
+}
+
+void KXLawHoreUpdateController::loadUpdateInfo()
+{
+    updateWindow_->show();
+    updateWindow_->raise();
+    const QVariantList server
+        = validEntries(PropertyList::read(serverListPath()).value_or(QVariant()));
+    // New titles go on top in the server's order; known entries keep their place and state.
+    for (auto it = server.crbegin(); it != server.crend(); ++it) {
+        const QString title = titleOf(*it);
+        const bool known
+            = std::any_of(updateArray_.cbegin(), updateArray_.cend(),
+                          [&](const QVariant &entry) { return titleOf(entry) == title; });
+        if (known)
+            continue;
+        QVariantMap entry = it->toMap();
+        entry.insert(StatusKey, false);
+        updateArray_.prepend(entry);
+    }
+    reloadTable();
+    emit listLoaded();
+}
+
+void KXLawHoreUpdateController::showInformation(int row)
+{
+    if (row < 0 || row >= updateArray_.size())
+        return;
+    const QUrl page(updateArray_.at(row).toMap().value(QStringLiteral("detail URL")).toString());
+    const QString scheme = page.scheme().toLower();
+    if ((scheme == QLatin1String("https") || scheme == QLatin1String("http")) && hooks_.openUrl)
+        hooks_.openUrl(page);
+}
+
+void KXLawHoreUpdateController::installRow(int row)
+{
+    if (!allowSelection_ || row < 0 || row >= updateArray_.size())
+        return;
+    const QVariantMap entry = updateArray_.at(row).toMap();
+    if (entry.value(StatusKey).toBool())
+        return;
+    nowRowIndex_ = row;
+    installingTitle_ = entry.value(TitleKey).toString();
+    allowSelection_ = false;
+    reloadTable();
+    downloadProgress_->setRange(0, 100);
+    downloadProgress_->setValue(0);
+    downloadProgress_->show();
+    installProgress_->hide();
+    downloadMessage_->setText(localized("Now downloading"));
+    cancelButton_->setText(localized("Cancel"));
+    cancelButton_->setEnabled(true);
+    downloadPanel_->open();
+    startDownloads(entry);
+}
+
+void KXLawHoreUpdateController::startDownloads(const QVariantMap &entry)
+{
+    downloads_.clear();
+    // Each installation downloads into a folder of its own, each archive under its own name.
+    downloadFolder_ = std::make_unique<QTemporaryDir>(hooks_.libraryFolder
+                                                      + QStringLiteral("/download-XXXXXX"));
+    if (!downloadFolder_->isValid()) {
+        endInstallation(localizedFormat("LawUpdateFailed", { localized("LawUpdateNoFolder") }));
+        return;
+    }
+    if (!network_)
+        network_ = std::make_unique<QNetworkAccessManager>();
+    const struct
+    {
+        const char *key, *file, *marker;
+        QString target;
+    } archives[] = { { "hore URL", "hore.zip", "hore_base.db", hooks_.lawTarget },
+                     { "kanpo URL", "kanpo.zip", "hore_kanpou.db", hooks_.gazetteTarget } };
+    std::vector<std::pair<QNetworkRequest, LawDataInstaller::Archive>> requests;
+    for (const auto &archive : archives) {
+        const std::optional<QNetworkRequest> request = UpdateNetwork::request(
+            QUrl(entry.value(QString::fromLatin1(archive.key)).toString()));
+        if (!request) {
+            endInstallation(
+                localizedFormat("LawUpdateFailed", { localized("UpdateAddressRefused") }));
+            return;
+        }
+        requests.emplace_back(*request,
+                              LawDataInstaller::Archive {
+                                  downloadFolder_->filePath(QString::fromLatin1(archive.file)),
+                                  archive.target, QString::fromLatin1(archive.marker) });
+    }
+    for (auto &[request, archive] : requests) {
+        Download download;
+        download.archive = archive;
+        download.reply = network_->get(request);
+        QNetworkReply *reply = download.reply;
+        connect(reply, &QNetworkReply::downloadProgress, this,
+                [this, reply](qint64 received, qint64 total) {
+                    for (Download &d : downloads_) {
+                        if (d.reply == reply) {
+                            d.received = received;
+                            d.total = total;
+                        }
+                    }
+                    downloadProgressed();
+                });
+        connect(reply, &QNetworkReply::finished, this, [this, reply] { downloadFinished(reply); });
+        downloads_.push_back(std::move(download));
+    }
+}
+
+void KXLawHoreUpdateController::downloadProgressed()
+{
+    qint64 received = 0;
+    qint64 total = 0;
+    for (const Download &download : downloads_) {
+        if (download.total <= 0) {
+            downloadProgress_->setRange(0, 0); // a size the server does not tell: busy
+            return;
+        }
+        received += download.received;
+        total += download.total;
+    }
+    downloadProgress_->setRange(0, 100);
+    const int percent = total > 0 ? int(qMin<qint64>(100, received * 100 / total)) : 0;
+    if (percent % 10 == 0)
+        downloadProgress_->setValue(percent);
+}
+
+void KXLawHoreUpdateController::downloadFinished(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    auto found = std::find_if(downloads_.begin(), downloads_.end(),
+                              [reply](const Download &d) { return d.reply == reply; });
+    if (found == downloads_.end())
+        return;
+    if (reply->error() != QNetworkReply::NoError) {
+        const QString reason = reply->errorString();
+        for (Download &other : downloads_) {
+            if (other.reply && other.reply != reply) {
+                other.reply->disconnect(this);
+                other.reply->abort();
+            }
+        }
+        endInstallation(localizedFormat("LawUpdateFailed", { reason }));
+        return;
+    }
+    QFile file(found->archive.archive);
+    const QByteArray data = reply->readAll();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()
+        || !file.flush()) {
+        endInstallation(localizedFormat("LawUpdateFailed", { file.errorString() }));
+        return;
+    }
+    found->done = true;
+    if (std::all_of(downloads_.cbegin(), downloads_.cend(),
+                    [](const Download &d) { return d.done; }))
+        unpackAndInstall();
+}
+
+void KXLawHoreUpdateController::unpackAndInstall()
+{
+    downloadMessage_->setText(localized("Now Installing"));
+    downloadProgress_->hide();
+    installProgress_->show();
+    cancelButton_->setEnabled(false);
+    std::vector<LawDataInstaller::Archive> archives;
+    for (const Download &download : downloads_)
+        archives.push_back(download.archive);
+    const QByteArray password = archivePassword();
+    QPointer<KXLawHoreUpdateController> self(this);
+    if (unzipThread_.joinable())
+        unzipThread_.join();
+    // Unpacking touches only the staging folders; the swap itself runs on the main thread.
+    unzipThread_ = std::thread([self, archives, password] {
+        QString reason;
+        bool staged = true;
+        for (const LawDataInstaller::Archive &archive : archives) {
+            if (!(staged = LawDataInstaller::stage(archive, password, &reason)))
+                break;
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, staged, reason] {
+                if (self)
+                    self->finishInstallation(staged, reason);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void KXLawHoreUpdateController::finishInstallation(bool staged, const QString &reason)
+{
+    if (unzipThread_.joinable())
+        unzipThread_.join();
+    QString error = reason;
+    bool installed = false;
+    if (staged) {
+        if (hooks_.host)
+            hooks_.host->closeLawData();
+        installed = LawDataInstaller::swapIn(hooks_.lawTarget, &error)
+            && LawDataInstaller::swapIn(hooks_.gazetteTarget, &error);
+        if (hooks_.host)
+            hooks_.host->reopenLawData();
+    }
+    for (const QString &target : { hooks_.lawTarget, hooks_.gazetteTarget })
+        LawDataInstaller::recover(target); // no staging folder stays behind
+    if (installed) {
+        for (QVariant &entry : updateArray_) {
+            QVariantMap map = entry.toMap();
+            map.insert(StatusKey, map.value(TitleKey).toString() == installingTitle_);
+            entry = map;
+        }
+        writeLocalList();
+    }
+    downloadFolder_.reset();
+    allowSelection_ = true;
+    nowRowIndex_ = -1;
+    downloadMessage_->setText(installed ? localized("Update completed")
+                                        : localizedFormat("LawUpdateFailed", { error }));
+    downloadProgress_->hide();
+    installProgress_->hide();
+    cancelButton_->setText(localized("OK"));
+    cancelButton_->setEnabled(true);
+    reloadTable();
+    if (installed)
+        QApplication::beep();
+    emit installationEnded(installed);
+}
+
+void KXLawHoreUpdateController::endInstallation(const QString &message)
+{
+    resetInstallation();
+    downloadMessage_->setText(message);
+    downloadProgress_->hide();
+    installProgress_->hide();
+    cancelButton_->setText(localized("OK"));
+    cancelButton_->setEnabled(true);
+    emit installationEnded(false);
+}
+
+void KXLawHoreUpdateController::resetInstallation()
+{
+    for (Download &download : downloads_) {
+        if (download.reply) {
+            download.reply->disconnect(this);
+            download.reply->abort();
+        }
+    }
+    downloads_.clear();
+    downloadFolder_.reset();
+    nowRowIndex_ = -1;
+    allowSelection_ = true;
+    reloadTable();
+}
+
+void KXLawHoreUpdateController::cancelDownload()
+{
+    if (!cancelButton_->isEnabled())
+        return;
+    if (!downloads_.empty() && nowRowIndex_ >= 0)
+        resetInstallation();
+    downloadPanel_->hide();
+}
+
+bool KXLawHoreUpdateController::writeLocalList()
+{
+    const QString path = localListPath();
+    if (localListUnreadable_) {
+        const QString aside = path + QStringLiteral(".unreadable");
+        QFile::remove(aside);
+        if (!QFile::rename(path, aside) && QFileInfo::exists(path))
+            return false;
+        localListUnreadable_ = false;
+    }
+    if (!PropertyList::write(path, updateArray_)) {
+        qWarning().noquote() << "Cannot write" << path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace jurnith

@@ -1,0 +1,123 @@
+// The law-data update window: the updates the maker's server offers, each installed by
+// downloading its law and gazette archives, unpacking them whole and swapping them in.
+#pragma once
+
+#include "LawDataInstaller.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+class QDialog;
+class QLabel;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTemporaryDir;
+class QWidget;
+
+namespace jurnith {
+
+class LawDataHost;
+
+class KXLawHoreUpdateController : public QObject
+{
+    Q_OBJECT
+public:
+    struct Hooks
+    {
+        QString libraryFolder; // lawServer.plist, lawUpdater.plist and the downloads
+        QString lawTarget; // the law-data folder the law archive becomes
+        QString gazetteTarget; // the gazette folder the gazette archive becomes
+        LawDataHost *host = nullptr;
+        std::function<void(const QUrl &)> openUrl;
+    };
+
+    explicit KXLawHoreUpdateController(Hooks hooks, QObject *parent = nullptr);
+    ~KXLawHoreUpdateController() override;
+
+    // The user's library folders the archives go to: a setting's folder when one is set, else
+    // HoreDB and KanpouDB in the library folder.
+    static Hooks defaultTargets(const QString &libraryFolder);
+    // The password of the law-data archives: the setting "LawArchivePassword" (default bixo).
+    static QByteArray archivePassword();
+
+    QWidget *updateWindow() const;
+    // Brings the window to the front and fetches the server's list.
+    void orderFront();
+    void updateCheck();
+    void loadUpdateInfo();
+
+    const QVariantList &updateArray() const { return updateArray_; }
+    qint64 nowRowIndex() const { return nowRowIndex_; }
+    bool allowSelection() const { return allowSelection_; }
+    // What the download sheet says, and whether it is up.
+    QString downloadMessage() const;
+    bool downloadPanelVisible() const;
+    QString buttonTitle(int row) const;
+
+    // A click on a row's install button; already installed rows do nothing.
+    void installRow(int row);
+    // A click on a row's information button.
+    void showInformation(int row);
+    // The sheet's button: "Cancel" during the download, "OK" when done.
+    void cancelDownload();
+
+signals:
+    // The server's list was read (or could not be); an installation ended, well or not.
+    void listLoaded();
+    void installationEnded(bool installed);
+
+private:
+    void buildWindow();
+    void reloadTable();
+    void startDownloads(const QVariantMap &entry);
+    void downloadProgressed();
+    void downloadFinished(QNetworkReply *reply);
+    void unpackAndInstall();
+    void finishInstallation(bool staged, const QString &reason);
+    void endInstallation(const QString &message);
+    void resetInstallation();
+    bool writeLocalList();
+    QString localListPath() const;
+    QString serverListPath() const;
+
+    Hooks hooks_;
+    std::unique_ptr<QWidget> updateWindow_;
+    QTableWidget *updateTableView_ = nullptr;
+    QDialog *downloadPanel_ = nullptr;
+    QLabel *downloadMessage_ = nullptr;
+    QProgressBar *downloadProgress_ = nullptr;
+    QProgressBar *installProgress_ = nullptr;
+    QPushButton *cancelButton_ = nullptr;
+
+    std::unique_ptr<QNetworkAccessManager> network_;
+    QPointer<QNetworkReply> urlConnection_;
+    QVariantList updateArray_;
+    qint64 nowRowIndex_ = -1;
+    bool allowSelection_ = true;
+    bool localListUnreadable_ = false;
+    QString installingTitle_;
+
+    struct Download
+    {
+        QPointer<QNetworkReply> reply;
+        LawDataInstaller::Archive archive;
+        qint64 received = 0;
+        qint64 total = -1;
+        bool done = false;
+    };
+    std::vector<Download> downloads_;
+    std::unique_ptr<QTemporaryDir> downloadFolder_;
+    std::thread unzipThread_;
+};
+
+} // namespace jurnith

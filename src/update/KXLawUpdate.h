@@ -1,0 +1,101 @@
+// The application-update window: the description of a newer version, its download, the check of
+// its signature, and the start of the update launcher it carries.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class QFile;
+class QLabel;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTemporaryDir;
+class QTextBrowser;
+class QWidget;
+
+namespace jurnith {
+
+class KXLawUpdate : public QObject
+{
+    Q_OBJECT
+public:
+    // What the window needs of the application; tests replace the parts that leave the process.
+    struct Hooks
+    {
+        // Starts the launcher found in the unpacked update; answers whether it started.
+        std::function<bool(const QString &launcher, const QString &folder)> startLauncher;
+        // Ends the application once the launcher runs.
+        std::function<void()> terminate;
+        std::function<void(const QUrl &)> openUrl;
+        // The folder private download folders are made in (the cache folder).
+        QString downloadParent;
+    };
+
+    // list: the whole application-version list ("Browser" and "LawDB"); isApp: an application
+    // update (tab 0 first) or a law-data one (tab 3 first); myVer: the running version.
+    KXLawUpdate(const QVariantMap &list, bool isApp, const QString &myVer, Hooks hooks,
+                QObject *parent = nullptr);
+    ~KXLawUpdate() override;
+
+    QWidget *updateWindow() const;
+    int currentTab() const;
+    // The text the current tab shows.
+    QString currentText() const;
+    bool tab3OKVisible() const;
+    QString downloadedPath() const { return dstPath_; }
+
+    void tab1OKAction();
+    void tab1NGAction();
+    void tab2NGAction();
+    void tab3OKAction();
+    void tab3NGAction();
+    void tab4OKAction();
+    void tab4NGAction();
+    void changeTabAtIndex(int index);
+
+signals:
+    // The download ended, well or not (tab 2 shows which).
+    void downloadEnded();
+
+private:
+    void buildWindow();
+    void awakeFromNib();
+    void postClose();
+    void didReceiveResponse();
+    void didReceiveData();
+    void downloadDidFinish();
+    void downloadDidFail(const QString &reason);
+    void forgetDownload();
+    QString browserValue(const char *key) const;
+
+    QVariantMap infoPlist_;
+    bool isApp_;
+    QString myVer_;
+    Hooks hooks_;
+
+    std::unique_ptr<QWidget> window_;
+    QStackedWidget *updateTabView_ = nullptr;
+    QTextBrowser *tab1TextView_ = nullptr;
+    QProgressBar *tab2Progress_ = nullptr;
+    QLabel *tab3TextView_ = nullptr;
+    QPushButton *tab3OKButton_ = nullptr;
+    QTextBrowser *tab4TextView_ = nullptr;
+
+    std::unique_ptr<QNetworkAccessManager> network_;
+    QPointer<QNetworkReply> dlUpdater_;
+    std::unique_ptr<QTemporaryDir> downloadFolder_;
+    std::unique_ptr<QFile> download_;
+    QString dstPath_;
+    qint64 lExLength_ = -1;
+    qint64 lDlLength_ = 0;
+};
+
+} // namespace jurnith

@@ -1,0 +1,29 @@
+// The one place update requests are made: secure addresses only, checked certificates, a transfer
+// timeout and no redirect to a less safe address.
+#pragma once
+
+#include <QNetworkRequest>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace jurnith {
+
+namespace UpdateNetwork {
+
+// Whether an address may be fetched: https, or plain http to this machine's loopback only.
+bool isAllowed(const QUrl &url);
+// The request for an address, or nothing (and a log line) when it is not allowed.
+std::optional<QNetworkRequest> request(const QUrl &url);
+// The maker's server: the setting "BaseURL" (unset by default, and then no check is made).
+QString baseURL();
+// The setting's address joined with a path, "%@%@".
+QUrl address(const QString &base, const QString &path);
+
+// A transfer that stalls longer than this is ended (the setting "UpdateTimeout", seconds).
+int transferTimeoutMilliseconds();
+
+} // namespace UpdateNetwork
+
+} // namespace jurnith
