@@ -153,6 +153,8 @@
     <message id="NumberYear"><source>NumberYear</source><translation>Year</translation></message>
     <message id="NumberNo"><source>NumberNo</source><translation>Number</translation></message>
     <message id="NumberPlaceholder"><source>NumberPlaceholder</source><translation>Law number</translation></message>
+    <message id="OnlineHelp"><source>OnlineHelp</source><translation>help/en/index.html</translation></message>
+    <message id="InfoHelpMAS"><source>InfoHelpMAS</source><translation>help/en/about.html</translation></message>
     <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>Update</translation></message>
     <message id="downloadDidFinish"><source>downloadDidFinish</source><translation>The download is complete. Press Install to start the update; the application will quit.</translation></message>
     <message id="downloadDidFail"><source>downloadDidFail</source><translation>The download failed.

@@ -153,6 +153,8 @@
     <message id="NumberYear"><source>NumberYear</source><translation>年</translation></message>
     <message id="NumberNo"><source>NumberNo</source><translation>番号</translation></message>
     <message id="NumberPlaceholder"><source>NumberPlaceholder</source><translation>法令番号</translation></message>
+    <message id="OnlineHelp"><source>OnlineHelp</source><translation>help/ja/index.html</translation></message>
+    <message id="InfoHelpMAS"><source>InfoHelpMAS</source><translation>help/ja/about.html</translation></message>
     <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>アップデート</translation></message>
     <message id="downloadDidFinish"><source>downloadDidFinish</source><translation>ダウンロードが完了しました。「インストール」を押すとアップデートを始めます。アプリケーションは終了します。</translation></message>
     <message id="downloadDidFail"><source>downloadDidFail</source><translation>ダウンロードできませんでした。

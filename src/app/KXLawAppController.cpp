@@ -12,7 +12,6 @@
 #include "document/KXLawDocument.h"
 #include "panes/KXLawRangeCategoryController.h"
 #include "platform/AppFolders.h"
-#include "platform/DefaultFonts.h"
 #include "platform/DistributedNotificationCenter.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
@@ -33,7 +32,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <optional>
 
 namespace jurnith {
 

@@ -80,8 +80,8 @@ namespace {
 
 void nonMarkExceptColumn(ColumnManager &columns, const QString &identifier)
 {
-    for (const char *other : { "horeName", "titleNo", "horeType", "pubDate", "lastDate" }) {
-        const QString otherId = QLatin1String(other);
+    for (const QStringView other : ColumnsWithStatus) {
+        const QString otherId = other.toString();
         std::atomic<int> *state = columnStatusFor(otherId);
         if (otherId == identifier || state->load() < ColumnState::Descending)
             continue;
