@@ -155,6 +155,19 @@
     <message id="NumberPlaceholder"><source>NumberPlaceholder</source><translation>Law number</translation></message>
     <message id="OnlineHelp"><source>OnlineHelp</source><translation>help/en/index.html</translation></message>
     <message id="InfoHelpMAS"><source>InfoHelpMAS</source><translation>help/en/about.html</translation></message>
+    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;&lt;html lang=&quot;en&quot;&gt;&lt;head&gt;&lt;meta charset=&quot;utf-8&quot;&gt;</translation></message>
+    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;link rel=&quot;stylesheet&quot; type=&quot;text/css&quot; href=&quot;KXLawBrowser.css&quot;&gt;&lt;style&gt;body { margin: 12px 16px; line-height: 1.7; }img { max-width: 100%; }&lt;/style&gt;&lt;/head&gt;&lt;body&gt;</translation></message>
+    <message id="KanpouName"><source>KanpouName</source><translation>Issue</translation></message>
+    <message id="KanpouTitle"><source>KanpouTitle</source><translation>Subject</translation></message>
+    <message id="KanpouDate"><source>KanpouDate</source><translation>Published</translation></message>
+    <message id="KanpouKindAll"><source>KanpouKindAll</source><translation>All issues</translation></message>
+    <message id="KanpouKindGougai"><source>KanpouKindGougai</source><translation>Extra editions</translation></message>
+    <message id="KanpouKindHonshi"><source>KanpouKindHonshi</source><translation>Main editions</translation></message>
+    <message id="HaishiKindAll"><source>HaishiKindAll</source><translation>All kinds of repeal</translation></message>
+    <message id="HaishiType"><source>HaishiType</source><translation>Repealed</translation></message>
+    <message id="SikkouType"><source>SikkouType</source><translation>Lapsed</translation></message>
+    <message id="SoushitsuType"><source>SoushitsuType</source><translation>Ceased to have effect</translation></message>
+    <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>The text of this revision could not be read.</translation></message>
     <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>Update</translation></message>
     <message id="downloadDidFinish"><source>downloadDidFinish</source><translation>The download is complete. Press Install to start the update; the application will quit.</translation></message>
     <message id="downloadDidFail"><source>downloadDidFail</source><translation>The download failed.
@@ -246,5 +259,6 @@
     <message id="UserFolderFallback %@"><source>UserFolderFallback %@</source><translation>The folder Documents/Kestrion/LAW cannot be made. History, bookmarks, notes, markers and folders are kept in %@ instead.</translation></message>
     <message id="LawDataAlertTitle"><source>LawDataAlertTitle</source><translation>No law data</translation></message>
     <message id="LawDataUnusable %@ %@"><source>LawDataUnusable %@ %@</source><translation>No readable law data was found in %@. Laws cannot be searched or shown. Set HoreDB in %@ to the folder of the law data and start again.</translation></message>
+    <message id="ListQueryPlaceholder"><source>ListQueryPlaceholder</source><translation>Words of the text</translation></message>
 </context>
 </TS>

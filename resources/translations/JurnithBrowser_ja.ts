@@ -155,6 +155,19 @@
     <message id="NumberPlaceholder"><source>NumberPlaceholder</source><translation>法令番号</translation></message>
     <message id="OnlineHelp"><source>OnlineHelp</source><translation>help/ja/index.html</translation></message>
     <message id="InfoHelpMAS"><source>InfoHelpMAS</source><translation>help/ja/about.html</translation></message>
+    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;&lt;html lang=&quot;ja&quot;&gt;&lt;head&gt;&lt;meta charset=&quot;utf-8&quot;&gt;</translation></message>
+    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;link rel=&quot;stylesheet&quot; type=&quot;text/css&quot; href=&quot;KXLawBrowser.css&quot;&gt;&lt;style&gt;body { margin: 12px 16px; line-height: 1.7; }img { max-width: 100%; }&lt;/style&gt;&lt;/head&gt;&lt;body&gt;</translation></message>
+    <message id="KanpouName"><source>KanpouName</source><translation>掲載号</translation></message>
+    <message id="KanpouTitle"><source>KanpouTitle</source><translation>件名</translation></message>
+    <message id="KanpouDate"><source>KanpouDate</source><translation>発行日</translation></message>
+    <message id="KanpouKindAll"><source>KanpouKindAll</source><translation>すべての官報</translation></message>
+    <message id="KanpouKindGougai"><source>KanpouKindGougai</source><translation>号外</translation></message>
+    <message id="KanpouKindHonshi"><source>KanpouKindHonshi</source><translation>本紙</translation></message>
+    <message id="HaishiKindAll"><source>HaishiKindAll</source><translation>すべての廃止種別</translation></message>
+    <message id="HaishiType"><source>HaishiType</source><translation>廃止</translation></message>
+    <message id="SikkouType"><source>SikkouType</source><translation>失効</translation></message>
+    <message id="SoushitsuType"><source>SoushitsuType</source><translation>効力喪失</translation></message>
+    <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>この改正の本文を読み出せませんでした。</translation></message>
     <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>アップデート</translation></message>
     <message id="downloadDidFinish"><source>downloadDidFinish</source><translation>ダウンロードが完了しました。「インストール」を押すとアップデートを始めます。アプリケーションは終了します。</translation></message>
     <message id="downloadDidFail"><source>downloadDidFail</source><translation>ダウンロードできませんでした。
@@ -246,5 +259,6 @@
     <message id="UserFolderFallback %@"><source>UserFolderFallback %@</source><translation>フォルダ Documents/Kestrion/LAW を作れません。履歴、しおり、メモ、マーカー、マイカテゴリは代わりに %@ に保存されます。</translation></message>
     <message id="LawDataAlertTitle"><source>LawDataAlertTitle</source><translation>法令データがありません</translation></message>
     <message id="LawDataUnusable %@ %@"><source>LawDataUnusable %@ %@</source><translation>%@ に読める法令データがありません。法令の検索も表示もできません。%@ の HoreDB に法令データのフォルダを指定して、起動し直してください。</translation></message>
+    <message id="ListQueryPlaceholder"><source>ListQueryPlaceholder</source><translation>本文の語</translation></message>
 </context>
 </TS>

@@ -10,10 +10,13 @@
 #include "panes/KXLawDocumentBookmark.h"
 #include "panes/KXLawDocumentBunrui.h"
 #include "panes/KXLawDocumentGojyu.h"
+#include "panes/KXLawDocumentHaishi.h"
 #include "panes/KXLawDocumentHistory.h"
+#include "panes/KXLawDocumentKanpou.h"
 #include "panes/KXLawDocumentKeyword.h"
 #include "panes/KXLawDocumentMarker.h"
 #include "panes/KXLawDocumentMemo.h"
+#include "panes/KXLawDocumentMishikou.h"
 #include "panes/KXLawDocumentMyCategory.h"
 #include "panes/KXLawDocumentNumber.h"
 #include "panes/KXLawDocumentSearch.h"
@@ -231,9 +234,9 @@ void KXLawDocument::buildSearchContent()
     connect(number, &KXLawDocumentNumber::editMyCategoryRequested, this,
             &KXLawDocument::editMyCategoryRequested);
     docNumberController_ = number;
-    docKanpouController_ = makeBase();
-    docMishikouController_ = makeBase();
-    docHaishiController_ = makeBase();
+    docKanpouController_ = new KXLawDocumentKanpou(searchTabView_);
+    docMishikouController_ = new KXLawDocumentMishikou(searchTabView_);
+    docHaishiController_ = new KXLawDocumentHaishi(searchTabView_);
     auto *myCategory = new KXLawDocumentMyCategory(searchTabView_);
     myCategory->setFolderSources(
         AppServices::current() ? AppServices::current()->myCategory() : nullptr,
@@ -623,6 +626,12 @@ void KXLawDocument::hideProgress()
 void KXLawDocument::showStatusCount(qint64 count)
 {
     statusField_->setText(localizedFormat("Search result %d item.", { count }));
+}
+
+void KXLawDocument::showBusyIndicator(bool busy)
+{
+    statusIndicator_->setRange(0, 0);
+    statusIndicator_->setVisible(busy);
 }
 
 void KXLawDocument::buttonControl(bool enabled)

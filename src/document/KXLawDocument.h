@@ -112,6 +112,7 @@ public:
     // Status line.
     void showStatusMessage(const QString &text) override;
     void showStatusCount(qint64 count) override;
+    void showBusyIndicator(bool busy) override;
 
     // The action button for the law a pane reports.
     void buttonControl(bool enabled) override;

@@ -11,6 +11,7 @@
 #include "db/LawSql.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
+#include "platform/PageFile.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "services/AppServices.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -117,9 +117,7 @@ void KXLawDocumentGojyu::createPanel()
         qWarning("index_panel cannot be read");
         return;
     }
-    QSaveFile file(path);
-    const QByteArray page = resource.readAll();
-    if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit()) {
+    if (!writePageFile(path, QString::fromUtf8(resource.readAll()))) {
         qWarning("%s create error", qPrintable(path));
         return;
     }

@@ -13,6 +13,7 @@
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
+#include "platform/PageFile.h"
 #include "platform/SheetDialog.h"
 #include "platform/UserDefaults.h"
 #include "services/AppServices.h"
@@ -25,7 +26,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -64,14 +64,6 @@ QGroupBox *radioBox(QWidget *parent, const char *titleKey, QButtonGroup *group,
     }
     group->button(items.begin()->tag)->setChecked(true);
     return box;
-}
-
-QString imageFolderWithSlash()
-{
-    QString folder = QString::fromStdString(gImageFolder);
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder.append(u'/');
-    return folder;
 }
 
 // The HTML of one record of a law, from the law's own database; empty when it has none.
@@ -406,13 +398,11 @@ void KXLawDocumentKeyword::previewProvision(const QVariantMap &row)
     // Nothing to show: the preview keeps its page and its row.
     if (text.isEmpty())
         return;
-    const QString page = keywordPreviewPage(text, row.value(KEY_WORD).toString(),
-                                            localized("HeadHtml"), localized("StyleHtml"),
-                                            localized("FooterHtml"), imageFolderWithSlash());
+    const QString page = keywordPreviewPage(
+        text, row.value(KEY_WORD).toString(), localized("HeadHtml"), localized("StyleHtml"),
+        localized("FooterHtml"), folderFileAddress(QString::fromStdString(gImageFolder)));
     const QString path = nextCachePageName();
-    QSaveFile file(path);
-    const QByteArray bytes = page.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!writePageFile(path, page)) {
         qWarning("%s create error", qPrintable(path));
         // The old page must not stay under the new row.
         blankPreview();

@@ -1,7 +1,7 @@
 // The kana index: the kana a user picked from the index page and the kana a link names.
 #include "KanaIndex.h"
 
-#include "viewer/LawLinkRequest.h"
+#include "platform/LawLinkRequest.h"
 
 #include <QUrl>
 

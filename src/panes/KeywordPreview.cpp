@@ -1,8 +1,8 @@
 // The keyword pane's preview of one provision: its page text and what its links ask for.
 #include "KeywordPreview.h"
 
-#include "viewer/LawLinkRequest.h"
-#include "viewer/SearchWordMark.h"
+#include "platform/LawLinkRequest.h"
+#include "platform/SearchWordMark.h"
 
 namespace jurnith {
 

@@ -1,7 +1,7 @@
 // PreviewWebPage: the web page of a pane's preview or index; it hands on the addresses it refuses.
 #pragma once
 
-#include "viewer/KXLawWebPage.h"
+#include "platform/KXLawWebPage.h"
 
 namespace jurnith {
 

@@ -30,11 +30,8 @@ std::uint32_t lawTypeMaskForTag(int tag)
 
 void fillLawTypePopup(QComboBox *popup)
 {
-    static constexpr const char *keys[]
-        = { "TypeAll",  "TypeHouritsu", "TypeSeirei", "Fushourei",
-            "Jyouyaku", "Kunrei",       "Kokuji",     "Sankousiryo" };
-    for (int tag = 0; tag < int(std::size(keys)); ++tag)
-        popup->addItem(localized(keys[tag]), tag);
+    for (const LawTypeItem &item : kLawTypeItems)
+        popup->addItem(localized(item.key), item.tag);
 }
 
 int selectedPopupTag(const QComboBox *popup)

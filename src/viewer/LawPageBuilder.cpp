@@ -1,8 +1,8 @@
 // LawPageBuilder: turns the records of one law and the user's annotations into the law page.
 #include "LawPageBuilder.h"
 
-#include "LawPageText.h"
-#include "SearchWordMark.h"
+#include "platform/LawPageText.h"
+#include "platform/SearchWordMark.h"
 
 #include <QDebug>
 #include <QHash>
