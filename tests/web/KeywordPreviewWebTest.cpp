@@ -94,6 +94,20 @@ TEST_F(KeywordPreviewWebTest, EachPreviewIsAPageOfItsOwnWithTheWordMarked)
     EXPECT_EQ(*pane->dataInfo(), pane->resultArray().at(1));
 }
 
+TEST_F(KeywordPreviewWebTest, APageThatCannotBeWrittenBlanksThePreview)
+{
+    ASSERT_FALSE(preview(0).isEmpty());
+    const QString cache = gCachePathString;
+    gCachePathString = QStringLiteral("/nonexistent-cache-folder");
+    QSignalSpy written(pane, &KXLawDocumentKeyword::previewPageWritten);
+    pane->resultTable()->selectRow(1);
+    gCachePathString = cache;
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written.first().first().toString().isEmpty());
+    // The old page does not stay under the new row: no row is previewed.
+    EXPECT_FALSE(pane->dataInfo());
+}
+
 TEST_F(KeywordPreviewWebTest, LinksOpenLawsAndMarkLinksAskForABookmark)
 {
     ASSERT_FALSE(preview(0).isEmpty());
