@@ -1,4 +1,5 @@
 // Start-up and quit of the application in a temporary home, with and without law data.
+#include "EmptyHome.h"
 #include "app/KXLawAppController.h"
 #include "services/KXLawMyCategoryObject.h"
 #include "app/KXLawPreferences.h"
@@ -71,14 +72,7 @@ protected:
     void SetUp() override
     {
         // Each test is a first start in an empty home.
-        for (auto location : { QStandardPaths::AppDataLocation, QStandardPaths::CacheLocation })
-            QDir(QStandardPaths::writableLocation(location)).removeRecursively();
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-             + QStringLiteral("/Kestrion"))
-            .removeRecursively();
-        UserDefaults defaults;
-        defaults.settings().clear();
-        defaults.synchronize();
+        emptyTheHome();
         gMessages.clear();
         previousHandler = qInstallMessageHandler(collectMessages);
     }
