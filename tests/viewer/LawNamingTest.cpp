@@ -48,9 +48,10 @@ TEST(LawNaming, TheChosenAbbreviationNamesALawOnlyWhenItIsUsable)
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(fixture.run(store, "DELETE FROM t_abbr;"));
-        if (c.stored)
+        if (c.stored) {
             ASSERT_TRUE(fixture.run(store, "INSERT INTO t_abbr VALUES (?, ?);",
                                     { c.horeID, std::int64_t { *c.stored } }));
+        }
         const QString name = LawNaming::chosenName(&baseSql, c.withStore ? &abbrSql : nullptr,
                                                    c.abbrMode, c.horeID, QStringLiteral("stored"));
         EXPECT_EQ(name, QString::fromUtf8(c.expected)) << c.what;
