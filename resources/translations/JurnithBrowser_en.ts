@@ -124,6 +124,35 @@
     <message id="toolBar"><source>toolBar</source><translation>Toolbar</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>Some laws were not added</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d law(s) could not be added to the folder.</translation></message>
+    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;
+&lt;html lang="ja"&gt;
+&lt;head&gt;
+&lt;meta charset="utf-8"&gt;
+</translation></message>
+    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;link rel="stylesheet" type="text/css" href="KXLawBrowser.css"&gt;
+&lt;/head&gt;
+&lt;body&gt;
+</translation></message>
+    <message id="KeywordTarget"><source>KeywordTarget</source><translation>Look in</translation></message>
+    <message id="KeywordTargetHeading"><source>KeywordTargetHeading</source><translation>Headings</translation></message>
+    <message id="KeywordTargetCaption"><source>KeywordTargetCaption</source><translation>Captions</translation></message>
+    <message id="KeywordTargetWholeText"><source>KeywordTargetWholeText</source><translation>Whole text</translation></message>
+    <message id="KeywordUnit"><source>KeywordUnit</source><translation>List by</translation></message>
+    <message id="KeywordUnitByLaw"><source>KeywordUnitByLaw</source><translation>Law</translation></message>
+    <message id="KeywordUnitByProvision"><source>KeywordUnitByProvision</source><translation>Provision</translation></message>
+    <message id="Search Failed"><source>Search Failed</source><translation>The search stopped on an error; the results are incomplete.</translation></message>
+    <message id="Add Bookmark"><source>Add Bookmark</source><translation>Add Bookmark</translation></message>
+    <message id="Add Bookmark Message"><source>Add Bookmark Message</source><translation>Add a bookmark at this provision?</translation></message>
+    <message id="Add"><source>Add</source><translation>Add</translation></message>
+    <message id="Add Bookmark Failed Title"><source>Add Bookmark Failed Title</source><translation>The bookmark could not be added</translation></message>
+    <message id="Add Bookmark Failed Body"><source>Add Bookmark Failed Body</source><translation>No title number was found for this provision, so no bookmark was added.</translation></message>
+    <message id="BunruiDomestic"><source>BunruiDomestic</source><translation>Domestic</translation></message>
+    <message id="BunruiInternational"><source>BunruiInternational</source><translation>Treaties</translation></message>
+    <message id="GojyuClear"><source>GojyuClear</source><translation>Back</translation></message>
+    <message id="NumberEra"><source>NumberEra</source><translation>Era</translation></message>
+    <message id="NumberYear"><source>NumberYear</source><translation>Year</translation></message>
+    <message id="NumberNo"><source>NumberNo</source><translation>Number</translation></message>
+    <message id="NumberPlaceholder"><source>NumberPlaceholder</source><translation>Law number</translation></message>
     <message id="OnlineHelp"><source>OnlineHelp</source><translation>help/en/index.html</translation></message>
     <message id="InfoHelpMAS"><source>InfoHelpMAS</source><translation>help/en/about.html</translation></message>
     <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;&lt;html lang=&quot;en&quot;&gt;&lt;head&gt;&lt;meta charset=&quot;utf-8&quot;&gt;</translation></message>

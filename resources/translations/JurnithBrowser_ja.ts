@@ -124,6 +124,35 @@
     <message id="toolBar"><source>toolBar</source><translation>ツールバー</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>マイカテゴリに追加できなかった法令があります</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d 件の法令を追加できませんでした。</translation></message>
+    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;
+&lt;html lang="ja"&gt;
+&lt;head&gt;
+&lt;meta charset="utf-8"&gt;
+</translation></message>
+    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;link rel="stylesheet" type="text/css" href="KXLawBrowser.css"&gt;
+&lt;/head&gt;
+&lt;body&gt;
+</translation></message>
+    <message id="KeywordTarget"><source>KeywordTarget</source><translation>検索対象</translation></message>
+    <message id="KeywordTargetHeading"><source>KeywordTargetHeading</source><translation>見出し</translation></message>
+    <message id="KeywordTargetCaption"><source>KeywordTargetCaption</source><translation>条見出し</translation></message>
+    <message id="KeywordTargetWholeText"><source>KeywordTargetWholeText</source><translation>全文</translation></message>
+    <message id="KeywordUnit"><source>KeywordUnit</source><translation>表示単位</translation></message>
+    <message id="KeywordUnitByLaw"><source>KeywordUnitByLaw</source><translation>法令</translation></message>
+    <message id="KeywordUnitByProvision"><source>KeywordUnitByProvision</source><translation>条文</translation></message>
+    <message id="Search Failed"><source>Search Failed</source><translation>検索中にエラーが起きました。結果は一部だけです。</translation></message>
+    <message id="Add Bookmark"><source>Add Bookmark</source><translation>しおりの追加</translation></message>
+    <message id="Add Bookmark Message"><source>Add Bookmark Message</source><translation>この条文にしおりを追加しますか？</translation></message>
+    <message id="Add"><source>Add</source><translation>追加</translation></message>
+    <message id="Add Bookmark Failed Title"><source>Add Bookmark Failed Title</source><translation>しおりを追加できません</translation></message>
+    <message id="Add Bookmark Failed Body"><source>Add Bookmark Failed Body</source><translation>この条文の条番号が見つからないため、しおりを追加できませんでした。</translation></message>
+    <message id="BunruiDomestic"><source>BunruiDomestic</source><translation>国内法令</translation></message>
+    <message id="BunruiInternational"><source>BunruiInternational</source><translation>条約</translation></message>
+    <message id="GojyuClear"><source>GojyuClear</source><translation>一字戻す</translation></message>
+    <message id="NumberEra"><source>NumberEra</source><translation>元号</translation></message>
+    <message id="NumberYear"><source>NumberYear</source><translation>年</translation></message>
+    <message id="NumberNo"><source>NumberNo</source><translation>番号</translation></message>
+    <message id="NumberPlaceholder"><source>NumberPlaceholder</source><translation>法令番号</translation></message>
     <message id="OnlineHelp"><source>OnlineHelp</source><translation>help/ja/index.html</translation></message>
     <message id="InfoHelpMAS"><source>InfoHelpMAS</source><translation>help/ja/about.html</translation></message>
     <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;&lt;html lang=&quot;ja&quot;&gt;&lt;head&gt;&lt;meta charset=&quot;utf-8&quot;&gt;</translation></message>

@@ -9,13 +9,17 @@
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentBase.h"
 #include "panes/KXLawDocumentBookmark.h"
+#include "panes/KXLawDocumentBunrui.h"
+#include "panes/KXLawDocumentGojyu.h"
 #include "panes/KXLawDocumentHaishi.h"
 #include "panes/KXLawDocumentHistory.h"
 #include "panes/KXLawDocumentKanpou.h"
+#include "panes/KXLawDocumentKeyword.h"
 #include "panes/KXLawDocumentMarker.h"
 #include "panes/KXLawDocumentMemo.h"
 #include "panes/KXLawDocumentMishikou.h"
 #include "panes/KXLawDocumentMyCategory.h"
+#include "panes/KXLawDocumentNumber.h"
 #include "panes/KXLawDocumentSearch.h"
 #include "panes/KXLawDocumentTitle.h"
 #include "platform/AppFolders.h"
@@ -26,6 +30,7 @@
 #include "platform/SavedFrame.h"
 #include "services/AppGlobals.h"
 #include "services/AppServices.h"
+#include "services/CachePageNames.h"
 #include "services/KXLawHistoryBookmarkController.h"
 #include "viewer/KXLawAbbrPanelController.h"
 #include "viewer/KXLawColorFilterView.h"
@@ -55,7 +60,6 @@
 
 namespace jurnith {
 
-int KXLawDocument::mutexCounter = 0;
 QPoint KXLawDocument::cascadePoint;
 
 namespace {
@@ -117,14 +121,12 @@ KXLawDocument *KXLawDocument::currentDocument()
 
 int KXLawDocument::getMutexCounter()
 {
-    return mutexCounter++;
+    return nextCachePageNumber();
 }
 
 QString KXLawDocument::nextCachePageName()
 {
-    return QStringLiteral("%1/%2.html")
-        .arg(gCachePathString)
-        .arg(getMutexCounter(), 5, 10, QLatin1Char('0'));
+    return jurnith::nextCachePageName();
 }
 
 QList<KXLawDocumentBase *> KXLawDocument::panes() const
@@ -224,11 +226,23 @@ void KXLawDocument::buildSearchContent()
     layout->addWidget(searchTabView_, 1);
 
     auto makeBase = [this] { return new KXLawDocumentBase(searchTabView_); };
-    docBunruiController_ = makeBase();
-    docGojyuController_ = makeBase();
+    auto *bunrui = new KXLawDocumentBunrui(searchTabView_);
+    connect(bunrui, &KXLawDocumentBunrui::editMyCategoryRequested, this,
+            &KXLawDocument::editMyCategoryRequested);
+    docBunruiController_ = bunrui;
+    auto *gojyu = new KXLawDocumentGojyu(searchTabView_);
+    connect(gojyu, &KXLawDocumentGojyu::editMyCategoryRequested, this,
+            &KXLawDocument::editMyCategoryRequested);
+    docGojyuController_ = gojyu;
     docTitleController_ = new KXLawDocumentTitle(searchTabView_);
-    docKeywordController_ = new KXLawDocumentSearch(searchTabView_);
-    docNumberController_ = makeBase();
+    auto *keyword = new KXLawDocumentKeyword(searchTabView_);
+    connect(keyword, &KXLawDocumentKeyword::editMyCategoryRequested, this,
+            &KXLawDocument::editMyCategoryRequested);
+    docKeywordController_ = keyword;
+    auto *number = new KXLawDocumentNumber(searchTabView_);
+    connect(number, &KXLawDocumentNumber::editMyCategoryRequested, this,
+            &KXLawDocument::editMyCategoryRequested);
+    docNumberController_ = number;
     docKanpouController_ = new KXLawDocumentKanpou(searchTabView_);
     docMishikouController_ = new KXLawDocumentMishikou(searchTabView_);
     docHaishiController_ = new KXLawDocumentHaishi(searchTabView_);
@@ -377,6 +391,10 @@ void KXLawDocument::wirePanes()
         pane->changeTableView();
 
     openDB();
+    if (auto *bunrui = qobject_cast<KXLawDocumentBunrui *>(docBunruiController_))
+        bunrui->createCategory();
+    if (auto *gojyu = qobject_cast<KXLawDocumentGojyu *>(docGojyuController_))
+        gojyu->loadPanel();
 
     for (KXLawDocumentSearch *pane :
          { static_cast<KXLawDocumentSearch *>(docTitleController_), docKeywordController_ }) {
@@ -496,6 +514,8 @@ void KXLawDocument::openDB()
     docKeywordController_->createCategoryTable();
     docTitleController_->typePopupSelectItemWithTag(0);
     docKeywordController_->typePopupSelectItemWithTag(0);
+    if (auto *number = qobject_cast<KXLawDocumentNumber *>(docNumberController_))
+        number->typePopupSelectItemWithTag(0);
 }
 
 void KXLawDocument::actionSegment(SegmentedControl *sender)
@@ -533,8 +553,17 @@ void KXLawDocument::actionSegment(SegmentedControl *sender)
         docKeywordController_->reloadCategoryOutline();
         docKeywordController_->reloadResultTable();
         docKeywordController_->reloadPreviewTable();
+        if (columnStatusTitleNo.load() == ColumnState::Hidden
+            && static_cast<KXLawDocumentKeyword *>(docKeywordController_)->unitSelectedTag() != 1) {
+            docKeywordController_->addNumberTableColumn(true);
+            columnStatusTitleNo.store(ColumnState::Shown);
+        }
         break;
     case 4:
+        if (auto *number = qobject_cast<KXLawDocumentNumber *>(docNumberController_)) {
+            number->actionEraPopup();
+            number->reloadPreviewTable();
+        }
         docNumberController_->reloadResultTable();
         break;
     case 10:
@@ -588,6 +617,23 @@ void KXLawDocument::directSearchKeyword(const QString &text)
 void KXLawDocument::showStatusMessage(const QString &text)
 {
     statusField_->setText(text);
+}
+
+void KXLawDocument::showProgress(bool determinate)
+{
+    statusIndicator_->setRange(0, determinate ? 100 : 0);
+    statusIndicator_->setValue(0);
+    statusIndicator_->show();
+}
+
+void KXLawDocument::setProgressValue(double value)
+{
+    statusIndicator_->setValue(qRound(value));
+}
+
+void KXLawDocument::hideProgress()
+{
+    statusIndicator_->hide();
 }
 
 void KXLawDocument::showStatusCount(qint64 count)

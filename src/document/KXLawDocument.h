@@ -2,6 +2,7 @@
 #pragma once
 
 #include "panes/PaneHost.h"
+#include "panes/PaneProgress.h"
 #include "viewer/LawViewerHost.h"
 
 #include <QKeySequence>
@@ -42,7 +43,7 @@ class LawSql;
 class SegmentedControl;
 
 // The window side of its panes (PaneHost) and law viewers (LawViewerHost).
-class KXLawDocument : public QMainWindow, public PaneHost, public LawViewerHost
+class KXLawDocument : public QMainWindow, public PaneHost, public PaneProgress, public LawViewerHost
 {
     Q_OBJECT
 
@@ -63,6 +64,10 @@ public:
 
     QMainWindow *lawWindow() { return this; }
     QProgressBar *statusIndicator() const { return statusIndicator_; }
+    // PaneProgress: the status indicator as a searching pane drives it.
+    void showProgress(bool determinate) override;
+    void setProgressValue(double value) override;
+    void hideProgress() override;
     // Absent (nullptr) until the law data is there.
     LawSql *lawSql() const override { return lawSql_.get(); }
     LawSql *tellLawSql() const override { return tellLawSql_.get(); }
@@ -270,7 +275,6 @@ private:
     std::array<QAction *, 3> toolbarItems_ {};
     bool closed_ = false;
 
-    static int mutexCounter;
     static QPoint cascadePoint;
 };
 

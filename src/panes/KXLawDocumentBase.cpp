@@ -2,9 +2,13 @@
 #include "KXLawDocumentBase.h"
 
 #include "ColumnStatus.h"
+#include "LawRowTables.h"
 #include "PaneHost.h"
+#include "PaneRecordKeys.h"
+#include "ResultComparators.h"
 #include "RunPaintingDelegate.h"
 #include "TextRuns.h"
+#include "db/LawTypes.h"
 #include "panes/LawNameCell.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
@@ -13,6 +17,8 @@
 #include "services/PreferenceSettings.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +26,8 @@
 #include <QTableView>
 #include <QThread>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace jurnith {
 
@@ -170,6 +178,11 @@ void KXLawDocumentBase::queryButtonCanel(bool running)
         QMetaObject::invokeMethod(this, retitle, Qt::QueuedConnection);
 }
 
+QList<int> KXLawDocumentBase::selectedResultRows() const
+{
+    return sortedSelectedRows(resultTable_);
+}
+
 void KXLawDocumentBase::setDoubleAction()
 {
     if (doubleActionSet_)
@@ -202,6 +215,16 @@ void KXLawDocumentBase::changeTableView()
     // Result rows hold the two-line name cell.
     resultTable_->verticalHeader()->setDefaultSectionSize(
         qRound((font.pointSizeF() + 4.0) * 3 * pixelsPerPoint()));
+}
+
+bool KXLawDocumentBase::takeSearchRequest()
+{
+    if (flagThread()) {
+        clearFlagThread();
+        return false;
+    }
+    // No second worker beside one that winds down.
+    return !runningThread();
 }
 
 void KXLawDocumentBase::rangeCategory(const QString &identifier)
@@ -291,6 +314,29 @@ TextRunList KXLawDocumentBase::tableViewHoreNamePubDesc(const QVariantMap &row) 
 {
     PaneHost *host = parentDoc();
     return lawNameCell(row, host ? host->tellLawSql() : nullptr);
+}
+
+void KXLawDocumentBase::showSearchEnd(qint64 count, bool ranToEnd, bool failed)
+{
+    if (!parentDoc_)
+        return;
+    if (!ranToEnd)
+        parentDoc_->showStatusMessage(QString());
+    else if (failed)
+        parentDoc_->showStatusMessage(localized("Search Failed"));
+    else
+        parentDoc_->showStatusCount(count);
+}
+
+QWidget *KXLawDocumentBase::makeRangeBox(QWidget *parent)
+{
+    auto *rangeBox = new QGroupBox(localized("SearchRange"), parent);
+    auto *rangeGrid = new QGridLayout(rangeBox);
+    rangeGrid->addWidget(rangeBunruiRadio_, 0, 0);
+    rangeGrid->addWidget(bunruiButton_, 0, 1);
+    rangeGrid->addWidget(rangeMyCategoryRadio_, 1, 0);
+    rangeGrid->addWidget(myCategoryButton_, 1, 1);
+    return rangeBox;
 }
 
 QVariant KXLawDocumentBase::resultCell(int, const QString &, int) const

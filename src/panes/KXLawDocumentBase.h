@@ -6,10 +6,12 @@
 #include "ResultTableModel.h"
 #include "TextRuns.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVariant>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <cstdint>
@@ -74,6 +76,9 @@ public:
     bool flagThread() const { return worker_.flagThread(); }
     bool runningThread() const { return worker_.runningThread(); }
     void clearFlagThread() { worker_.clearFlagThread(); }
+    // The first step of a search request: while a worker runs the request cancels it (or, when
+    // a cancelled one still winds down, is dropped) and answers false; otherwise it answers true.
+    bool takeSearchRequest();
     // Cancels the pane's worker and waits for it (the window does this before it closes its
     // connections).
     void cancelAndJoinWorker() { worker_.cancelAndJoin(); }
@@ -93,6 +98,10 @@ public:
     void addPubDateTableColumn(bool show);
     void addLastDateTableColumn(bool show);
     bool isNumberTableColumn() const { return columns_.isNumberTableColumn(); }
+
+    // The status line at the end of a worker's search: empty after a cancel, the failure text
+    // after a statement failed, else the count of the rows.
+    void showSearchEnd(qint64 count, bool ranToEnd, bool failed);
 
     // The two-line name cell of a result row.
     TextRunList tableViewHoreNamePubDesc(const QVariantMap &row) const;
@@ -129,8 +138,12 @@ protected:
     KXLawDocumentBase(QWidget *parent, Layout layout);
 
     PaneWorker &worker() { return worker_; }
+    // The selected rows of the result table, ascending.
+    QList<int> selectedResultRows() const;
     // Lets a query field drive the typing timer and Return.
     void attachQueryField(QLineEdit *field);
+    // The search range group: the two range radios with their setting buttons.
+    QWidget *makeRangeBox(QWidget *parent);
     // Puts the result table (and its header handling) into place; subclasses lay it out.
     void applyColumnWidths();
 

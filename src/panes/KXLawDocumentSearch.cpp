@@ -46,17 +46,10 @@ namespace jurnith {
 
 namespace {
 
-constexpr const char *kEraKeys[] = { "Meiji", "Taisho", "Showa", "Heisei", "Reiwa" };
-
-int selectedTag(const QComboBox *popup)
-{
-    return popup->currentIndex() < 0 ? 0 : popup->currentData().toInt();
-}
-
 LAW_DATE dateOf(const KXLawDocumentSearch::DatePopups &popups)
 {
-    return LAW_DATE { selectedTag(popups.era), selectedTag(popups.year), selectedTag(popups.month),
-                      0 };
+    return LAW_DATE { selectedPopupTag(popups.era), selectedPopupTag(popups.year),
+                      selectedPopupTag(popups.month), 0 };
 }
 
 } // namespace
@@ -118,8 +111,7 @@ void KXLawDocumentSearch::buildOptionArea()
     layout->addLayout(queryRow);
 
     typePopup_ = new QComboBox(area);
-    for (const LawTypeItem &item : kLawTypeItems)
-        typePopup_->addItem(localized(item.key), item.tag);
+    fillLawTypePopup(typePopup_);
     connect(typePopup_, &QComboBox::activated, this, [this] { actionTypePopup(); });
     auto *typeRow = new QFormLayout;
     typeRow->addRow(localized("HoreType"), typePopup_);
@@ -170,13 +162,7 @@ void KXLawDocumentSearch::buildOptionArea()
     categoryTabView_->addTab(categoryOutline_, localized("MyCategory"));
     layout->addWidget(categoryTabView_, 1);
 
-    auto *rangeBox = new QGroupBox(localized("SearchRange"), area);
-    auto *rangeGrid = new QGridLayout(rangeBox);
-    rangeGrid->addWidget(rangeBunruiRadio_, 0, 0);
-    rangeGrid->addWidget(bunruiButton_, 0, 1);
-    rangeGrid->addWidget(rangeMyCategoryRadio_, 1, 0);
-    rangeGrid->addWidget(myCategoryButton_, 1, 1);
-    layout->addWidget(rangeBox);
+    layout->addWidget(makeRangeBox(area));
     layout->addWidget(addMyCategoryButton_);
 
     leftScrollView_ = new QScrollArea(this);
@@ -186,9 +172,7 @@ void KXLawDocumentSearch::buildOptionArea()
 
 void KXLawDocumentSearch::fillDatePopups(DatePopups &popups)
 {
-    for (int era = 1; era <= 5; ++era)
-        popups.era->addItem(localized(kEraKeys[era - 1]), era);
-    popups.era->setCurrentIndex(4);
+    fillEraPopup(popups.era);
     for (int month = 1; month <= 12; ++month)
         popups.month->addItem(QString::number(month), month);
 }
@@ -316,17 +300,14 @@ void KXLawDocumentSearch::actionEraPopup(QComboBox *eraPopup)
     QComboBox *year = yearPopupOf(eraPopup);
     if (!year)
         return;
-    year->clear();
-    const int count = eraYearCount(selectedTag(eraPopup));
-    for (int n = 1; n <= count; ++n)
-        year->addItem(n == 1 ? localized("Gan") : QString::number(n), n);
+    fillEraYearPopup(year, selectedPopupTag(eraPopup));
 }
 
 SearchOptionValues KXLawDocumentSearch::gatherOptions() const
 {
     SearchOptionValues values;
     values.rangeTag = selectedRangeTag();
-    values.typeTag = selectedTag(typePopup_);
+    values.typeTag = selectedPopupTag(typePopup_);
     values.pubCheck = pubCheck_->isChecked();
     values.lastCheck = lastCheck_->isChecked();
     if (values.pubCheck) {
@@ -397,9 +378,13 @@ void KXLawDocumentSearch::setResultArray(QList<QVariantMap> rows)
     reloadResultTable();
 }
 
-QList<int> KXLawDocumentSearch::selectedResultRows() const
+void KXLawDocumentSearch::appendResultArray(const QList<QVariantMap> &rows)
 {
-    return sortedSelectedRows(resultTable_);
+    if (rows.isEmpty())
+        return;
+    resultModel().beginAppendRows(int(rows.size()));
+    resultArray_.append(rows);
+    resultModel().endAppendRows();
 }
 
 void KXLawDocumentSearch::headerClicked(int index)

@@ -105,6 +105,8 @@ public:
     bool isCopyingMyCategory() const { return !copyWorker_.isIdle(); }
     // Replaces the result list (main thread) and reloads the table.
     void setResultArray(QList<QVariantMap> rows);
+    // Appends rows to the result list (main thread); the selection stays.
+    void appendResultArray(const QList<QVariantMap> &rows);
 
     int resultRowCount() const override { return int(resultArray_.size()); }
     QVariant resultCell(int row, const QString &column, int role) const override;
@@ -122,8 +124,6 @@ signals:
 
 protected:
     void postSearchRequest();
-    // The selected rows of the result table, ascending.
-    QList<int> selectedResultRows() const;
     QList<QVariantMap> resultArray_;
     QList<QVariantMap> previewArray_;
     QSplitter *splitView_ = nullptr;

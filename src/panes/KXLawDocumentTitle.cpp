@@ -56,12 +56,7 @@ void KXLawDocumentTitle::actionFind()
 
 void KXLawDocumentTitle::searchHoreDB()
 {
-    if (flagThread()) {
-        clearFlagThread();
-        return;
-    }
-    // A cancelled search is still winding down: no second worker.
-    if (runningThread())
+    if (!takeSearchRequest())
         return;
 
     resultTable_->clearSelection();

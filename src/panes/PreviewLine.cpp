@@ -62,7 +62,7 @@ QString fromUtf8(std::string_view text)
 
 } // namespace
 
-QList<QVariantMap> readPreviewRows(LawSql &lawDatabase, std::int64_t horeId)
+QList<QVariantMap> readPreviewRows(LawSql &lawDatabase, std::int64_t horeId, SubTitleForm form)
 {
     QList<QVariantMap> rows;
     auto lock = lawDatabase.guard();
@@ -75,7 +75,9 @@ QList<QVariantMap> readPreviewRows(LawSql &lawDatabase, std::int64_t horeId)
                 { REC_ID, qint64(row.recId) },
                 { REC_TYPE, qint32(row.recType) },
                 { TITLE_NO, fromUtf8(row.titleNo) },
-                { TITLE_SUB, previewSubTitle(fromUtf8(row.titleSub)) },
+                { TITLE_SUB,
+                  form == SubTitleForm::Trimmed ? previewSubTitle(fromUtf8(row.titleSub))
+                                                : fromUtf8(row.titleSub) },
                 { TEXT_HEAD, fromUtf8(row.textHead) },
                 { ANCHOR, fromUtf8(row.anchor) },
             });
@@ -92,18 +94,23 @@ QString perLawDatabasePath(const QString &lawDataFolder, std::int64_t horeId)
     return path ? QString::fromStdString(*path) : QString();
 }
 
-QList<QVariantMap> readPreviewRowsOfLaw(std::int64_t horeId)
+QString perLawDatabasePathOf(std::int64_t horeId)
 {
     const QString folder = AppServices::current()
         ? AppServices::current()->lawDatabasePaths().horeDb
         : AppFolders::lawDataFolder();
-    const QString path = perLawDatabasePath(folder, horeId);
+    return perLawDatabasePath(folder, horeId);
+}
+
+QList<QVariantMap> readPreviewRowsOfLaw(std::int64_t horeId, SubTitleForm form)
+{
+    const QString path = perLawDatabasePathOf(horeId);
     if (path.isEmpty())
         return {};
     LawSql lawDatabase;
     if (!lawDatabase.initSQL(path.toStdString()))
         return {};
-    QList<QVariantMap> rows = readPreviewRows(lawDatabase, horeId);
+    QList<QVariantMap> rows = readPreviewRows(lawDatabase, horeId, form);
     lawDatabase.terminateSQL();
     return rows;
 }

@@ -85,4 +85,15 @@ void ResultTableModel::reload()
     endResetModel();
 }
 
+void ResultTableModel::beginAppendRows(int count)
+{
+    const int first = source_.resultRowCount();
+    beginInsertRows(QModelIndex(), first, first + count - 1);
+}
+
+void ResultTableModel::endAppendRows()
+{
+    endInsertRows();
+}
+
 } // namespace jurnith

@@ -46,6 +46,10 @@ public:
 
     // The rows or the cells changed: the table reads everything again.
     void reload();
+    // count rows are about to be appended to the source, then were: the table adds them and
+    // keeps its selection.
+    void beginAppendRows(int count);
+    void endAppendRows();
     QString columnIdentifier(int column) const;
 
 private:

@@ -3,6 +3,9 @@
 
 #include "db/LawTypes.h"
 #include "db/LawUserDBSql.h"
+#include "platform/Localized.h"
+
+#include <QComboBox>
 
 #include <algorithm>
 
@@ -23,6 +26,33 @@ std::uint32_t lawTypeMaskForTag(int tag)
     if (tag < 0 || tag >= int(std::size(masks)))
         return 0;
     return masks[tag];
+}
+
+void fillLawTypePopup(QComboBox *popup)
+{
+    for (const LawTypeItem &item : kLawTypeItems)
+        popup->addItem(localized(item.key), item.tag);
+}
+
+int selectedPopupTag(const QComboBox *popup)
+{
+    return popup->currentIndex() < 0 ? 0 : popup->currentData().toInt();
+}
+
+void fillEraPopup(QComboBox *popup)
+{
+    static constexpr const char *keys[] = { "Meiji", "Taisho", "Showa", "Heisei", "Reiwa" };
+    for (int era = 1; era <= int(std::size(keys)); ++era)
+        popup->addItem(localized(keys[era - 1]), era);
+    popup->setCurrentIndex(popup->count() - 1);
+}
+
+void fillEraYearPopup(QComboBox *popup, int era, const QDate &today)
+{
+    popup->clear();
+    const int count = eraYearCount(era, today);
+    for (int year = 1; year <= count; ++year)
+        popup->addItem(year == 1 ? localized("Gan") : QString::number(year), year);
 }
 
 int eraYearCount(int era, const QDate &today)
@@ -87,6 +117,21 @@ std::vector<std::int64_t> myCategoryRangeLawIds(LawUserDBSql &userSql)
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
+}
+
+SearchRange searchRangeFor(int rangeTag, const QList<qint64> &bunruiList,
+                           const QList<qint64> &jyouyakuList, LawUserDBSql *userSql)
+{
+    SearchRange range;
+    if (rangeTag == 1) {
+        range.categories = categoryListForRange(bunruiList, jyouyakuList);
+        range.lawIds.push_back(0);
+    } else {
+        range.categories.push_back(0);
+        if (userSql)
+            range.lawIds = myCategoryRangeLawIds(*userSql);
+    }
+    return range;
 }
 
 std::vector<std::string> titleWords(const QString &query, const QString &oneSpace)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
+
 namespace jurnith {
 
 class LawUserDBSql;
@@ -28,6 +30,17 @@ inline constexpr LawTypeItem kLawTypeItems[] = {
     { 4, "Jyouyaku" }, { 5, "Kunrei" },       { 6, "Kokuji" },     { 7, "Sankousiryo" },
 };
 
+// Fills a law-type popup with its items, tags 0 to 7, in the order of their masks.
+void fillLawTypePopup(QComboBox *popup);
+// The selected item's tag of a popup; 0 when nothing is selected.
+int selectedPopupTag(const QComboBox *popup);
+
+// Fills an era popup with the eras 1 to 5 (tags), the current era selected.
+void fillEraPopup(QComboBox *popup);
+// Makes the year menu of an era: 1 (titled "Gan") to its year count, each tagged with its year;
+// empty for an era outside 1 to 5.
+void fillEraYearPopup(QComboBox *popup, int era, const QDate &today = QDate::currentDate());
+
 // The number of years an era's year menu offers. The current era runs to its year of today.
 int eraYearCount(int era, const QDate &today = QDate::currentDate());
 
@@ -41,6 +54,17 @@ std::vector<std::int32_t> categoryListForRange(const QList<qint64> &bunruiList,
 // The law ids of the flagged my-category folders, without duplicates, ascending. Holds the
 // object's guard for the whole listing.
 std::vector<std::int64_t> myCategoryRangeLawIds(LawUserDBSql &userSql);
+
+// What a search covers: the classification range (rangeTag 1) gives its category list and the
+// single law id 0 (all laws of the range); the my-category range gives the law ids of the flagged
+// folders (none without a user database) and an empty category list.
+struct SearchRange
+{
+    std::vector<std::int32_t> categories;
+    std::vector<std::int64_t> lawIds;
+};
+SearchRange searchRangeFor(int rangeTag, const QList<qint64> &bunruiList,
+                           const QList<qint64> &jyouyakuList, LawUserDBSql *userSql);
 
 // The words of a title query: the localized full-width space counts as a space, empty pieces are
 // skipped, and at most MaxTitleWords are taken.

@@ -2,6 +2,7 @@
 #include "TitleSearchWorker.h"
 
 #include "ColumnStatus.h"
+#include "LawResultRecord.h"
 #include "PaneRecordKeys.h"
 #include "ResultComparators.h"
 #include "SearchOptions.h"
@@ -15,11 +16,6 @@
 namespace jurnith {
 
 namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 using Outcome = TitleSearchResult::Outcome;
 
@@ -46,15 +42,7 @@ Outcome searchOneLaw(LawSql &lawSql, const std::vector<std::string> &words, std:
                 stopped = true;
                 break;
             }
-            rows.append(QVariantMap {
-                { HORE_ID, qint64(row.horeId) },
-                { CLMN_TYPE, quint32(row.horeType) },
-                { PUB_DESC, fromUtf8(row.pubDesc) },
-                { PUB_DATE, fromUtf8(row.pubDate) },
-                { LAST_DATE, fromUtf8(row.lastDate) },
-                { KANA_ORDER, qint32(row.kanaOrder) },
-                { HORE_CHECK, false },
-            });
+            rows.append(lawResultRecord(row));
             if (input.rowKept)
                 input.rowKept(rows.size());
         }
@@ -79,16 +67,8 @@ TitleSearchResult TitleSearchWorker::run(const TitleSearchInput &input, LawSql &
     QList<QVariantMap> &rows = result.rows;
     const SearchOptionValues &options = input.options;
 
-    std::vector<std::int32_t> categories;
-    std::vector<std::int64_t> lawIds;
-    if (options.rangeTag == 1) {
-        categories = categoryListForRange(input.bunruiList, input.jyouyakuList);
-        lawIds.push_back(0);
-    } else {
-        categories.push_back(0);
-        if (userSql)
-            lawIds = myCategoryRangeLawIds(*userSql);
-    }
+    const auto [categories, lawIds]
+        = searchRangeFor(options.rangeTag, input.bunruiList, input.jyouyakuList, userSql);
     const std::vector<std::string> words = titleWords(options.query, input.oneSpace);
     const std::uint32_t mask = lawTypeMaskForTag(options.typeTag);
 

@@ -1,7 +1,7 @@
 // LawMarkerLocator: finds the provision and the occurrence of a span the reader just coloured.
 #include "LawMarkerLocator.h"
 
-#include "LawPageText.h"
+#include "platform/LawPageText.h"
 
 #include <QList>
 #include <QStringView>

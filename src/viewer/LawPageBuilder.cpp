@@ -1,7 +1,8 @@
 // LawPageBuilder: turns the records of one law and the user's annotations into the law page.
 #include "LawPageBuilder.h"
 
-#include "LawPageText.h"
+#include "platform/LawPageText.h"
+#include "platform/SearchWordMark.h"
 
 #include <QDebug>
 #include <QHash>
@@ -444,30 +445,7 @@ void LawPageBuilder::insertMarkers(QString &text) const
 
 QString LawPageBuilder::markSearchWord(const QString &body) const
 {
-    if (searchWord_.isEmpty())
-        return body;
-    const LawPageText visible(body);
-    const QString &plain = visible.text();
-    QList<Insertion> insertions;
-    int sequence = 0;
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype found = plain.indexOf(searchWord_, from);
-        if (found < 0)
-            break;
-        const qsizetype last = found + searchWord_.size() - 1;
-        if (visible.run(found) != visible.run(last)) {
-            from = found + 1;
-            continue;
-        }
-        // Falling sequence numbers: where one word ends and the next begins, the close comes
-        // first.
-        insertions.append({ visible.sourceEnd(last), sequence--, QStringLiteral("</span>") });
-        insertions.append({ visible.sourceStart(found), sequence--,
-                            QStringLiteral("<span class=\"findMark\">") });
-        from = last + 1;
-    }
-    return applyInsertions(body, insertions);
+    return jurnith::markSearchWord(body, searchWord_);
 }
 
 QString LawPageBuilder::frame(const QString &body) const

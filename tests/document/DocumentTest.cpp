@@ -1,10 +1,12 @@
 // The document window: the mode table, saved state, menu validation, status line and closing.
 #include "db/LawSql.h"
+#include "db/LawSqlRenovate.h"
 #include "document/KXLawDocument.h"
 #include "document/SearchModes.h"
 #include "document/SegmentedControl.h"
 #include "panes/ColumnManager.h"
 #include "panes/ColumnStatus.h"
+#include "panes/KXLawDocumentKeyword.h"
 #include "panes/KXLawDocumentTitle.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
@@ -12,7 +14,9 @@
 #include "platform/UserDefaults.h"
 #include "viewer/KXLawDetailController.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -63,9 +67,15 @@ TEST_F(Document, ModeTableOverEveryTag)
         window.changeSearchTab(tag);
         EXPECT_EQ(window.windowTitle(), localized(segmentTitle[tag])) << tag;
         EXPECT_EQ(window.searchTabView()->currentWidget()->objectName(), segmentIdentifier[tag]);
-        // The title mode starts its search at once, which says so.
-        EXPECT_EQ(window.statusField()->text(), tag == 2 ? localized("Searching...") : QString())
-            << tag;
+        // The title mode starts its search at once, which says so; the number mode searches on
+        // the spot and shows its count.
+        QString status;
+        if (tag == 2)
+            status = localized("Searching...");
+        else if (tag == 4)
+            status = localizedFormat("Search result %d item.",
+                                     { window.docNumberController()->resultRowCount() });
+        EXPECT_EQ(window.statusField()->text(), status) << tag;
         if (tag < kFirstListModeTag) {
             EXPECT_EQ(window.searchSegment()->selectedSegment(), tag);
             EXPECT_EQ(window.modeSegment()->selectedSegment(), -1);
@@ -349,6 +359,37 @@ TEST_F(Document, ClosingWhileASearchRunsStopsTheWorkerFirst)
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(pane.isNull());
     // A handover still queued for the gone pane is dropped.
+    QTest::qWait(50);
+}
+
+TEST_F(Document, ClosingWhileTheKeywordSearchHandsOverRowsEndsAtOnce)
+{
+    LawSqlRenovate horejyo;
+    LawSqlRenovate search;
+    if (!horejyo.initSQL(JB_SAMPLE_DIR "/HoreDB/horejo_base.db")
+        || !search.initSQL(JB_SAMPLE_DIR "/HoreDB/hore_search_a.db"))
+        GTEST_SKIP() << "no sample library";
+    QPointer<KXLawDocument> window = new KXLawDocument;
+    QPointer<KXLawDocumentKeyword> pane
+        = qobject_cast<KXLawDocumentKeyword *>(window->docKeywordController());
+    ASSERT_FALSE(pane.isNull());
+    pane->setSearchSources(&horejyo, &search, nullptr);
+    // Whole text by provision: hundreds of rows; each hand-over takes a while, so that the
+    // window closes in the middle of them.
+    pane->targetRadio()->button(3)->setChecked(true);
+    pane->actionTargetRadio();
+    pane->unitRadio()->button(2)->setChecked(true);
+    pane->setHandOverObserver(
+        [](qsizetype) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+    pane->queryFieldSetString("の");
+    QSignalSpy handedOver(pane.data(), &KXLawDocumentKeyword::rowsHandedOver);
+    pane->actionUnitRadio();
+    ASSERT_TRUE(handedOver.wait(10000));
+    ASSERT_TRUE(pane->runningThread());
+    closeWindow(window);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(pane.isNull());
+    // Hand-overs still queued for the gone pane are dropped.
     QTest::qWait(50);
 }
 

@@ -46,11 +46,7 @@ protected:
 
     void selectRows(std::initializer_list<int> rows)
     {
-        QItemSelectionModel *selection = pane.resultTable()->selectionModel();
-        selection->clearSelection();
-        for (const int row : rows)
-            selection->select(pane.resultTable()->model()->index(row, 0),
-                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        test::selectTableRows(pane.resultTable(), rows);
     }
 
     LawSql law;

@@ -1,6 +1,6 @@
 // Golden texts of the law page: every mark the builder makes, record by record and framed.
 #include "viewer/LawPageBuilder.h"
-#include "viewer/LawPageText.h"
+#include "platform/LawPageText.h"
 
 #include <gtest/gtest.h>
 
