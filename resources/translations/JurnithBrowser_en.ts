@@ -124,15 +124,6 @@
     <message id="toolBar"><source>toolBar</source><translation>Toolbar</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>Some laws were not added</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d law(s) could not be added to the folder.</translation></message>
-    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;
-&lt;html lang="ja"&gt;
-&lt;head&gt;
-&lt;meta charset="utf-8"&gt;
-</translation></message>
-    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;link rel="stylesheet" type="text/css" href="KXLawBrowser.css"&gt;
-&lt;/head&gt;
-&lt;body&gt;
-</translation></message>
     <message id="KeywordTarget"><source>KeywordTarget</source><translation>Look in</translation></message>
     <message id="KeywordTargetHeading"><source>KeywordTargetHeading</source><translation>Headings</translation></message>
     <message id="KeywordTargetCaption"><source>KeywordTargetCaption</source><translation>Captions</translation></message>

@@ -124,15 +124,6 @@
     <message id="toolBar"><source>toolBar</source><translation>ツールバー</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>マイカテゴリに追加できなかった法令があります</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d 件の法令を追加できませんでした。</translation></message>
-    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;
-&lt;html lang="ja"&gt;
-&lt;head&gt;
-&lt;meta charset="utf-8"&gt;
-</translation></message>
-    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;link rel="stylesheet" type="text/css" href="KXLawBrowser.css"&gt;
-&lt;/head&gt;
-&lt;body&gt;
-</translation></message>
     <message id="KeywordTarget"><source>KeywordTarget</source><translation>検索対象</translation></message>
     <message id="KeywordTargetHeading"><source>KeywordTargetHeading</source><translation>見出し</translation></message>
     <message id="KeywordTargetCaption"><source>KeywordTargetCaption</source><translation>条見出し</translation></message>
