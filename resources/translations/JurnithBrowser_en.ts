@@ -185,5 +185,18 @@
     <message id="UserFolderFallback %@"><source>UserFolderFallback %@</source><translation>The folder Documents/Kestrion/LAW cannot be made. History, bookmarks, notes, markers and folders are kept in %@ instead.</translation></message>
     <message id="LawDataAlertTitle"><source>LawDataAlertTitle</source><translation>No law data</translation></message>
     <message id="LawDataUnusable %@ %@"><source>LawDataUnusable %@ %@</source><translation>No readable law data was found in %@. Laws cannot be searched or shown. Set HoreDB in %@ to the folder of the law data and start again.</translation></message>
+    <message id="Backup UserData"><source>Backup UserData</source><translation>Back up the user data</translation></message>
+    <message id="Restore UserData"><source>Restore UserData</source><translation>Restore the user data</translation></message>
+    <message id="BackupUserDataMenuItem"><source>BackupUserDataMenuItem</source><translation>Back Up User Data...</translation></message>
+    <message id="RestoreUserDataMenuItem"><source>RestoreUserDataMenuItem</source><translation>Restore User Data...</translation></message>
+    <message id="BackupAlertTitle"><source>BackupAlertTitle</source><translation>The user data could not be backed up</translation></message>
+    <message id="BackupError %@"><source>BackupError %@</source><translation>The backup could not be written (%@).</translation></message>
+    <message id="RestoreAlertTitle"><source>RestoreAlertTitle</source><translation>The user data could not be restored</translation></message>
+    <message id="RestoreNoEntry %@"><source>RestoreNoEntry %@</source><translation>%@ holds no "USER.db". The user data was not changed.</translation></message>
+    <message id="RestoreUnreadable %@"><source>RestoreUnreadable %@</source><translation>%@ could not be read. The user data was not changed.</translation></message>
+    <message id="RestoreRefused %@"><source>RestoreRefused %@</source><translation>%@ cannot serve as user data (not a database, an older layout, or damaged). The user data was not changed.</translation></message>
+    <message id="RestoreNotWritten %@"><source>RestoreNotWritten %@</source><translation>The restored user data could not be written (%@). The previous user data stays in use.</translation></message>
+    <message id="RestoreNotOpened %@"><source>RestoreNotOpened %@</source><translation>The restored user data could not be opened; the previous user data was put back at %@.</translation></message>
+    <message id="RestoreNotPutBack %@"><source>RestoreNotPutBack %@</source><translation>The restored user data could not be opened and the previous user data could not be put back; it is kept at %@.</translation></message>
 </context>
 </TS>

@@ -185,5 +185,18 @@
     <message id="UserFolderFallback %@"><source>UserFolderFallback %@</source><translation>フォルダ Documents/Kestrion/LAW を作れません。履歴、しおり、メモ、マーカー、マイカテゴリは代わりに %@ に保存されます。</translation></message>
     <message id="LawDataAlertTitle"><source>LawDataAlertTitle</source><translation>法令データがありません</translation></message>
     <message id="LawDataUnusable %@ %@"><source>LawDataUnusable %@ %@</source><translation>%@ に読める法令データがありません。法令の検索も表示もできません。%@ の HoreDB に法令データのフォルダを指定して、起動し直してください。</translation></message>
+    <message id="Backup UserData"><source>Backup UserData</source><translation>ユーザーデータのバックアップ</translation></message>
+    <message id="Restore UserData"><source>Restore UserData</source><translation>ユーザーデータの復元</translation></message>
+    <message id="BackupUserDataMenuItem"><source>BackupUserDataMenuItem</source><translation>ユーザーデータをバックアップ...</translation></message>
+    <message id="RestoreUserDataMenuItem"><source>RestoreUserDataMenuItem</source><translation>ユーザーデータを復元...</translation></message>
+    <message id="BackupAlertTitle"><source>BackupAlertTitle</source><translation>ユーザーデータをバックアップできませんでした</translation></message>
+    <message id="BackupError %@"><source>BackupError %@</source><translation>バックアップを書き出せませんでした（%@）。</translation></message>
+    <message id="RestoreAlertTitle"><source>RestoreAlertTitle</source><translation>ユーザーデータを復元できませんでした</translation></message>
+    <message id="RestoreNoEntry %@"><source>RestoreNoEntry %@</source><translation>%@ には "USER.db" が入っていません。ユーザーデータは変わっていません。</translation></message>
+    <message id="RestoreUnreadable %@"><source>RestoreUnreadable %@</source><translation>%@ を読み出せませんでした。ユーザーデータは変わっていません。</translation></message>
+    <message id="RestoreRefused %@"><source>RestoreRefused %@</source><translation>%@ はユーザーデータとして使えません（データベースでない、古い形式、または壊れています）。ユーザーデータは変わっていません。</translation></message>
+    <message id="RestoreNotWritten %@"><source>RestoreNotWritten %@</source><translation>復元したユーザーデータを書き込めませんでした（%@）。これまでのユーザーデータをそのまま使います。</translation></message>
+    <message id="RestoreNotOpened %@"><source>RestoreNotOpened %@</source><translation>復元したユーザーデータを開けなかったため、これまでのユーザーデータを %@ に戻しました。</translation></message>
+    <message id="RestoreNotPutBack %@"><source>RestoreNotPutBack %@</source><translation>復元したユーザーデータを開けず、これまでのユーザーデータも戻せませんでした。これまでのユーザーデータは %@ に残っています。</translation></message>
 </context>
 </TS>

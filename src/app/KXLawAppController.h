@@ -27,6 +27,7 @@ class KXLawMyCategoryObject;
 class KXLawPreferences;
 class KXLawRangeCategoryController;
 class LawAbbrSql;
+class UserDataBackupFlow;
 
 class KXLawAppController;
 // The controller of this run (non-owning; cleared when it goes). Only the application layer uses
@@ -136,6 +137,13 @@ public:
         questionPresenter_ = std::move(presenter);
     }
 
+    // ---- backup and restore of the user database (KXLawAppControllerUserData.cpp) ----
+    // The two menu items of a window: a panel as a sheet on it, then the backup or the restore.
+    void backupUserData(QWidget *window);
+    void restoreUserData(QWidget *window);
+    // Made on first use; tests answer its panels through it.
+    UserDataBackupFlow &userDataBackup();
+
 private:
     // The law-data folders and database paths, from the settings and the folders that exist.
     void resolveLawDataPaths();
@@ -174,6 +182,7 @@ private:
     std::unique_ptr<KXLawUpdateCheck> updateCheck_;
     std::unique_ptr<KXLawUpdate> lawUpdate_;
     std::unique_ptr<KXLawHoreUpdateController> lawHoreUpdate_;
+    std::unique_ptr<UserDataBackupFlow> userDataBackup_;
 };
 
 } // namespace jurnith

@@ -22,6 +22,15 @@ QMenu *KXLawMainMenu::install(QMainWindow &window, KXLawAppController &controlle
     QObject::connect(preferences, &QAction::triggered, &controller,
                      &KXLawAppController::preferencesAction);
     menu->addSeparator();
+    QAction *backup = menu->addAction(localized("BackupUserDataMenuItem"));
+    backup->setObjectName(QStringLiteral("backupUserDataAction"));
+    QObject::connect(backup, &QAction::triggered, &controller,
+                     [&controller, &window] { controller.backupUserData(&window); });
+    QAction *restore = menu->addAction(localized("RestoreUserDataMenuItem"));
+    restore->setObjectName(QStringLiteral("restoreUserDataAction"));
+    QObject::connect(restore, &QAction::triggered, &controller,
+                     [&controller, &window] { controller.restoreUserData(&window); });
+    menu->addSeparator();
     QAction *quit = menu->addAction(localized("QuitMenuItem"));
     quit->setObjectName(QStringLiteral("quitAction"));
     quit->setMenuRole(QAction::QuitRole);
