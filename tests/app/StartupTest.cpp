@@ -29,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <functional>
 
 namespace jurnith {

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QProcess>
@@ -373,6 +374,49 @@ TEST_F(UserDataBackupTest, TheMenuItemsOpenTheirPanelsOnTheirWindowAndACancelDoe
     EXPECT_EQ(reloads.count(), 0);
     EXPECT_TRUE(alerts.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(gLibraryPathString + QStringLiteral("/U.zip")));
+    window->close();
+}
+
+TEST_F(UserDataBackupTest, ThePanelsStartOnTheDesktopWhenThereIsOneAndTheSaveAddsTheSuffix)
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QMainWindow *window = controller->newDocument();
+    const auto openPanel = [&](void (KXLawAppController::*action)(QWidget *)) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        (controller.get()->*action)(window);
+        auto *panel = window->findChild<QFileDialog *>();
+        EXPECT_NE(panel, nullptr);
+        if (panel) {
+            EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+        }
+        return panel;
+    };
+    for (const bool withDesktop : { false, true }) {
+        SCOPED_TRACE(withDesktop ? "desktop" : "no desktop");
+        if (withDesktop)
+            ASSERT_TRUE(QDir().mkpath(desktop));
+        else
+            QDir(desktop).removeRecursively();
+        const QString start = withDesktop ? desktop : QDir::homePath();
+
+        QFileDialog *save = openPanel(&KXLawAppController::backupUserData);
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(save->directory().absolutePath(), start);
+        EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+        const QString name = work.filePath(withDesktop ? "on-desktop" : "at-home");
+        save->selectFile(name);
+        static_cast<QDialog *>(save)->accept();
+        EXPECT_EQ(zipEntries(name + QStringLiteral(".zip")), QStringList { "USER.db" });
+
+        LawUserDBSql *before = controller->userSql();
+        QFileDialog *open = openPanel(&KXLawAppController::restoreUserData);
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->directory().absolutePath(), start);
+        EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
+        open->reject();
+        EXPECT_EQ(controller->userSql(), before);
+    }
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
     window->close();
 }
 
