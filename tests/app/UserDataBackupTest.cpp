@@ -484,6 +484,39 @@ TEST_F(UserDataBackupTest, ARestoreWhileASearchRunsEndsTheWorkerFirst)
     window->close();
 }
 
+TEST_F(UserDataBackupTest, ARestoredFileThatDoesNotOpenGivesWayToTheReplacedOne)
+{
+    const QString folder = work.filePath(QStringLiteral("user"));
+    const QString path = folder + QStringLiteral("/USER.db");
+    const QString candidate = work.filePath(QStringLiteral("candidate.db"));
+    QDir().mkpath(folder);
+    for (const QString &file : { path, candidate }) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/USER.db"), file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    test::runSql(path, "INSERT INTO t_history (f_hore_id) VALUES (5);");
+    const QByteArray before = fileBytes(path);
+    QStringList opened;
+    UserDataBackupFlow::Hooks hooks;
+    hooks.databasePath = path;
+    hooks.stagingFolder = work.filePath(QStringLiteral("library"));
+    hooks.closeUserDatabase = [&] { opened << QStringLiteral("closed"); };
+    // The first open (of the restored file) fails, the second (of the file put back) succeeds.
+    hooks.openUserDatabase = [&] {
+        opened << QString::fromLatin1(fileBytes(path) == before ? "old" : "new");
+        return opened.size() > 2;
+    };
+    hooks.alert
+        = [this](const QString &title, const QString &message) { alerts << title << message; };
+    UserDataBackupFlow flow(hooks);
+    EXPECT_FALSE(flow.restoreFrom(candidate));
+    EXPECT_EQ(opened, (QStringList { "closed", "new", "closed", "old" }));
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".kept")));
+    EXPECT_EQ(alerts, restoreAlert("RestoreNotOpened %@", path));
+    EXPECT_EQ(restoreErrors().size(), 1);
+}
+
 TEST(UserDatabaseReplacementTest, TheKeptCopyGoesBackWhenAskedAndOtherwiseGoes)
 {
     QTemporaryDir folder;
