@@ -3,7 +3,6 @@
 
 #include "KXLawMainMenu.h"
 #include "KXLawPreferences.h"
-#include "UserDataBackupFlow.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
 #include "update/KXLawHoreUpdateController.h"

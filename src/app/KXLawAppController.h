@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LawLibraryCheck.h"
+#include "UserDataBackupFlow.h"
 #include "services/AppServices.h"
 #include "services/UserDatabaseFile.h"
 #include "update/LawDataHost.h"
@@ -27,7 +28,6 @@ class KXLawMyCategoryObject;
 class KXLawPreferences;
 class KXLawRangeCategoryController;
 class LawAbbrSql;
-class UserDataBackupFlow;
 
 class KXLawAppController;
 // The controller of this run (non-owning; cleared when it goes). Only the application layer uses

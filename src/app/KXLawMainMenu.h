@@ -11,8 +11,7 @@ class KXLawAppController;
 class KXLawMainMenu
 {
 public:
-    // Adds the application menu (preferences, backup and restore of the user data, quit) to the
-    // window's menu bar; answers it.
+    // Adds the application menu (preferences, quit) to the window's menu bar; answers it.
     static QMenu *install(QMainWindow &window, KXLawAppController &controller);
 };
 
