@@ -11,14 +11,20 @@
 
 namespace jurnith::bench {
 
-// hore_base.db of the synthetic library that JB_SYNTHETIC_DIR names, or empty.
-inline std::string syntheticBase()
+// A file of the synthetic library that JB_SYNTHETIC_DIR names, or empty.
+inline std::string syntheticFile(const std::string &relative)
 {
     const char *folder = std::getenv("JB_SYNTHETIC_DIR");
     if (!folder)
         return {};
-    const std::string path = std::string(folder) + "/HoreDB/hore_base.db";
+    const std::string path = std::string(folder) + "/" + relative;
     return QFileInfo::exists(QString::fromStdString(path)) ? path : std::string();
+}
+
+// hore_base.db of the synthetic library, or empty.
+inline std::string syntheticBase()
+{
+    return syntheticFile("HoreDB/hore_base.db");
 }
 
 // Runs the benchmarks with an application object on the offscreen platform.

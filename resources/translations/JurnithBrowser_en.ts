@@ -124,6 +124,21 @@
     <message id="toolBar"><source>toolBar</source><translation>Toolbar</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>Some laws were not added</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d law(s) could not be added to the folder.</translation></message>
+    <message id="OnlineHelp"><source>OnlineHelp</source><translation>help/en/index.html</translation></message>
+    <message id="InfoHelpMAS"><source>InfoHelpMAS</source><translation>help/en/about.html</translation></message>
+    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;&lt;html lang=&quot;en&quot;&gt;&lt;head&gt;&lt;meta charset=&quot;utf-8&quot;&gt;</translation></message>
+    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;link rel=&quot;stylesheet&quot; type=&quot;text/css&quot; href=&quot;KXLawBrowser.css&quot;&gt;&lt;style&gt;body { margin: 12px 16px; line-height: 1.7; }img { max-width: 100%; }&lt;/style&gt;&lt;/head&gt;&lt;body&gt;</translation></message>
+    <message id="KanpouName"><source>KanpouName</source><translation>Issue</translation></message>
+    <message id="KanpouTitle"><source>KanpouTitle</source><translation>Subject</translation></message>
+    <message id="KanpouDate"><source>KanpouDate</source><translation>Published</translation></message>
+    <message id="KanpouKindAll"><source>KanpouKindAll</source><translation>All issues</translation></message>
+    <message id="KanpouKindGougai"><source>KanpouKindGougai</source><translation>Extra editions</translation></message>
+    <message id="KanpouKindHonshi"><source>KanpouKindHonshi</source><translation>Main editions</translation></message>
+    <message id="HaishiKindAll"><source>HaishiKindAll</source><translation>All kinds of repeal</translation></message>
+    <message id="HaishiType"><source>HaishiType</source><translation>Repealed</translation></message>
+    <message id="SikkouType"><source>SikkouType</source><translation>Lapsed</translation></message>
+    <message id="SoushitsuType"><source>SoushitsuType</source><translation>Ceased to have effect</translation></message>
+    <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>The text of this revision could not be read.</translation></message>
     <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>Update</translation></message>
     <message id="downloadDidFinish"><source>downloadDidFinish</source><translation>The download is complete. Press Install to start the update; the application will quit.</translation></message>
     <message id="downloadDidFail"><source>downloadDidFail</source><translation>The download failed.
@@ -152,6 +167,36 @@
 %@</translation></message>
     <message id="LawUpdateNoData"><source>LawUpdateNoData</source><translation>The archive holds no law data.</translation></message>
     <message id="LawUpdateNoFolder"><source>LawUpdateNoFolder</source><translation>The law data folder could not be replaced.</translation></message>
+    <message id="MyCategoryTitle"><source>MyCategoryTitle</source><translation>My Category</translation></message>
+    <message id="AddFolder"><source>AddFolder</source><translation>New Folder</translation></message>
+    <message id="RenameFolder"><source>RenameFolder</source><translation>Rename</translation></message>
+    <message id="RemoveFolder"><source>RemoveFolder</source><translation>Remove</translation></message>
+    <message id="RemoveFromFolder"><source>RemoveFromFolder</source><translation>Remove from Folder</translation></message>
+    <message id="AddFolder Title"><source>AddFolder Title</source><translation>New Folder</translation></message>
+    <message id="RenameFolder Title"><source>RenameFolder Title</source><translation>Rename Folder</translation></message>
+    <message id="AddFolder Prompt"><source>AddFolder Prompt</source><translation>Enter the name of the new folder.</translation></message>
+    <message id="RenameFolder Prompt"><source>RenameFolder Prompt</source><translation>Enter the new name of the folder.</translation></message>
+    <message id="Create"><source>Create</source><translation>Create</translation></message>
+    <message id="Change"><source>Change</source><translation>Change</translation></message>
+    <message id="FolderName Invalid"><source>FolderName Invalid</source><translation>A name cannot contain ".", ":" or "/".</translation></message>
+    <message id="FolderName Taken"><source>FolderName Taken</source><translation>A folder with this name already exists here.</translation></message>
+    <message id="Folder Edit Error Title"><source>Folder Edit Error Title</source><translation>The folder could not be changed</translation></message>
+    <message id="Add Error %@ MyCategory"><source>Add Error %@ MyCategory</source><translation>The folder "%@" could not be created.</translation></message>
+    <message id="Rename Error %@ MyCategory"><source>Rename Error %@ MyCategory</source><translation>The folder could not be renamed to "%@".</translation></message>
+    <message id="Remove Title"><source>Remove Title</source><translation>Remove Folder</translation></message>
+    <message id="Remove %@ MyCategory"><source>Remove %@ MyCategory</source><translation>Remove the folder "%@" with its subfolders and the laws filed in them?</translation></message>
+    <message id="Remove Error Title"><source>Remove Error Title</source><translation>The folder could not be removed</translation></message>
+    <message id="Remove Error %@ MyCategory"><source>Remove Error %@ MyCategory</source><translation>The folder "%@" could not be removed.</translation></message>
+    <message id="MyCategory NoLawData"><source>MyCategory NoLawData</source><translation>Without law data, laws cannot be shown or filed.</translation></message>
+    <message id="MyCategory FolderGone"><source>MyCategory FolderGone</source><translation>This folder was removed in another window.</translation></message>
+    <message id="MyCategory FilingFailed"><source>MyCategory FilingFailed</source><translation>The laws could not be filed into the folder.</translation></message>
+    <message id="RangeAll"><source>RangeAll</source><translation>All</translation></message>
+    <message id="RangeDomestic"><source>RangeDomestic</source><translation>Domestic categories</translation></message>
+    <message id="RangeTreaty"><source>RangeTreaty</source><translation>Treaty categories</translation></message>
+    <message id="Include Hore %@(%d)"><source>Include Hore %@(%d)</source><translation>Laws in %@ (%d)</translation></message>
+    <message id="Close"><source>Close</source><translation>Close</translation></message>
+    <message id="Range Save Error"><source>Range Save Error</source><translation>The search range could not be saved.</translation></message>
+    <message id="Move Error %@ MyCategory"><source>Move Error %@ MyCategory</source><translation>The folder "%@" could not be moved there.</translation></message>
     <message id="Remove"><source>Remove</source><translation>Remove</translation></message>
     <message id="RemoveAll"><source>RemoveAll</source><translation>Remove All</translation></message>
     <message id="Remove History"><source>Remove History</source><translation>Remove history</translation></message>
@@ -198,5 +243,6 @@
     <message id="RestoreNotWritten %@"><source>RestoreNotWritten %@</source><translation>The restored user data could not be written (%@). The previous user data stays in use.</translation></message>
     <message id="RestoreNotOpened %@"><source>RestoreNotOpened %@</source><translation>The restored user data could not be opened; the previous user data was put back at %@.</translation></message>
     <message id="RestoreNotPutBack %@"><source>RestoreNotPutBack %@</source><translation>The restored user data could not be opened and the previous user data could not be put back; it is kept at %@.</translation></message>
+    <message id="ListQueryPlaceholder"><source>ListQueryPlaceholder</source><translation>Words of the text</translation></message>
 </context>
 </TS>

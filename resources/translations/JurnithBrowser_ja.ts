@@ -124,6 +124,21 @@
     <message id="toolBar"><source>toolBar</source><translation>ツールバー</translation></message>
     <message id="AddMyCategoryError Title"><source>AddMyCategoryError Title</source><translation>マイカテゴリに追加できなかった法令があります</translation></message>
     <message id="AddMyCategoryError Body %d"><source>AddMyCategoryError Body %d</source><translation>%d 件の法令を追加できませんでした。</translation></message>
+    <message id="OnlineHelp"><source>OnlineHelp</source><translation>help/ja/index.html</translation></message>
+    <message id="InfoHelpMAS"><source>InfoHelpMAS</source><translation>help/ja/about.html</translation></message>
+    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;&lt;html lang=&quot;ja&quot;&gt;&lt;head&gt;&lt;meta charset=&quot;utf-8&quot;&gt;</translation></message>
+    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;link rel=&quot;stylesheet&quot; type=&quot;text/css&quot; href=&quot;KXLawBrowser.css&quot;&gt;&lt;style&gt;body { margin: 12px 16px; line-height: 1.7; }img { max-width: 100%; }&lt;/style&gt;&lt;/head&gt;&lt;body&gt;</translation></message>
+    <message id="KanpouName"><source>KanpouName</source><translation>掲載号</translation></message>
+    <message id="KanpouTitle"><source>KanpouTitle</source><translation>件名</translation></message>
+    <message id="KanpouDate"><source>KanpouDate</source><translation>発行日</translation></message>
+    <message id="KanpouKindAll"><source>KanpouKindAll</source><translation>すべての官報</translation></message>
+    <message id="KanpouKindGougai"><source>KanpouKindGougai</source><translation>号外</translation></message>
+    <message id="KanpouKindHonshi"><source>KanpouKindHonshi</source><translation>本紙</translation></message>
+    <message id="HaishiKindAll"><source>HaishiKindAll</source><translation>すべての廃止種別</translation></message>
+    <message id="HaishiType"><source>HaishiType</source><translation>廃止</translation></message>
+    <message id="SikkouType"><source>SikkouType</source><translation>失効</translation></message>
+    <message id="SoushitsuType"><source>SoushitsuType</source><translation>効力喪失</translation></message>
+    <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>この改正の本文を読み出せませんでした。</translation></message>
     <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>アップデート</translation></message>
     <message id="downloadDidFinish"><source>downloadDidFinish</source><translation>ダウンロードが完了しました。「インストール」を押すとアップデートを始めます。アプリケーションは終了します。</translation></message>
     <message id="downloadDidFail"><source>downloadDidFail</source><translation>ダウンロードできませんでした。
@@ -152,6 +167,36 @@
 %@</translation></message>
     <message id="LawUpdateNoData"><source>LawUpdateNoData</source><translation>アーカイブに法令データがありません。</translation></message>
     <message id="LawUpdateNoFolder"><source>LawUpdateNoFolder</source><translation>法令データのフォルダを置き換えられませんでした。</translation></message>
+    <message id="MyCategoryTitle"><source>MyCategoryTitle</source><translation>マイカテゴリ</translation></message>
+    <message id="AddFolder"><source>AddFolder</source><translation>新規フォルダ</translation></message>
+    <message id="RenameFolder"><source>RenameFolder</source><translation>名前を変更</translation></message>
+    <message id="RemoveFolder"><source>RemoveFolder</source><translation>削除</translation></message>
+    <message id="RemoveFromFolder"><source>RemoveFromFolder</source><translation>フォルダから外す</translation></message>
+    <message id="AddFolder Title"><source>AddFolder Title</source><translation>新規フォルダ</translation></message>
+    <message id="RenameFolder Title"><source>RenameFolder Title</source><translation>フォルダ名の変更</translation></message>
+    <message id="AddFolder Prompt"><source>AddFolder Prompt</source><translation>新しいフォルダの名前を入力してください。</translation></message>
+    <message id="RenameFolder Prompt"><source>RenameFolder Prompt</source><translation>フォルダの新しい名前を入力してください。</translation></message>
+    <message id="Create"><source>Create</source><translation>作成</translation></message>
+    <message id="Change"><source>Change</source><translation>変更</translation></message>
+    <message id="FolderName Invalid"><source>FolderName Invalid</source><translation>名前に「.」「:」「/」は使えません。</translation></message>
+    <message id="FolderName Taken"><source>FolderName Taken</source><translation>同じ名前のフォルダがすでにあります。</translation></message>
+    <message id="Folder Edit Error Title"><source>Folder Edit Error Title</source><translation>フォルダを変更できませんでした</translation></message>
+    <message id="Add Error %@ MyCategory"><source>Add Error %@ MyCategory</source><translation>フォルダ「%@」を作成できませんでした。</translation></message>
+    <message id="Rename Error %@ MyCategory"><source>Rename Error %@ MyCategory</source><translation>フォルダの名前を「%@」に変更できませんでした。</translation></message>
+    <message id="Remove Title"><source>Remove Title</source><translation>フォルダの削除</translation></message>
+    <message id="Remove %@ MyCategory"><source>Remove %@ MyCategory</source><translation>フォルダ「%@」とその中のフォルダ、登録した法令を削除します。よろしいですか?</translation></message>
+    <message id="Remove Error Title"><source>Remove Error Title</source><translation>フォルダを削除できませんでした</translation></message>
+    <message id="Remove Error %@ MyCategory"><source>Remove Error %@ MyCategory</source><translation>フォルダ「%@」を削除できませんでした。</translation></message>
+    <message id="MyCategory NoLawData"><source>MyCategory NoLawData</source><translation>法令データがないため、法令を表示・登録できません。</translation></message>
+    <message id="MyCategory FolderGone"><source>MyCategory FolderGone</source><translation>このフォルダは別のウインドウで削除されました。</translation></message>
+    <message id="MyCategory FilingFailed"><source>MyCategory FilingFailed</source><translation>法令をフォルダに登録できませんでした。</translation></message>
+    <message id="RangeAll"><source>RangeAll</source><translation>すべて</translation></message>
+    <message id="RangeDomestic"><source>RangeDomestic</source><translation>国内法令の分類</translation></message>
+    <message id="RangeTreaty"><source>RangeTreaty</source><translation>条約の分類</translation></message>
+    <message id="Include Hore %@(%d)"><source>Include Hore %@(%d)</source><translation>%@ の法令(%d 件)</translation></message>
+    <message id="Close"><source>Close</source><translation>閉じる</translation></message>
+    <message id="Range Save Error"><source>Range Save Error</source><translation>検索範囲を保存できませんでした。</translation></message>
+    <message id="Move Error %@ MyCategory"><source>Move Error %@ MyCategory</source><translation>フォルダ「%@」をそこへ移動できませんでした。</translation></message>
     <message id="Remove"><source>Remove</source><translation>削除</translation></message>
     <message id="RemoveAll"><source>RemoveAll</source><translation>すべて削除</translation></message>
     <message id="Remove History"><source>Remove History</source><translation>履歴の削除</translation></message>
@@ -198,5 +243,6 @@
     <message id="RestoreNotWritten %@"><source>RestoreNotWritten %@</source><translation>復元したユーザーデータを書き込めませんでした（%@）。これまでのユーザーデータをそのまま使います。</translation></message>
     <message id="RestoreNotOpened %@"><source>RestoreNotOpened %@</source><translation>復元したユーザーデータを開けなかったため、これまでのユーザーデータを %@ に戻しました。</translation></message>
     <message id="RestoreNotPutBack %@"><source>RestoreNotPutBack %@</source><translation>復元したユーザーデータを開けず、これまでのユーザーデータも戻せませんでした。これまでのユーザーデータは %@ に残っています。</translation></message>
+    <message id="ListQueryPlaceholder"><source>ListQueryPlaceholder</source><translation>本文の語</translation></message>
 </context>
 </TS>

@@ -10,8 +10,8 @@
 #include "update/KXLawUpdateCheck.h"
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
+#include "panes/KXLawRangeCategoryController.h"
 #include "platform/AppFolders.h"
-#include "platform/DefaultFonts.h"
 #include "platform/DistributedNotificationCenter.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
@@ -20,6 +20,7 @@
 #include "services/AppImages.h"
 #include "services/CacheFolderCleaner.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "services/KXLawMyCategoryObject.h"
 #include "services/RangeDefaults.h"
 
 #include <QApplication>
@@ -31,7 +32,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <optional>
 
 namespace jurnith {
 
@@ -135,6 +135,12 @@ void KXLawAppController::applicationWillFinishLaunching()
     if (!lawDatabasePaths_.horeSql.isEmpty())
         openHoreDB();
     openUserDatabase();
+    if (!rangeCategoryController_) {
+        setRangeCategoryController(new KXLawRangeCategoryController(
+            MyCategorySources { myCategory(), [this] { return lawSql(); },
+                                [this] { return userSql(); } },
+            this));
+    }
     openAbbreviationStore();
     loadRange();
 }
@@ -186,6 +192,11 @@ void KXLawAppController::recoverHore()
 bool KXLawAppController::openUserDB()
 {
     global_->openUserDB();
+    // The folder model follows the user database: made with it, rebuilt whenever it reopens.
+    if (!myCategory_)
+        myCategory_
+            = std::make_unique<KXLawMyCategoryObject>([this] { return databases_.userSql.get(); });
+    myCategory_->createOutlineFromDB();
     return databases_.userSql && databases_.userSql->isOpen();
 }
 
@@ -280,6 +291,20 @@ QMainWindow *KXLawAppController::newDocument()
     KXLawMainMenu::install(*window, *this);
     connect(window, &KXLawDocument::preferencesRequested, this,
             &KXLawAppController::preferencesAction);
+    // The range buttons of the panes (1 classification, 2 my category) and the add-to-folder
+    // requests reach the one range controller.
+    connect(window, &KXLawDocument::rangeSettingRequested, this, [this](int tag) {
+        if (!rangeCategoryController_)
+            return;
+        if (tag == 1)
+            rangeCategoryController_->showRangeCategory();
+        else if (tag == 2)
+            rangeCategoryController_->showRangeMyCategory();
+    });
+    connect(window, &KXLawDocument::editMyCategoryRequested, this, [this](qint64 horeId) {
+        if (rangeCategoryController_)
+            rangeCategoryController_->showEditMyCategory(horeId);
+    });
     window->show();
     lastWindow_ = window;
     return window;

@@ -24,7 +24,6 @@ class KXLawHistoryBookmarkController;
 class KXLawHoreUpdateController;
 class KXLawUpdate;
 class KXLawUpdateCheck;
-class KXLawMyCategoryObject;
 class KXLawPreferences;
 class KXLawRangeCategoryController;
 class LawAbbrSql;
@@ -48,8 +47,6 @@ public:
     explicit KXLawAppController(QObject *parent = nullptr);
     ~KXLawAppController() override;
 
-    KXLawMyCategoryObject *myCategory() const { return myCategory_; }
-    void setMyCategory(KXLawMyCategoryObject *category) { myCategory_ = category; }
     KXLawRangeCategoryController *rangeCategoryController() const
     {
         return rangeCategoryController_;
@@ -163,7 +160,6 @@ private:
     void connectNotifications();
 
     std::unique_ptr<KXLawGlobal> global_;
-    KXLawMyCategoryObject *myCategory_ = nullptr;
     KXLawRangeCategoryController *rangeCategoryController_ = nullptr;
 
     bool flagStartup_ = false;

@@ -82,7 +82,13 @@ void KXLawGlobal::closeUserDB()
 
 std::optional<std::string> KXLawGlobal::createExtractHoreDB(std::int64_t horeId)
 {
-    if (horeId < 1 || gHoreDbPath.empty())
+    return lawDatabasePathIn(gHoreDbPath, horeId);
+}
+
+std::optional<std::string> KXLawGlobal::lawDatabasePathIn(std::string_view lawDataFolder,
+                                                          std::int64_t horeId)
+{
+    if (horeId < 1 || lawDataFolder.empty())
         return std::nullopt;
     const std::string decimal = std::to_string(horeId);
     if (decimal.size() < 3)
@@ -90,7 +96,7 @@ std::optional<std::string> KXLawGlobal::createExtractHoreDB(std::int64_t horeId)
     // The era is the first digit of an 18-digit id; a shorter id's field begins with a space.
     char field[32];
     std::snprintf(field, sizeof field, "%18lld", static_cast<long long>(horeId));
-    std::string path = gHoreDbPath;
+    std::string path(lawDataFolder);
     path += '/';
     if (field[0] >= '1' && field[0] <= '5')
         path += eraLetter(field[0] - '0');

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace jurnith {
 
@@ -56,6 +57,9 @@ public:
     // not the file exists; none for an id below 100 or an unset law-data folder. Reads only
     // gHoreDbPath, so search workers may call it.
     static std::optional<std::string> createExtractHoreDB(std::int64_t horeId);
+    // The same path in a given law-data folder.
+    static std::optional<std::string> lawDatabasePathIn(std::string_view lawDataFolder,
+                                                        std::int64_t horeId);
 
 private:
     LawAppDatabases &databases_;

@@ -112,4 +112,8 @@ enum class HaishiKind { All = 0, Haishi = 1, Sikkou = 2, Soushitsu = 3 };
 // interface language); empty for All.
 std::string_view haishiKindText(HaishiKind kind);
 
+// The closing bracket that ends the name and law number at the head of a repealed law's stored
+// text (the data's own character, whatever the interface language).
+inline constexpr std::string_view kHaishiHeadClosingBracket = "）";
+
 } // namespace jurnith

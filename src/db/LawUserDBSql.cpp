@@ -129,6 +129,18 @@ int LawUserDBSql::transaction(bool begin)
                         nullptr, nullptr);
 }
 
+LawUserDBSql::Transaction::Transaction(LawUserDBSql &sql)
+    : lock_(sql.query_.mutex())
+{
+    if (sql.query_.connection().isOpen())
+        transaction_.emplace(sql.query_.connection());
+}
+
+int LawUserDBSql::changes() const
+{
+    return query_.connection().changes();
+}
+
 // ---- statement helpers ----
 
 bool LawUserDBSql::find(std::string_view sql, std::span<const SqlValue> values)
@@ -329,6 +341,24 @@ bool LawUserDBSql::renameChild(std::string_view hierarchy, std::string_view newH
     const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(hierarchy), text(newHierarchy), text(newBelong) };
     return run("UPDATE t_favo_info SET f_hierarchy = ?2, f_belong = ?3 WHERE f_hierarchy = ?1;",
+               values);
+}
+
+bool LawUserDBSql::hasMyCategory(std::string_view hierarchy)
+{
+    const QueryGuard lock(query_.mutex());
+    const SqlValue values[] = { text(hierarchy) };
+    return find("SELECT 1 FROM t_favo_info WHERE f_hierarchy = ?1 LIMIT 1;", values);
+}
+
+bool LawUserDBSql::moveCurrent(std::string_view hierarchy, std::string_view newHierarchy,
+                               std::string_view newBelong, int order)
+{
+    const QueryGuard lock(query_.mutex());
+    const SqlValue values[]
+        = { text(hierarchy), text(newHierarchy), text(newBelong), std::int64_t { order } };
+    return run("UPDATE t_favo_info SET f_hierarchy = ?2, f_belong = ?3, f_order = ?4"
+               " WHERE f_hierarchy = ?1;",
                values);
 }
 

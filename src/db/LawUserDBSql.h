@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,6 +61,25 @@ public:
     // BEGIN (true) or END (false) of a transaction of the caller's; the SQLite result code.
     int transaction(bool begin);
 
+    // A transaction that holds the object's guard from its start to its end, so no other thread
+    // runs a statement in between, and rolls back unless committed.
+    class Transaction
+    {
+    public:
+        explicit Transaction(LawUserDBSql &sql);
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+        bool isActive() const { return transaction_ && transaction_->isActive(); }
+        bool commit() { return transaction_ && transaction_->commit(); }
+
+    private:
+        QueryGuard lock_;
+        std::optional<SqlTransaction> transaction_;
+    };
+    [[nodiscard]] Transaction scopedTransaction() { return Transaction(*this); }
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int changes() const;
+
     // ---- folders (t_favo_info) ----
     // Whether a folder may carry the title: a title never holds the ":" that joins the keys, or
     // removing folder "x" would also take a sibling "x:y". addMyCategory and renameCurrent
@@ -84,6 +104,11 @@ public:
     void clearRenameChild();
     bool renameChild(std::string_view hierarchy, std::string_view newHierarchy,
                      std::string_view newBelong);
+    // Whether a folder row has the key.
+    bool hasMyCategory(std::string_view hierarchy);
+    // Moves the folder's row: new key, parent key and order.
+    bool moveCurrent(std::string_view hierarchy, std::string_view newHierarchy,
+                     std::string_view newBelong, int order);
 
     // ---- folder laws (t_favo_list) and the search range ----
     bool makeHoreID(std::string_view belong);

@@ -1,15 +1,20 @@
 // KXLawDocument: one browser window with its search tab, its law tabs and its two law connections.
 #include "KXLawDocument.h"
 
+#include "SavedLawTab.h"
 #include "SearchModes.h"
 #include "SegmentedControl.h"
 #include "db/LawSql.h"
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentBase.h"
 #include "panes/KXLawDocumentBookmark.h"
+#include "panes/KXLawDocumentHaishi.h"
 #include "panes/KXLawDocumentHistory.h"
+#include "panes/KXLawDocumentKanpou.h"
 #include "panes/KXLawDocumentMarker.h"
 #include "panes/KXLawDocumentMemo.h"
+#include "panes/KXLawDocumentMishikou.h"
+#include "panes/KXLawDocumentMyCategory.h"
 #include "panes/KXLawDocumentSearch.h"
 #include "panes/KXLawDocumentTitle.h"
 #include "platform/AppFolders.h"
@@ -19,22 +24,17 @@
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "services/AppServices.h"
-#include "services/KXLawHistoryBookmarkController.h"
 #include "viewer/KXLawColorFilterView.h"
 #include "viewer/KXLawDetailController.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageLayout>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -42,15 +42,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
-#include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <algorithm>
-#include <optional>
 
 namespace jurnith {
 
@@ -60,39 +56,6 @@ QPoint KXLawDocument::cascadePoint;
 namespace {
 
 KXLawDocument *gCurrentDocument = nullptr;
-
-const QString kTabSaved = QStringLiteral("TabSaved");
-const QString kWindowFrame = QStringLiteral("WindowFrame");
-const QString kSearchSegment = QStringLiteral("SearchSegment");
-
-constexpr int kCascadeX = 21;
-constexpr int kCascadeY = 23;
-
-QString frameString(const QRect &frame)
-{
-    return QStringLiteral("%1 %2 %3 %4")
-        .arg(frame.x())
-        .arg(frame.y())
-        .arg(frame.width())
-        .arg(frame.height());
-}
-
-std::optional<QRect> frameFromString(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() != 4)
-        return std::nullopt;
-    int values[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = parts.at(i).toInt(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    if (values[2] <= 0 || values[3] <= 0)
-        return std::nullopt;
-    return QRect(values[0], values[1], values[2], values[3]);
-}
 
 // The split-size records of a closing law tab's split views go with them, so no record names a
 // split view that is gone.
@@ -183,6 +146,9 @@ void KXLawDocument::connectNotifications()
 
 void KXLawDocument::buildWindow()
 {
+    // Below this the search side has no room for its options; a saved frame smaller than it is
+    // taken for damaged.
+    setMinimumSize(400, 300);
     resize(1100, 760);
     searchDetailTabView_ = new QTabWidget(this);
     searchDetailTabView_->setTabsClosable(true);
@@ -254,10 +220,15 @@ void KXLawDocument::buildSearchContent()
     docTitleController_ = new KXLawDocumentTitle(searchTabView_);
     docKeywordController_ = new KXLawDocumentSearch(searchTabView_);
     docNumberController_ = makeBase();
-    docKanpouController_ = makeBase();
-    docMishikouController_ = makeBase();
-    docHaishiController_ = makeBase();
-    docMyCategoryController_ = makeBase();
+    docKanpouController_ = new KXLawDocumentKanpou(searchTabView_);
+    docMishikouController_ = new KXLawDocumentMishikou(searchTabView_);
+    docHaishiController_ = new KXLawDocumentHaishi(searchTabView_);
+    auto *myCategory = new KXLawDocumentMyCategory(searchTabView_);
+    myCategory->setFolderSources(
+        AppServices::current() ? AppServices::current()->myCategory() : nullptr,
+        [] { return AppServices::current() ? AppServices::current()->lawSql() : nullptr; },
+        [] { return AppServices::current() ? AppServices::current()->userSql() : nullptr; });
+    docMyCategoryController_ = myCategory;
     docBookmarkController_ = new KXLawDocumentBookmark(searchTabView_);
     docHistoryController_ = new KXLawDocumentHistory(searchTabView_);
     docNoteController_ = new KXLawDocumentMemo(searchTabView_);
@@ -412,73 +383,6 @@ void KXLawDocument::wirePanes()
     actionSegment(searchSegment_);
 }
 
-void KXLawDocument::restoreState()
-{
-    UserDefaults defaults;
-    if (defaults.contains(kWindowFrame)) {
-        if (const auto frame = frameFromString(defaults.string(kWindowFrame)))
-            setGeometry(*frame);
-    }
-    if (cascadePoint.isNull()) {
-        cascadePoint = geometry().topLeft() + QPoint(kCascadeX, kCascadeY);
-    } else {
-        move(cascadePoint);
-        cascadePoint += QPoint(kCascadeX, kCascadeY);
-    }
-
-    columnStatusHoreName.store(ColumnState::Hidden);
-    for (const auto &[pane, key] : columnLayoutKeys())
-        pane->readColumnInfoKey(QLatin1String(key));
-    docKeywordController_->addNumberTableColumn(false);
-
-    const QList<qint64> saved = defaults.integerList(kTabSaved);
-    if (!saved.isEmpty())
-        reopenSavedTabs(saved);
-    defaults.setIntegerList(kTabSaved, {});
-    defaults.synchronize();
-
-    if (defaults.contains(kSearchSegment))
-        changeSearchTab(defaults.integer(kSearchSegment, -1));
-}
-
-// The settings key under which each pane keeps its column layout.
-QList<std::pair<KXLawDocumentBase *, const char *>> KXLawDocument::columnLayoutKeys() const
-{
-    return {
-        { docBunruiController_, "HeaderBunruiResult" },
-        { docGojyuController_, "HeaderGojyuResult" },
-        { docTitleController_, "HeaderTitleResult" },
-        { docKeywordController_, "HeaderKeywordResult" },
-        { docNumberController_, "HeaderNumberResult" },
-        { docMyCategoryController_, "HeaderMyCategory" },
-        { docNoteController_, "HeaderMemoResult" },
-        { docMarkerController_, "HeaderMarkerResult" },
-        { docBookmarkController_, "HeaderBookmarkResult" },
-        { docHistoryController_, "HeaderHistoryResult" },
-        { docMishikouController_, "HeaderMishikouResult" },
-        { docHaishiController_, "HeaderHaishiResult" },
-    };
-}
-
-void KXLawDocument::saveState()
-{
-    for (const auto &[pane, key] : columnLayoutKeys())
-        pane->writeColumnInfoKey(QLatin1String(key));
-
-    QList<qint64> tabs;
-    QTabBar *bar = searchDetailTabView_->tabBar();
-    for (int index = 0; index < bar->count(); ++index) {
-        const std::int64_t horeId = lawTabHoreID(index);
-        if (horeId != 0)
-            tabs.append(horeId);
-    }
-    UserDefaults defaults;
-    defaults.setIntegerList(kTabSaved, tabs);
-    defaults.setString(kWindowFrame, frameString(geometry()));
-    defaults.setInteger(kSearchSegment, searchSegment_->selectedSegment());
-    defaults.synchronize();
-}
-
 void KXLawDocument::stopPaneWorkers()
 {
     for (KXLawDocumentBase *pane : panes()) {
@@ -538,6 +442,18 @@ void KXLawDocument::tabViewDidSelect(int index)
         return;
     setWindowTitle(searchDetailTabView_->tabText(index));
     updateFileMenu();
+    // A reopened tab's page is built once the selection has shown, so that the window (and a
+    // click on the tab) answers at once.
+    if (auto *saved = qobject_cast<SavedLawTab *>(searchDetailTabView_->widget(index))) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, saved = QPointer<SavedLawTab>(saved)] {
+                const int at = saved ? searchDetailTabView_->indexOf(saved) : -1;
+                if (at > 0 && searchDetailTabView_->currentIndex() == at)
+                    buildSavedTab(at);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void KXLawDocument::openDB()
@@ -584,10 +500,12 @@ void KXLawDocument::actionSegment(SegmentedControl *sender)
     if (!isModeTagWithPane(tag))
         return;
     setWindowTitle(localized(segmentTitle[tag]));
-    if (tag == 10) {
-        // The my-category outline is reloaded before its tab shows.
-        docMyCategoryController_->reloadResultTable();
-    }
+    // The my-category outline is reloaded before its tab shows.
+    auto *myCategory = static_cast<KXLawDocumentMyCategory *>(docMyCategoryController_);
+    if (tag == 10)
+        myCategory->reloadOutlineView();
+    else
+        myCategory->closeMyCategory();
     selectSearchTabItem(searchTabView_, segmentIdentifier[tag]);
     switch (tag) {
     case 2:
@@ -662,6 +580,12 @@ void KXLawDocument::showStatusMessage(const QString &text)
 void KXLawDocument::showStatusCount(qint64 count)
 {
     statusField_->setText(localizedFormat("Search result %d item.", { count }));
+}
+
+void KXLawDocument::showBusyIndicator(bool busy)
+{
+    statusIndicator_->setRange(0, 0);
+    statusIndicator_->setVisible(busy);
 }
 
 void KXLawDocument::buttonControl(bool enabled)
@@ -765,79 +689,6 @@ bool KXLawDocument::isLawTabSelected() const
     return searchDetailTabView_->currentIndex() > 0;
 }
 
-KXLawDocument::MenuState KXLawDocument::validateMenuItem(int tag) const
-{
-    MenuState state;
-    const bool lawTab = isLawTabSelected();
-    switch (tag) {
-    case 1001:
-        state.enabled = lawTab;
-        break;
-    case 1011:
-        state.enabled = gHistoryBookmarkController && gHistoryBookmarkController->isHistory();
-        break;
-    case 1021:
-        state.changesShortcut = true;
-        state.shortcut = lawTab ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)
-                                : QKeySequence(Qt::CTRL | Qt::Key_W);
-        break;
-    case 1022:
-        state.enabled = lawTab;
-        state.changesShortcut = true;
-        state.shortcut = lawTab ? QKeySequence(Qt::CTRL | Qt::Key_W) : QKeySequence();
-        break;
-    default:
-        break;
-    }
-    return state;
-}
-
-void KXLawDocument::applyMenuState(QAction *action, int tag) const
-{
-    const MenuState state = validateMenuItem(tag);
-    action->setEnabled(state.enabled);
-    if (state.changesShortcut)
-        action->setShortcut(state.shortcut);
-}
-
-void KXLawDocument::updateFileMenu()
-{
-    QAction *closeWindow = nullptr;
-    QAction *closeTab = nullptr;
-    const QList<QAction *> actions = findChildren<QAction *>();
-    for (QAction *action : actions) {
-        bool ok = false;
-        const int tag = action->property("tag").toInt(&ok);
-        if (!ok)
-            continue;
-        if (tag == 1021)
-            closeWindow = action;
-        else if (tag == 1022)
-            closeTab = action;
-        else
-            applyMenuState(action, tag);
-    }
-    // The item that gives Command-W up changes first, so the two never share it.
-    if (isLawTabSelected()) {
-        if (closeWindow)
-            applyMenuState(closeWindow, 1021);
-        if (closeTab)
-            applyMenuState(closeTab, 1022);
-    } else {
-        if (closeTab)
-            applyMenuState(closeTab, 1022);
-        if (closeWindow)
-            applyMenuState(closeWindow, 1021);
-    }
-}
-
-bool KXLawDocument::validateToolbarItem(const QString &identifier) const
-{
-    if (identifier == u"PrintTool")
-        return isLawTabSelected();
-    return true;
-}
-
 void KXLawDocument::windowClose()
 {
     close();
@@ -862,86 +713,6 @@ void KXLawDocument::closeLawTab(int index)
 void KXLawDocument::selectClearHistory()
 {
     emit clearHistoryRequested();
-}
-
-void KXLawDocument::showHelp()
-{
-    if (!QDesktopServices::openUrl(QUrl(localized("OnlineHelp"))))
-        SheetDialog::openAlert(this, localized("Help Error Title"), localized("Help Error Body"));
-}
-
-void KXLawDocument::showInfo()
-{
-    QDesktopServices::openUrl(QUrl(localized("InfoHelpMAS")));
-}
-
-void KXLawDocument::printDocument()
-{
-    QWebEngineView *view = selectedLawWebView();
-    if (!view)
-        return;
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setPageMargins(QMarginsF(30, 50, 30, 50), QPageLayout::Point);
-    auto *dialog = new QPrintDialog(printer.get(), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    QPointer<QWebEngineView> target(view);
-    connect(dialog, &QDialog::accepted, this, [printer, target] {
-        if (!target)
-            return;
-        // Marker colours and other backgrounds appear on paper.
-        target->settings()->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection
-            = QObject::connect(target, &QWebEngineView::printFinished, target,
-                               [printer, connection](bool) { QObject::disconnect(*connection); });
-        target->print(printer.get());
-    });
-    dialog->open();
-}
-
-QAction *KXLawDocument::toolbarItem(const QString &identifier) const
-{
-    for (QAction *action : toolbarItems_) {
-        if (action && action->objectName() == identifier)
-            return action;
-    }
-    return nullptr;
-}
-
-void KXLawDocument::buildToolbar()
-{
-    QToolBar *toolbar = addToolBar(localized("toolBar"));
-    toolbar->setObjectName(QStringLiteral("toolBar"));
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    struct Item
-    {
-        const char *identifier;
-        const char *tip;
-        const char *image;
-    };
-    const Item items[] = {
-        { "SettingTool", "SettingToolTip", ":/images/3.png" },
-        { "PrintTool", "PrintToolTip", ":/images/4.png" },
-        { "HelpTool", "HelpToolTip", ":/images/tebiki.png" },
-    };
-    for (std::size_t i = 0; i < std::size(items); ++i) {
-        auto *action = new QAction(QIcon(QLatin1String(items[i].image)),
-                                   localized(items[i].identifier), this);
-        action->setObjectName(QLatin1String(items[i].identifier));
-        action->setToolTip(localized(items[i].tip));
-        toolbar->addAction(action);
-        toolbarItems_[i] = action;
-    }
-    toolbar->addSeparator();
-    connect(toolbarItems_[0], &QAction::triggered, this, &KXLawDocument::preferencesRequested);
-    connect(toolbarItems_[1], &QAction::triggered, this, &KXLawDocument::printDocument);
-    connect(toolbarItems_[2], &QAction::triggered, this, &KXLawDocument::showHelp);
-    auto validate = [this] {
-        toolbarItems_[1]->setEnabled(validateToolbarItem(QStringLiteral("PrintTool")));
-    };
-    connect(searchDetailTabView_, &QTabWidget::currentChanged, this, validate);
-    validate();
 }
 
 } // namespace jurnith

@@ -110,6 +110,7 @@ public:
     // Status line.
     void showStatusMessage(const QString &text) override;
     void showStatusCount(qint64 count) override;
+    void showBusyIndicator(bool busy) override;
 
     // The action button for the law a pane reports.
     void buttonControl(bool enabled) override;
@@ -165,8 +166,15 @@ public:
     void openRecordsInNewTab(const QList<QVariantMap> &records) override;
     // One record in a new tab, also when a tab already shows the law.
     void openRecordInNewTab(const QVariantMap &record, std::int64_t horeID) override;
-    // Reopens the saved law tabs ("TabSaved"), in order; ids below 1 are skipped.
+    // Reopens the saved law tabs ("TabSaved"), in order, the last one selected; ids below 1 are
+    // skipped. A tab's page is built when the tab is first selected (SavedLawTab until then).
     void reopenSavedTabs(const QList<qint64> &horeIDs);
+    // Builds the viewer of a reopened tab in its place (the tab keeps its place, label and
+    // selection) and answers it; the viewer already there for a built tab, nullptr for others.
+    KXLawDetailController *buildSavedTab(int index);
+    // The label of a law tab: the law's name (or chosen abbreviation), "*" for several records,
+    // the revision's description in brackets for a law not yet in force.
+    QString lawTabLabel(std::int64_t horeID, bool severalRecords, std::int64_t revisionID) const;
     // The law id of the law tab at an index of searchDetailTabView(), -1 for a tab of several
     // records, 0 when the item is not a law tab.
     std::int64_t lawTabHoreID(int index) const;

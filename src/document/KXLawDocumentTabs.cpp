@@ -1,6 +1,8 @@
 // Opening laws in the tabs of a document window: from records, links and menu entries.
 #include "KXLawDocument.h"
 
+#include "SavedLawTab.h"
+
 #include "db/LawAbbrSql.h"
 #include "db/LawSql.h"
 #include "panes/KXLawDocumentBase.h"
@@ -14,6 +16,7 @@
 #include "services/PreferenceSettings.h"
 #include "viewer/KXLawDetailController.h"
 
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace jurnith {
@@ -60,8 +63,12 @@ bool KXLawDocument::muchHoreIdTableView(std::int64_t horeID, std::int64_t revisi
         return false;
     for (int i = 0; i < searchDetailTabView_->count(); ++i) {
         const KXLawDetailController *viewer = viewerAt(searchDetailTabView_, i);
-        if (viewer && viewer->horeID() == horeID && viewer->revisionID() == revisionID) {
+        const auto *saved = qobject_cast<SavedLawTab *>(searchDetailTabView_->widget(i));
+        if ((viewer && viewer->horeID() == horeID && viewer->revisionID() == revisionID)
+            || (saved && saved->horeID() == horeID && revisionID == 0)) {
             searchDetailTabView_->setCurrentIndex(i);
+            // The caller goes on with the tab's viewer.
+            buildSavedTab(i);
             return true;
         }
     }
@@ -75,8 +82,11 @@ void KXLawDocument::adjustNewDoc(const QVariantMap &record)
         if (record.contains(ANCHOR))
             viewerAt(searchDetailTabView_, searchDetailTabView_->currentIndex())
                 ->jumpAnchor(record.value(ANCHOR).toString());
-        addHistory(
-            { { HORE_ID, QVariant::fromValue<qint64>(horeID) }, { ANCHOR, record.value(ANCHOR) } });
+        // A record without an anchor gives a history record without one.
+        QVariantMap entry { { HORE_ID, QVariant::fromValue<qint64>(horeID) } };
+        if (record.contains(ANCHOR))
+            entry.insert(ANCHOR, record.value(ANCHOR));
+        addHistory(entry);
         return;
     }
     openRecordInNewTab(record, horeID);
@@ -130,14 +140,9 @@ void KXLawDocument::addNewDocObject(const QVariantMap &entry)
     openRecordInNewTab(entry, horeID);
 }
 
-void KXLawDocument::addNewTab(KXLawDetailController *viewer)
+QString KXLawDocument::lawTabLabel(std::int64_t horeID, bool severalRecords,
+                                   std::int64_t revisionID) const
 {
-    if (!viewer)
-        return;
-    std::int64_t horeID = viewer->horeID();
-    const bool severalRecords = horeID == -1;
-    if (severalRecords)
-        horeID = viewer->topHoreID();
     QString label;
     if (lawSql_) {
         auto lock = lawSql_->guard();
@@ -157,13 +162,25 @@ void KXLawDocument::addNewTab(KXLawDetailController *viewer)
         }
         if (severalRecords)
             label += u'*';
-        if (viewer->revisionID() != 0) {
-            const char *description = lawSql_->revisionIDtoRevDesc(viewer->revisionID());
+        if (revisionID != 0) {
+            const char *description = lawSql_->revisionIDtoRevDesc(revisionID);
             label += localized("HidariKakko")
                 + (description ? QString::fromUtf8(description) : QString()) + localized("Misekou")
                 + localized("MigiKakko");
         }
     }
+    return label;
+}
+
+void KXLawDocument::addNewTab(KXLawDetailController *viewer)
+{
+    if (!viewer)
+        return;
+    std::int64_t horeID = viewer->horeID();
+    const bool severalRecords = horeID == -1;
+    if (severalRecords)
+        horeID = viewer->topHoreID();
+    const QString label = lawTabLabel(horeID, severalRecords, viewer->revisionID());
     const int index = searchDetailTabView_->addTab(viewer, label);
     searchDetailTabView_->setCurrentIndex(index);
     updateFileMenu();
@@ -184,15 +201,45 @@ void KXLawDocument::openRecordInNewTab(const QVariantMap &record, std::int64_t h
 
 void KXLawDocument::reopenSavedTabs(const QList<qint64> &horeIDs)
 {
+    // Each tab gets its label now and its page when first selected; the last one is selected.
     for (const qint64 horeID : horeIDs) {
         if (horeID < 1)
             continue;
-        openRecordInNewTab({ { HORE_ID, QVariant::fromValue<qint64>(horeID) } }, horeID);
+        const int index
+            = searchDetailTabView_->addTab(new SavedLawTab(horeID), lawTabLabel(horeID, false, 0));
+        searchDetailTabView_->setCurrentIndex(index);
     }
+    updateFileMenu();
+}
+
+KXLawDetailController *KXLawDocument::buildSavedTab(int index)
+{
+    auto *saved = qobject_cast<SavedLawTab *>(searchDetailTabView_->widget(index));
+    if (!saved)
+        return viewerAt(searchDetailTabView_, index);
+    const std::int64_t horeID = saved->horeID();
+    auto viewer = KXLawDetailController::initWithDataInfo(
+        viewerRecord({ { HORE_ID, QVariant::fromValue<qint64>(horeID) } }, this), horeID,
+        nextCachePageName());
+    KXLawDetailController *built = viewer.get();
+    const QString label = searchDetailTabView_->tabText(index);
+    const bool selected = searchDetailTabView_->currentIndex() == index;
+    {
+        // The swap is no change of the selected tab.
+        const QSignalBlocker blocker(searchDetailTabView_);
+        searchDetailTabView_->removeTab(index);
+        searchDetailTabView_->insertTab(index, viewer.release(), label);
+        if (selected)
+            searchDetailTabView_->setCurrentIndex(index);
+    }
+    saved->deleteLater();
+    return built;
 }
 
 std::int64_t KXLawDocument::lawTabHoreID(int index) const
 {
+    if (const auto *saved = qobject_cast<SavedLawTab *>(searchDetailTabView_->widget(index)))
+        return saved->horeID();
     const KXLawDetailController *viewer = viewerAt(searchDetailTabView_, index);
     return viewer ? viewer->horeID() : 0;
 }

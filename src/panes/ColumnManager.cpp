@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <cmath>
+
 namespace jurnith {
 
 const ColumnKind kColumnKinds[12] = {
@@ -48,8 +50,7 @@ int exchangeSortedStates(int state)
 
 bool carriesStatus(const QString &identifier)
 {
-    return identifier == u"horeType" || identifier == u"horeName" || identifier == u"pubDate"
-        || identifier == u"lastDate" || identifier == u"titleNo";
+    return columnStatusFor(identifier) != nullptr;
 }
 
 } // namespace
@@ -152,15 +153,20 @@ void ColumnManager::readColumnInfo(const QVariant &saved)
         if (!object)
             continue;
         seen.insert(identifier);
+        // A width that is not a finite number within a table's bounds keeps the default width.
         double width = 0;
-        if (UserDefaults::toReal(entry.value(QStringLiteral("headerWidth")), &width) && width > 0)
+        if (UserDefaults::toReal(entry.value(QStringLiteral("headerWidth")), &width)
+            && std::isfinite(width) && width > 0 && width <= MaxColumnWidth)
             object->width = width;
         object->indicator = 0;
         appendShown(identifier);
+        // A state outside 0 to 3 would leave the column unsortable: a shown column is unsorted.
         qint64 status = 0;
         if (identifier != u"titleNo" && carriesStatus(identifier)
             && UserDefaults::toInteger(entry.value(QStringLiteral("headerStatus")), &status)) {
-            columnStatusFor(identifier)->store(exchangeSortedStates(int(status)));
+            const bool known = status >= ColumnState::Hidden && status <= ColumnState::Ascending;
+            columnStatusFor(identifier)
+                ->store(known ? exchangeSortedStates(int(status)) : ColumnState::Shown);
         }
     }
     if (shown_.isEmpty()) {

@@ -45,6 +45,8 @@ class ColumnManager : public QObject
 public:
     static constexpr double NameColumnLayoutWidth = 200;
     static constexpr double CheckColumnLayoutWidth = 20;
+    // No table is wider (in points) on any screen; a saved width beyond it is damaged.
+    static constexpr double MaxColumnWidth = 10000;
 
     explicit ColumnManager(QObject *parent = nullptr);
 

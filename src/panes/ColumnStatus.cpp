@@ -12,16 +12,14 @@ std::atomic<int> columnStatusTitleNo { ColumnState::Hidden };
 
 std::atomic<int> *columnStatusFor(const QStringView identifier)
 {
-    if (identifier == u"horeName")
-        return &columnStatusHoreName;
-    if (identifier == u"horeType")
-        return &columnStatusHoreType;
-    if (identifier == u"pubDate")
-        return &columnStatusPubDate;
-    if (identifier == u"lastDate")
-        return &columnStatusLastDate;
-    if (identifier == u"titleNo")
-        return &columnStatusTitleNo;
+    static std::atomic<int> *const states[]
+        = { &columnStatusHoreName, &columnStatusTitleNo, &columnStatusHoreType,
+            &columnStatusPubDate, &columnStatusLastDate };
+    static_assert(std::size(states) == ColumnsWithStatus.size());
+    for (std::size_t i = 0; i < ColumnsWithStatus.size(); ++i) {
+        if (identifier == ColumnsWithStatus[i])
+            return states[i];
+    }
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QStringView>
 
+#include <array>
 #include <atomic>
 
 namespace jurnith {
@@ -23,8 +24,11 @@ extern std::atomic<int> columnStatusPubDate;
 extern std::atomic<int> columnStatusLastDate;
 extern std::atomic<int> columnStatusTitleNo;
 
-// The state of a sortable column by identifier ("horeName", "horeType", "pubDate", "lastDate",
-// "titleNo"); nullptr for any other column.
+// The columns that carry a sort state.
+inline constexpr std::array<QStringView, 5> ColumnsWithStatus
+    = { u"horeName", u"titleNo", u"horeType", u"pubDate", u"lastDate" };
+
+// The state of a column of ColumnsWithStatus by identifier; nullptr for any other column.
 std::atomic<int> *columnStatusFor(const QStringView identifier);
 
 } // namespace jurnith

@@ -3,6 +3,8 @@
 
 #include "CategoryTableModel.h"
 #include "ColumnStatus.h"
+#include "FileSystemFolderModel.h"
+#include "LawRowTables.h"
 #include "PaneHost.h"
 #include "PaneRecordKeys.h"
 #include "PreviewLine.h"
@@ -44,15 +46,6 @@ namespace jurnith {
 
 namespace {
 
-struct LawTypeItem
-{
-    int tag;
-    const char *key;
-};
-constexpr LawTypeItem kLawTypeItems[] = {
-    { 0, "TypeAll" },  { 1, "TypeHouritsu" }, { 2, "TypeSeirei" }, { 3, "Fushourei" },
-    { 4, "Jyouyaku" }, { 5, "Kunrei" },       { 6, "Kokuji" },     { 7, "Sankousiryo" },
-};
 constexpr const char *kEraKeys[] = { "Meiji", "Taisho", "Showa", "Heisei", "Reiwa" };
 
 int selectedTag(const QComboBox *popup)
@@ -76,14 +69,7 @@ KXLawDocumentSearch::KXLawDocumentSearch(QWidget *parent)
 
     previewTable_ = new QTableView(this);
     previewModel_ = new PreviewTableModel(previewArray_, this);
-    previewTable_->setModel(previewModel_);
-    previewTable_->setItemDelegate(new RunPaintingDelegate(previewTable_));
-    previewTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    previewTable_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    previewTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    previewTable_->verticalHeader()->hide();
-    previewTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    previewTable_->horizontalHeader()->setStretchLastSection(true);
+    setUpPreviewTable(previewTable_, previewModel_);
 
     auto *tables = new QSplitter(Qt::Vertical, this);
     tables->addWidget(resultTable_);
@@ -179,6 +165,7 @@ void KXLawDocumentSearch::buildOptionArea()
     categoryTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     categoryOutline_ = new QTreeView(categoryTabView_);
     categoryOutline_->setHeaderHidden(true);
+    categoryOutline_->setModel(new FileSystemFolderModel(nullptr, categoryOutline_));
     categoryTabView_->addTab(categoryTable_, localized("Category"));
     categoryTabView_->addTab(categoryOutline_, localized("MyCategory"));
     layout->addWidget(categoryTabView_, 1);
@@ -384,31 +371,7 @@ QVariant KXLawDocumentSearch::resultCell(int row, const QString &column, int rol
 {
     if (row < 0 || row >= resultArray_.size())
         return {};
-    const QVariantMap &record = resultArray_.at(row);
-    if (column == u"horeCheck") {
-        if (role == Qt::CheckStateRole)
-            return record.value(HORE_CHECK).toBool() ? Qt::Checked : Qt::Unchecked;
-        return {};
-    }
-    if (column == u"horeName") {
-        if (role != TextRunsRole && role != Qt::DisplayRole)
-            return {};
-        const TextRunList runs = tableViewHoreNamePubDesc(record);
-        if (role == Qt::DisplayRole)
-            return plainTextOfRuns(runs);
-        return QVariant::fromValue(runs);
-    }
-    if (role != Qt::DisplayRole)
-        return {};
-    if (column == u"titleNo")
-        return record.value(TITLE_NO).toString();
-    if (column == u"pubDate")
-        return record.value(PUB_DATE).toString();
-    if (column == u"lastDate")
-        return record.value(LAST_DATE).toString();
-    if (column == u"horeType")
-        return localized(lawTypeLabelKey(record.value(CLMN_TYPE).toUInt()));
-    return {};
+    return lawRowCell(*this, resultArray_.at(row), column, role);
 }
 
 bool KXLawDocumentSearch::isResultCellEditable(const QString &column) const
@@ -418,14 +381,10 @@ bool KXLawDocumentSearch::isResultCellEditable(const QString &column) const
 
 bool KXLawDocumentSearch::setResultCell(int row, const QString &column, const QVariant &value)
 {
-    if (column != u"horeCheck" || row < 0 || row >= resultArray_.size())
+    if (!setCheckCell(resultArray_, row, column, value))
         return false;
-    resultArray_[row][HORE_CHECK] = value.toBool();
-    const bool anyChecked
-        = std::any_of(resultArray_.cbegin(), resultArray_.cend(),
-                      [](const QVariantMap &r) { return r.value(HORE_CHECK).toBool(); });
     if (parentDoc())
-        parentDoc()->buttonControl(anyChecked);
+        parentDoc()->buttonControl(anyRowChecked(resultArray_));
     reloadResultTable();
     addMyCategoryButton_->setEnabled(true);
     return true;
@@ -440,25 +399,13 @@ void KXLawDocumentSearch::setResultArray(QList<QVariantMap> rows)
 
 QList<int> KXLawDocumentSearch::selectedResultRows() const
 {
-    QList<int> rows;
-    for (const QModelIndex &index : resultTable_->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return sortedSelectedRows(resultTable_);
 }
 
 void KXLawDocumentSearch::headerClicked(int index)
 {
-    // A header click selects the column, which leaves no row selected.
-    const QSignalBlocker blocker(resultTable_->selectionModel());
-    resultTable_->clearSelection();
-    previewArray_.clear();
-    if (!resultArray_.isEmpty()) {
-        sortColumn(index);
-        if (parentDoc())
-            parentDoc()->actionButtonControl(false, 0);
-    }
-    previewTable_->clearSelection();
+    sortByHeader(resultTable_, previewTable_, previewArray_, !resultArray_.isEmpty(), parentDoc(),
+                 [this, index] { sortColumn(index); });
     reloadPreviewTable();
 }
 
@@ -491,17 +438,7 @@ void KXLawDocumentSearch::readPreview(qint64 horeId)
 
 void KXLawDocumentSearch::resultDoubleAction()
 {
-    const QList<int> rows = selectedResultRows();
-    if (rows.isEmpty() || !parentDoc())
-        return;
-    if (rows.size() == 1) {
-        parentDoc()->adjustNewDoc(resultArray_.at(rows.first()));
-        return;
-    }
-    QList<QVariantMap> records;
-    for (const int row : rows)
-        records.append(recordForViewer(resultArray_.at(row), parentDoc()->hostWindow()));
-    parentDoc()->openRecordsInNewTab(records);
+    openResultRows(parentDoc(), resultArray_, selectedResultRows());
 }
 
 void KXLawDocumentSearch::setPreviewDoubleAction()
@@ -520,27 +457,8 @@ void KXLawDocumentSearch::previewTableDoubleClicked(const QModelIndex &index)
 
 void KXLawDocumentSearch::previewDoubleAction(int clickedRow)
 {
-    const QList<int> results = selectedResultRows();
-    QList<int> previews;
-    for (const QModelIndex &index : previewTable_->selectionModel()->selectedRows())
-        previews.append(index.row());
-    std::sort(previews.begin(), previews.end());
-    // A double click below the last preview row lands on no row and opens nothing.
-    if (results.isEmpty() || previews.isEmpty() || !parentDoc() || clickedRow < 0
-        || clickedRow >= previewArray_.size())
-        return;
-    const QVariantMap &result = resultArray_.at(results.first());
-    QVariantMap record = recordForViewer(result, parentDoc()->hostWindow());
-    if (previews.size() >= 2) {
-        QVariantList multi;
-        for (const int row : previews)
-            multi.append(QVariantMap { { REC_ID, previewArray_.at(row).value(REC_ID) } });
-        record.insert(MULTI_SEL, multi);
-        record.remove(ANCHOR);
-    } else {
-        record.insert(ANCHOR, previewArray_.at(clickedRow).value(ANCHOR));
-    }
-    parentDoc()->openRecordInNewTab(record, result.value(HORE_ID).toLongLong());
+    openPreviewRows(parentDoc(), resultArray_, selectedResultRows(), previewArray_, previewTable_,
+                    clickedRow);
 }
 
 void KXLawDocumentSearch::reloadPreviewTable()
@@ -551,49 +469,13 @@ void KXLawDocumentSearch::reloadPreviewTable()
 void KXLawDocumentSearch::changeTableView()
 {
     KXLawDocumentBase::changeTableView();
-    const QFont font = tableFont();
-    previewTable_->setFont(font);
-    previewTable_->verticalHeader()->setDefaultSectionSize(
-        qRound((font.pointSizeF() + 4.0) * pixelsPerPoint()));
+    fontPreviewTable(*this, previewTable_);
 }
 
 void KXLawDocumentSearch::sortColumn(int index)
 {
-    const ResultColumn *column = columns().columnAt(index);
-    if (!column)
-        return;
-    const QString identifier = column->identifier;
-    std::atomic<int> *state = columnStatusFor(identifier);
-    const bool sortable = identifier == u"horeName" || identifier == u"horeType"
-        || identifier == u"pubDate" || identifier == u"lastDate";
-    if (!sortable || !state) {
-        reloadResultTable();
-        return;
-    }
-    const int current = state->load();
-    if (current == ColumnState::Descending) {
-        sortRows(resultArray_, comparatorForColumn(identifier, true));
-        state->store(ColumnState::Ascending);
-        columns().setIndicator(identifier, ColumnState::Ascending);
-    } else if (current == ColumnState::Shown || current == ColumnState::Ascending) {
-        sortRows(resultArray_, comparatorForColumn(identifier, false));
-        state->store(ColumnState::Descending);
-        columns().setIndicator(identifier, ColumnState::Descending);
-    }
-    nonMarkExceptColumn(identifier);
+    sortResultRows(columns(), resultArray_, index);
     reloadResultTable();
-}
-
-void KXLawDocumentSearch::nonMarkExceptColumn(const QString &identifier)
-{
-    for (const char *other : { "horeName", "titleNo", "horeType", "pubDate", "lastDate" }) {
-        const QString otherId = QLatin1String(other);
-        std::atomic<int> *state = columnStatusFor(otherId);
-        if (otherId == identifier || state->load() < ColumnState::Descending)
-            continue;
-        columns().setIndicator(otherId, 0);
-        state->store(ColumnState::Shown);
-    }
 }
 
 void KXLawDocumentSearch::removeMyCategory()

@@ -94,7 +94,6 @@ public:
     void reloadPreviewTable();
     void changeTableView() override;
     void sortColumn(int index) override;
-    void nonMarkExceptColumn(const QString &identifier);
     // A click on a column header of the result table.
     void headerClicked(int index);
     // Removes the checked rows and shows the count left.

@@ -20,6 +20,8 @@ class PaneStatusLine
 public:
     virtual void showStatusMessage(const QString &text) = 0;
     virtual void showStatusCount(qint64 count) = 0;
+    // The busy indicator, shown while a search whose steps cannot be counted runs.
+    virtual void showBusyIndicator(bool busy) { static_cast<void>(busy); }
 
 protected:
     ~PaneStatusLine() = default;

@@ -1,6 +1,7 @@
 // The preview of a result: the provision rows of a law and the coloured line each one shows.
 #include "PreviewLine.h"
 
+#include "db/KXLawGlobal.h"
 #include "db/LawSearchRows.h"
 #include "db/LawSql.h"
 #include "db/LawTypes.h"
@@ -86,16 +87,9 @@ QList<QVariantMap> readPreviewRows(LawSql &lawDatabase, std::int64_t horeId)
 
 QString perLawDatabasePath(const QString &lawDataFolder, std::int64_t horeId)
 {
-    if (horeId < 100 || lawDataFolder.isEmpty())
-        return {};
-    const QString padded = QStringLiteral("%1").arg(horeId, 18, 10, QLatin1Char(' '));
-    static const char letters[] = { 'M', 'T', 'S', 'H', 'R' };
-    QString letter;
-    const QChar first = padded.at(0);
-    if (first >= u'1' && first <= u'5')
-        letter = QLatin1Char(letters[first.unicode() - u'1']);
-    const QString plain = QString::number(horeId);
-    return QStringLiteral("%1/%2%3/%4.db").arg(lawDataFolder, letter, plain.mid(1, 2), plain);
+    const std::optional<std::string> path
+        = KXLawGlobal::lawDatabasePathIn(lawDataFolder.toStdString(), horeId);
+    return path ? QString::fromStdString(*path) : QString();
 }
 
 QList<QVariantMap> readPreviewRowsOfLaw(std::int64_t horeId)

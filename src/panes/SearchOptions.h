@@ -17,6 +17,17 @@ class LawUserDBSql;
 // The HORE_TYPE mask of a law-type popup tag; 0 (no search) for tags outside 0 to 7.
 std::uint32_t lawTypeMaskForTag(int tag);
 
+// The items of a law-type popup: tag and title key.
+struct LawTypeItem
+{
+    int tag;
+    const char *key;
+};
+inline constexpr LawTypeItem kLawTypeItems[] = {
+    { 0, "TypeAll" },  { 1, "TypeHouritsu" }, { 2, "TypeSeirei" }, { 3, "Fushourei" },
+    { 4, "Jyouyaku" }, { 5, "Kunrei" },       { 6, "Kokuji" },     { 7, "Sankousiryo" },
+};
+
 // The number of years an era's year menu offers. The current era runs to its year of today.
 int eraYearCount(int era, const QDate &today = QDate::currentDate());
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QVariant>
 
 namespace jurnith {
 
@@ -24,6 +25,18 @@ inline constexpr int TextRunsRole = Qt::UserRole + 40;
 
 // The plain text of the runs.
 QString plainTextOfRuns(const TextRunList &runs);
+
+// A cell of runs for a role: the runs (TextRunsRole), their plain text (Qt::DisplayRole), or
+// nothing for other roles, which never make the runs.
+template<class MakeRuns> QVariant runsCell(int role, MakeRuns makeRuns)
+{
+    if (role != TextRunsRole && role != Qt::DisplayRole)
+        return {};
+    const TextRunList runs = makeRuns();
+    if (role == Qt::DisplayRole)
+        return plainTextOfRuns(runs);
+    return QVariant::fromValue(runs);
+}
 
 } // namespace jurnith
 

@@ -3,6 +3,7 @@
 
 #include "AppGlobals.h"
 #include "KXLawHistoryBookmarkController.h"
+#include "KXLawMyCategoryObject.h"
 #include "PreferenceSettings.h"
 #include "StyleSheetWriter.h"
 #include "db/LawAbbrSql.h"

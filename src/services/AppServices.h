@@ -12,6 +12,7 @@
 namespace jurnith {
 
 class KXLawHistoryBookmarkController;
+class KXLawMyCategoryObject;
 class LawAbbrSql;
 
 // The law and user databases, the abbreviation store, the circled-number tables, the database
@@ -65,6 +66,8 @@ public:
 
     // The history and bookmark service; absent before launch.
     KXLawHistoryBookmarkController *historyBookmark() const { return historyBookmark_.get(); }
+    // The user's folder tree, made with the user database; absent before it opened.
+    KXLawMyCategoryObject *myCategory() const { return myCategory_.get(); }
 
 protected:
     // Registers this instance as current(); the destructor unregisters it.
@@ -77,6 +80,7 @@ protected:
     LawDatabasePaths lawDatabasePaths_;
     QString userSqlPath_;
     std::unique_ptr<KXLawHistoryBookmarkController> historyBookmark_;
+    std::unique_ptr<KXLawMyCategoryObject> myCategory_;
 };
 
 } // namespace jurnith

@@ -27,7 +27,7 @@ QColor KXLawColorPatView::patternColour(qint64 number)
     return colour.isEmpty() ? QColor() : QColor(u'#' + colour);
 }
 
-void KXLawColorPatView::paintEvent(QPaintEvent *event)
+void KXLawColorPatView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect area = rect().adjusted(1, 1, -1, -1);
@@ -40,9 +40,9 @@ void KXLawColorPatView::paintEvent(QPaintEvent *event)
         painter.drawText(area, Qt::AlignCenter, localized("All"));
     }
     if (selected_) {
-        // The outline goes round the area being redrawn.
+        // Round the whole swatch, whatever part of it is being redrawn.
         painter.setPen(QPen(Qt::red, 2));
-        painter.drawRect(event->rect().adjusted(1, 1, -1, -1));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
     }
 }
 

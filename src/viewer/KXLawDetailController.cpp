@@ -3,11 +3,12 @@
 
 #include "KXLawColorPatView.h"
 #include "KXLawImagePatView.h"
-#include "KXLawWebPage.h"
+#include "platform/KXLawWebPage.h"
 #include "LawMarkerLocator.h"
 #include "LawPageBuilder.h"
 #include "LawPageSource.h"
 #include "LawProvisionModel.h"
+#include "LawSelectionPages.h"
 #include "LawUserAnnotations.h"
 #include "ScriptLiteral.h"
 
@@ -21,6 +22,7 @@
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
+#include "platform/PageFile.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "services/AppServices.h"
@@ -40,7 +42,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -81,19 +82,6 @@ double normalFontSize()
     const UserDefaults defaults;
     return DefaultFonts::normalPointSize(
         defaults.real(QStringLiteral("NormalFontSize"), DefaultFonts::NormalPointSize));
-}
-
-bool writeAtomically(const QString &path, const QString &text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 QVariantMap *indexSizeRecord(QSplitter *split)
@@ -360,7 +348,7 @@ void KXLawDetailController::showDetail(bool redraw)
     if (!writePage(page))
         return;
     cacheHtmlTate_ = LawPageBuilder::verticalPath(cacheHtml_);
-    writeAtomically(cacheHtmlTate_, builder.verticalCopy(page));
+    writePageFile(cacheHtmlTate_, builder.verticalCopy(page));
     // A redraw keeps the reader's place: the anchor was jumped to when the tab opened.
     if (!redraw)
         htmlAnchor_ = dataInfo_.value(ANCHOR).toString();
@@ -370,38 +358,11 @@ void KXLawDetailController::showDetail(bool redraw)
 void KXLawDetailController::showDetailMulti()
 {
     provisionModel_->setRows({});
-    QString body;
-    std::int64_t previous = 0;
-    for (const QVariantMap &row : dataInfoArray_) {
-        const std::int64_t lawID = row.value(HORE_ID).toLongLong();
-        const QString path = LawPageSource::lawDatabasePath(lawID);
-        if (path.isEmpty())
-            continue;
-        LawSql sql;
-        if (!sql.initSQL(path.toStdString(), false))
-            continue;
-        if (lawID != previous) {
-            for (const QString &text : LawPageSource::headBlock(sql, lawID))
-                body += QStringLiteral("<br>") + text;
-            previous = lawID;
-        }
-        const auto record
-            = LawPageSource::contentRecord(sql, lawID, row.value(REC_ID).toLongLong());
-        if (record)
-            body += record->text;
-        sql.terminateSQL();
-    }
+    const QString body = LawSelectionPages::multiRecordBody(dataInfoArray_);
     if (body.isEmpty())
         return;
-    // Links of these classes would leave the page of several laws; they lose their address.
-    body.replace(QStringLiteral("amark\" href"), QStringLiteral("Ramark\" Rhref"));
-    body.replace(QStringLiteral("ahref\" href"), QStringLiteral("Rahref\" Rhref"));
-    LawUserAnnotations none(nullptr, 0);
-    LawPageBuilder builder(none);
-    builder.setHead(pageHead());
-    builder.setFooter(localized("FooterHtml"));
-    builder.setImageFolder(LawPageSource::imageFolder());
-    if (!writePage(builder.buildSelectionPage({ body }, {})))
+    if (!writePage(LawSelectionPages::page(pageHead(), body, localized("FooterHtml"),
+                                           LawPageSource::imageFolderAddress())))
         return;
     htmlAnchor_.clear();
     loadPage();
@@ -411,20 +372,19 @@ void KXLawDetailController::showRevision()
 {
     provisionModel_->setRows({});
     LawSql *baseSql = AppServices::current() ? AppServices::current()->lawSql() : nullptr;
-    if (!baseSql)
+    const std::optional<QString> body = baseSql
+        ? LawSelectionPages::revisionBody(*baseSql, dataInfo_.value(HORE_ID).toLongLong(),
+                                          revisionID())
+        : std::nullopt;
+    if (!body) {
+        // No page is written: the tab says why it stays empty.
+        webPage_->setHtml(
+            QStringLiteral("<p>%1</p>").arg(localized("RevisionNotPrepared").toHtmlEscaped()));
         return;
-    const QStringList texts = LawPageSource::revisionTexts(
-        *baseSql, dataInfo_.value(HORE_ID).toLongLong(), revisionID());
-    LawUserAnnotations none(nullptr, 0);
-    LawPageBuilder builder(none);
-    builder.setHead(pageHead());
-    builder.setFooter(localized("FooterHtml"));
-    builder.setImageFolder(LawPageSource::imageFolder());
-    QString page = builder.buildSelectionPage(texts, {});
+    }
     // An empty revision still gives a page of head and foot.
-    if (page.isEmpty())
-        page = pageHead() + localized("FooterHtml");
-    if (!writePage(page))
+    if (!writePage(LawSelectionPages::page(pageHead(), *body, localized("FooterHtml"),
+                                           LawPageSource::imageFolderAddress())))
         return;
     htmlAnchor_.clear();
     loadPage();
@@ -432,7 +392,7 @@ void KXLawDetailController::showRevision()
 
 bool KXLawDetailController::writePage(const QString &page)
 {
-    if (writeAtomically(cacheHtml_, page))
+    if (writePageFile(cacheHtml_, page))
         return true;
     qWarning().noquote() << QStringLiteral("%1 create error").arg(cacheHtml_);
     return false;

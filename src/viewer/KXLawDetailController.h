@@ -71,6 +71,9 @@ public:
     const QVariantMap &dataInfo() const { return dataInfo_; }
     const QString &cacheHtml() const { return cacheHtml_; }
     const QString &cacheHtmlTate() const { return cacheHtmlTate_; }
+    // Only the page of one law has a vertical-writing copy; pages of several records and of
+    // revisions have none, so the vertical-writing item is off for their tabs.
+    bool hasVerticalCopy() const { return kind_ == Kind::Record && !cacheHtmlTate_.isEmpty(); }
     const QList<QVariantMap> &tableViewArray() const;
     QTableView *tableView() const { return tableView_; }
     QSplitter *splitView() const { return splitView_; }

@@ -5,6 +5,7 @@
 #include "db/LawGlobals.h"
 #include "db/LawSql.h"
 #include "platform/LawRecordKeys.h"
+#include "platform/PageFile.h"
 
 namespace jurnith {
 
@@ -26,6 +27,11 @@ QString LawPageSource::lawDatabasePath(std::int64_t horeID)
 QString LawPageSource::imageFolder()
 {
     return QString::fromStdString(gImageFolder);
+}
+
+QString LawPageSource::imageFolderAddress()
+{
+    return folderFileAddress(imageFolder());
 }
 
 QList<LawPageRecord> LawPageSource::contentRecords(LawSql &sql, std::int64_t horeID)
@@ -56,6 +62,20 @@ std::optional<LawPageRecord> LawPageSource::contentRecord(LawSql &sql, std::int6
     }
     sql.clearContentStatement();
     return record;
+}
+
+QStringList LawPageSource::recordTexts(LawSql &sql, std::int64_t horeID, std::int64_t recID)
+{
+    QStringList texts;
+    auto lock = sql.guard();
+    sql.clearContentStatement();
+    if (sql.makeContentSearchStatement(false, horeID, recID)) {
+        LawContentRow row;
+        while (sql.procContentSearch(row))
+            texts.append(text(row.text));
+    }
+    sql.clearContentStatement();
+    return texts;
 }
 
 QStringList LawPageSource::headBlock(LawSql &sql, std::int64_t horeID)
@@ -94,14 +114,16 @@ QList<QVariantMap> LawPageSource::titleRows(LawSql &sql, std::int64_t horeID)
     return rows;
 }
 
-QStringList LawPageSource::revisionTexts(LawSql &sql, std::int64_t horeID, std::int64_t revisionID)
+std::optional<QStringList> LawPageSource::revisionTexts(LawSql &sql, std::int64_t horeID,
+                                                        std::int64_t revisionID)
 {
-    QStringList texts;
+    std::optional<QStringList> texts;
     auto lock = sql.guard();
     if (sql.makeRevisionSearchStatement(horeID, revisionID)) {
+        texts.emplace();
         LawHtmlRow row;
         while (sql.procRevisionSearch(row))
-            texts.append(text(row.text));
+            texts->append(text(row.text));
     }
     sql.clearRevisionStatement();
     return texts;

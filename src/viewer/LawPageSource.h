@@ -24,18 +24,24 @@ public:
     static QString lawDatabasePath(std::int64_t horeID);
     // The image folder of the law data, ending with "/"; empty before the law data was opened.
     static QString imageFolder();
+    // The same folder as a file address, for pages that name images in it.
+    static QString imageFolderAddress();
 
     // Every page record of the law, in record order.
     static QList<LawPageRecord> contentRecords(LawSql &sql, std::int64_t horeID);
     // One record of the law.
     static std::optional<LawPageRecord> contentRecord(LawSql &sql, std::int64_t horeID,
                                                       std::int64_t recID);
+    // The texts the content statement gives for one record, in order.
+    static QStringList recordTexts(LawSql &sql, std::int64_t horeID, std::int64_t recID);
     // The texts of the law's head block.
     static QStringList headBlock(LawSql &sql, std::int64_t horeID);
     // The rows of the table of provisions; rows without a title number are left out.
     static QList<QVariantMap> titleRows(LawSql &sql, std::int64_t horeID);
-    // The texts of a revision not yet in force, on hore_base.db.
-    static QStringList revisionTexts(LawSql &sql, std::int64_t horeID, std::int64_t revisionID);
+    // The texts of a revision not yet in force, on hore_base.db; nothing when the statement
+    // cannot be prepared (an empty list when it gives no rows).
+    static std::optional<QStringList> revisionTexts(LawSql &sql, std::int64_t horeID,
+                                                    std::int64_t revisionID);
 };
 
 } // namespace jurnith

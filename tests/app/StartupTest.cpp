@@ -1,6 +1,7 @@
 // Start-up and quit of the application in a temporary home, with and without law data.
 #include "UserDbProblemFiles.h"
 #include "app/KXLawAppController.h"
+#include "services/KXLawMyCategoryObject.h"
 #include "app/KXLawPreferences.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
@@ -148,6 +149,10 @@ TEST_F(StartupTest, FirstStartWithLawData)
     ASSERT_NE(controller.userSql(), nullptr);
     EXPECT_TRUE(controller.userSql()->isOpen());
     EXPECT_EQ(controller.userDatabaseProblem(), UserDatabaseFile::Problem::None);
+    // The folder model is made with it and holds the root of the empty file.
+    ASSERT_NE(controller.myCategory(), nullptr);
+    EXPECT_EQ(controller.myCategory()->outlineDictionary().hierarchy,
+              KXLawMyCategoryObject::rootKey());
     // The store of chosen abbreviations is made beside it.
     ASSERT_NE(controller.abbrSql(), nullptr);
     EXPECT_TRUE(controller.abbrSql()->isOpen());

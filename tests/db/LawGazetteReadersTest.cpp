@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace jurnith;
@@ -192,4 +193,27 @@ TEST(LawKanpouSql, AWordBeyondThePatternLimitIsRefused)
     EXPECT_FALSE(sql.makeKanpou(word, 0));
     EXPECT_FALSE(sql.hasFailed(LawKanpouSql::SlotKanpou)) << "refused before any statement";
     EXPECT_TRUE(kanpou(sql, word.substr(0, LawKanpouSql::ResultBufferSize - 3), 0).empty());
+}
+
+TEST_F(LawKanpouSqlTest, InterruptEndsARunningSearchAsAFailure)
+{
+    QuerySequence ended = 0;
+    {
+        auto lock = sql.guard();
+        ended = lock.sequence();
+        ASSERT_TRUE(sql.makeKanpou("租税", 0));
+        KanpouRecord record;
+        ASSERT_TRUE(sql.procKanpou(record));
+        // From another thread, as a cancel comes, while this thread holds the sequence.
+        bool sent = false;
+        std::thread([&] { sent = sql.interruptSQL(lock.sequence()); }).join();
+        EXPECT_TRUE(sent);
+        EXPECT_FALSE(sql.procKanpou(record));
+        EXPECT_TRUE(sql.hasFailed(LawKanpouSql::SlotKanpou))
+            << "an interrupt is not the end of rows";
+        sql.clearKanpou();
+    }
+    // Aimed at the sequence that ended, a late cancel reaches no later search.
+    EXPECT_FALSE(sql.interruptSQL(ended));
+    EXPECT_EQ(kanpou(sql, "租税", 0).size(), 3u) << "the next search runs in full";
 }

@@ -412,6 +412,26 @@ TEST(SampleLibrary, SyntheticLibraryIsConsistent)
                     "SELECT COUNT(*) FROM t_page WHERE f_rec_type = 0"),
               1500);
 
+    // A gazette of thousands of records after the texts' own, each of a kind of t_hore_type, with
+    // a plain text, naming a generated law.
+    const std::string gazette = (fixture.folder() / "KanpouDB/hore_kanpou.db").string();
+    const std::int64_t records = count(gazette, "SELECT COUNT(*) FROM t_kanpou");
+    EXPECT_GE(records, 5000);
+    EXPECT_EQ(count(gazette,
+                    "SELECT COUNT(*) FROM t_kanpou WHERE f_text_plane IS NOT NULL AND "
+                    "f_hore_type IN (SELECT f_hore_type_id FROM t_hore_type)"),
+              records);
+    EXPECT_EQ(count(gazette, "SELECT COUNT(DISTINCT f_rec_id) FROM t_kanpou"), records);
+    const auto named
+        = rows(gazette, "SELECT f_name_sub FROM t_kanpou ORDER BY f_rec_id DESC LIMIT 1");
+    ASSERT_EQ(named.size(), 1u);
+    const std::string nameTerm = " WHERE '" + named.front().front() + "' LIKE '%' || f_name || '%'";
+    EXPECT_GE(count(base,
+                    "SELECT (SELECT COUNT(*) FROM t_hore" + nameTerm
+                        + ") + (SELECT COUNT(*) FROM t_miseko" + nameTerm
+                        + ") + (SELECT COUNT(*) FROM t_haishi" + nameTerm + ")"),
+              1);
+
     // A second run writes over the first.
     const std::int64_t laws = count(base, "SELECT COUNT(*) FROM t_hore");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

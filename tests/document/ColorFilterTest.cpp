@@ -7,6 +7,8 @@
 #include "viewer/KXLawColorFilterView.h"
 #include "viewer/KXLawColorPatView.h"
 
+#include <QImage>
+#include <QRegion>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,6 +44,25 @@ TEST(ColorFilter, NewWindowOutlinesAllColoursAndListsEveryColour)
         EXPECT_EQ(window.colorBox()->colorPatView(n)->patNumber(), n);
     // The swatches sit on the search side of the window.
     EXPECT_TRUE(window.searchContentView()->isAncestorOf(window.colorBox()));
+}
+
+TEST(ColorFilter, APartialRepaintDrawsTheOutlineRoundTheWholeSwatch)
+{
+    KXLawColorPatView swatch;
+    swatch.setPatNumber(3);
+    swatch.resize(40, 24);
+    swatch.setSelected(true);
+    QImage image(swatch.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    // Only the left half is redrawn, as when a window above uncovers it.
+    swatch.render(&image, QPoint(), QRegion(0, 0, 20, 24));
+    const auto isRed = [&image](int x, int y) {
+        const QColor colour = image.pixelColor(x, y);
+        return colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
+    };
+    EXPECT_TRUE(isRed(1, 12)) << "the swatch's left edge";
+    for (int x = 16; x < 20; ++x)
+        EXPECT_FALSE(isRed(x, 12)) << "no outline across the swatch at " << x;
 }
 
 TEST(ColorFilter, SwatchInMarkerModeMovesOutlineAndReloadsMarkersOnly)

@@ -4,6 +4,7 @@
 #include "support/qt/TestLocale.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -12,8 +13,15 @@
 int main(int argc, char **argv)
 {
     jurnith::applyTestLocale();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settingsFolder;
+    // One screen of a common desktop size, so that a window of the default size fits on it.
+    const QString screens = settingsFolder.filePath(QStringLiteral("screens.json"));
+    QFile file(screens);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1920,
+                        "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());

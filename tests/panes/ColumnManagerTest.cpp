@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -138,6 +139,52 @@ TEST(SavedLayout, EmptyUnknownAndRepeatedEntries)
         if (QString(c.what) == "repeated") {
             EXPECT_DOUBLE_EQ(columns.column("pubDate")->width, 90) << "the first entry counts";
         }
+    }
+}
+
+TEST(SavedLayout, DamagedStatesAndWidthsGiveTheColumnsDefaults)
+{
+    const ColumnStates keep;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        QVariant status;
+        QVariant width;
+        int expectedStatus;
+        double expectedWidth;
+    } cases[] = {
+        { -5, 1e308, ColumnState::Shown, 80 },
+        { 4, QStringLiteral("inf"), ColumnState::Shown, 80 },
+        { 99, nan, ColumnState::Shown, 80 },
+        { 2147483647, 1e10, ColumnState::Shown, 80 },
+        { QStringLiteral("2147483648"), -3, ColumnState::Shown, 80 },
+        { QStringLiteral("x"), QStringLiteral("wide"), ColumnState::Shown, 80 },
+        // Good values; sorted states are stored exchanged.
+        { ColumnState::Descending, 95, ColumnState::Ascending, 95 },
+        { ColumnState::Hidden, 120.5, ColumnState::Hidden, 120.5 },
+    };
+    for (const auto &c : cases) {
+        columnStatusPubDate = ColumnState::Shown;
+        ColumnManager columns;
+        columns.manageTableColumn(0xF, 600, 20);
+        columns.readColumnInfo(
+            QVariantList { QVariantMap { { "headerName", "horeName" }, { "headerWidth", 300 } },
+                           QVariantMap { { "headerName", "pubDate" },
+                                         { "headerWidth", c.width },
+                                         { "headerStatus", c.status } } });
+        const std::string what
+            = c.status.toString().toStdString() + " / " + c.width.toString().toStdString();
+        EXPECT_EQ(columnStatusPubDate.load(), c.expectedStatus) << what;
+        EXPECT_DOUBLE_EQ(columns.column("pubDate")->width, c.expectedWidth) << what;
+        // The rest of the layout stands.
+        EXPECT_EQ(columns.shownColumns(), QStringList({ "horeName", "pubDate" })) << what;
+        EXPECT_DOUBLE_EQ(columns.column("horeName")->width, 300) << what;
+        // What is saved again is the repaired layout.
+        const QVariantMap saved = columns.columnInfoToSave().at(1).toMap();
+        EXPECT_DOUBLE_EQ(saved.value("headerWidth").toDouble(), c.expectedWidth) << what;
+        const int savedStatus = saved.value("headerStatus").toInt();
+        EXPECT_TRUE(savedStatus >= ColumnState::Hidden && savedStatus <= ColumnState::Ascending)
+            << what;
     }
 }
 

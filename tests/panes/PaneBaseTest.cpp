@@ -5,6 +5,7 @@
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
+#include "platform/UserDefaults.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -221,6 +222,29 @@ TEST(HeaderSort, StateCycleIndicatorsAndReset)
     pane.headerClicked(1);
     EXPECT_EQ(columnStatusHoreName.load(), ColumnState::Hidden) << "state 0 sorts nothing";
     EXPECT_EQ(idsOf(pane.resultArray()), (QList<int> { 1, 3, 2 }));
+}
+
+TEST(HeaderSort, ADamagedSavedStateLeavesTheColumnSortable)
+{
+    const StatesGuard keep;
+    UserDefaults defaults;
+    defaults.setVariant("HeaderSortDamaged",
+                        QVariantList { QVariantMap { { "headerName", "horeName" } },
+                                       QVariantMap { { "headerName", "pubDate" },
+                                                     { "headerWidth", "inf" },
+                                                     { "headerStatus", -5 } } });
+    CountingPane pane;
+    pane.manageTableColumn(0xF);
+    pane.readColumnInfoKey("HeaderSortDamaged");
+    EXPECT_EQ(columnStatusPubDate.load(), ColumnState::Shown);
+    pane.setResultArray({
+        { { HORE_ID, 1 }, { PUB_DATE, "2001-01-01" }, { KANA_ORDER, 1 } },
+        { { HORE_ID, 2 }, { PUB_DATE, "2010-01-01" }, { KANA_ORDER, 2 } },
+    });
+    pane.headerClicked(1);
+    EXPECT_EQ(columnStatusPubDate.load(), ColumnState::Descending);
+    EXPECT_EQ(idsOf(pane.resultArray()), (QList<int> { 2, 1 }));
+    defaults.remove("HeaderSortDamaged");
 }
 
 TEST(HeaderSort, EmptyResultSortsNothing)

@@ -17,6 +17,7 @@ public:
     LawSql *tellLawSql() const override { return law; }
     void showStatusMessage(const QString &text) override { messages.append(text); }
     void showStatusCount(qint64 count) override { counts.append(count); }
+    void showBusyIndicator(bool busy) override { busyStates.append(busy); }
     void buttonControl(bool enabled) override { buttons.append(enabled); }
     void actionButtonControl(bool enabled, std::int64_t horeID) override
     {
@@ -37,6 +38,7 @@ public:
     std::int64_t colourFilter = 99;
     QStringList messages;
     QList<qint64> counts;
+    QList<bool> busyStates;
     QList<bool> buttons;
     QList<std::int64_t> actionLaws;
     QList<QVariantMap> adjusted;

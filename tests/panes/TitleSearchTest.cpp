@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace jurnith {
@@ -172,7 +173,14 @@ TEST_F(TitleSearch, LawTypeMasks)
     {
         int tag;
         const char *codes;
-    } cases[] = { { 1, "1,2" }, { 2, "3,4" }, { 3, "5" }, { 4, "7" }, { 7, "10" } };
+    } cases[] = { { 0, "1,2,3,4,5,6,7,8,9,10" },
+                  { 1, "1,2" },
+                  { 2, "3,4" },
+                  { 3, "5" },
+                  { 4, "7" },
+                  { 5, "8" },
+                  { 6, "9" },
+                  { 7, "10" } };
     for (const auto &c : cases) {
         pane.typePopupSelectItemWithTag(c.tag);
         const QList<qint64> expected
@@ -205,31 +213,50 @@ TEST_F(TitleSearch, PublicationAndLastChangeRanges)
 
 TEST_F(TitleSearch, SortedByTheSharedColumnStates)
 {
+    const QList<qint64> every
+        = oracle(kSampleBase, "SELECT f_hore_id FROM t_hore ORDER BY f_hore_id");
     const struct
     {
         std::atomic<int> *state;
         int value;
-        const char *order;
+        QString key;
     } cases[] = {
-        { &columnStatusHoreName, ColumnState::Ascending, "f_kana_order" },
-        { &columnStatusHoreName, ColumnState::Descending, "f_kana_order DESC" },
-        { &columnStatusHoreType, ColumnState::Ascending, "f_hore_type" },
-        { &columnStatusPubDate, ColumnState::Descending, "f_pub_date DESC" },
-        { &columnStatusLastDate, ColumnState::Ascending, "f_last_date" },
+        { &columnStatusHoreName, ColumnState::Ascending, KANA_ORDER },
+        { &columnStatusHoreName, ColumnState::Descending, KANA_ORDER },
+        { &columnStatusHoreType, ColumnState::Ascending, CLMN_TYPE },
+        { &columnStatusHoreType, ColumnState::Descending, CLMN_TYPE },
+        { &columnStatusPubDate, ColumnState::Ascending, PUB_DATE },
+        { &columnStatusPubDate, ColumnState::Descending, PUB_DATE },
+        { &columnStatusLastDate, ColumnState::Ascending, LAST_DATE },
+        { &columnStatusLastDate, ColumnState::Descending, LAST_DATE },
     };
     for (const auto &c : cases) {
         c.state->store(c.value);
         const QList<QVariantMap> rows = search("");
-        // Compare the sort keys; rows with equal keys may come in any stable order.
-        QList<qint64> expected = oracle(kSampleBase,
-                                        std::string("SELECT f_hore_id FROM t_hore ORDER BY ")
-                                            + c.order + ", f_kana_order");
-        ASSERT_EQ(rows.size(), expected.size());
         c.state->store(ColumnState::Shown);
-        if (c.state == &columnStatusHoreName) {
-            EXPECT_EQ(idsOf(rows), expected) << c.order;
+        const std::string what
+            = c.key.toStdString() + (c.value == ColumnState::Ascending ? " up" : " down");
+        // Every law once, in the order of the column's key; equal keys may come in any order.
+        QList<qint64> ids = idsOf(rows);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, every) << what;
+        const bool numeric = c.key == KANA_ORDER || c.key == CLMN_TYPE;
+        bool varies = false;
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            const QVariant before = rows[i - 1].value(c.key);
+            const QVariant after = rows[i].value(c.key);
+            const int order = numeric
+                ? (before.toInt() > after.toInt()) - (before.toInt() < after.toInt())
+                : QString::compare(before.toString(), after.toString());
+            varies = varies || order != 0;
+            if (c.value == ColumnState::Ascending)
+                EXPECT_LE(order, 0) << what << " at row " << i;
+            else
+                EXPECT_GE(order, 0) << what << " at row " << i;
         }
+        EXPECT_TRUE(varies) << what << ": the sample library gives the key more than one value";
     }
+    // The last sorted state of the list decides.
     columnStatusHoreName = ColumnState::Ascending;
     columnStatusPubDate = ColumnState::Descending;
     const QList<QVariantMap> rows = search("");

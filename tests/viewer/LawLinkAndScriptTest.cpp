@@ -1,5 +1,5 @@
 // The page's internal addresses, the script literals and the locating of a new marker.
-#include "viewer/LawLinkRequest.h"
+#include "platform/LawLinkRequest.h"
 #include "viewer/LawMarkerLocator.h"
 #include "viewer/ScriptLiteral.h"
 

@@ -1,4 +1,5 @@
 // The law viewer in a real web engine page, on laws of the sample library.
+#include "WebPageWait.h"
 #include "app/KXLawAppController.h"
 #include "app/UserDataBackupFlow.h"
 #include "db/LawAbbrSql.h"
@@ -13,7 +14,7 @@
 #include "viewer/KXLawColorFilterView.h"
 #include "viewer/KXLawColorPatView.h"
 #include "viewer/KXLawDetailController.h"
-#include "viewer/KXLawWebPage.h"
+#include "platform/KXLawWebPage.h"
 
 #include <gtest/gtest.h>
 
@@ -39,31 +40,6 @@ constexpr qint64 IndustrialSafetyLaw = 410020000010500015; // the largest sample
 constexpr qint64 LivestockLaw = 326020000016600007; // links to other laws
 constexpr qint64 CabinetOrder = 326040000023500008; // named by the livestock law's article 9
 constexpr qint64 RevisionLinks = 425100000000300023; // links to revisions not yet in force
-
-QVariant runScript(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    QDeadlineTimer deadline(20000);
-    while (!done && !deadline.hasExpired())
-        QTest::qWait(5);
-    return result;
-}
-
-template<typename Predicate> bool waitUntil(Predicate predicate, int milliseconds = 20000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!predicate()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 class LawViewerWebTest : public testing::Test
 {

@@ -6,6 +6,7 @@
 #include "LawPageComposer.h"
 #include "LawTextParser.h"
 #include "ProvisionPhrases.h"
+#include "SyntheticGazette.h"
 #include "SyntheticLaws.h"
 
 #include <algorithm>
@@ -257,6 +258,8 @@ void SampleLibrary::addSynthetic(int count)
     for (const NamedValue &category : categories_)
         ids.push_back(category.id);
     SyntheticLaws::append(laws_, count, ids);
+    // A gazette of the size such a library comes with, after the sample's own records.
+    SyntheticGazette::append(gazette_, laws_, SyntheticGazette::recordCount(count));
 }
 
 bool SampleLibrary::compose(std::string &error)

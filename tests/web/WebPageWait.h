@@ -1,0 +1,38 @@
+// Waiting on a web engine page in tests: scripts run to their result, conditions polled.
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QVariant>
+#include <QWebEnginePage>
+
+namespace jurnith {
+
+// Runs a script in the page and answers its result (invalid after 20 s without one).
+inline QVariant runScript(QWebEnginePage *page, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    QDeadlineTimer deadline(20000);
+    while (!done && !deadline.hasExpired())
+        QTest::qWait(5);
+    return result;
+}
+
+// Turns the event loop until the predicate holds; false when it did not in time.
+template<typename Predicate> bool waitUntil(Predicate predicate, int milliseconds = 20000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!predicate()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+} // namespace jurnith
