@@ -10,6 +10,7 @@
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
+#include "services/KXLawMyCategoryObject.h"
 #include "services/UserDatabaseFile.h"
 #include "services/UserDatabaseReplacement.h"
 
@@ -77,7 +78,10 @@ void fillUserData(LawUserDBSql &user, const std::string &tag)
     ASSERT_TRUE(user.appendToNote(12, "law", "art", "2:1", "note " + tag));
     ASSERT_TRUE(user.appendToMarker(13, "law", "art", "3:1", 2, "marker " + tag, 1, 2000));
     ASSERT_TRUE(user.appendToBookmark(14, "law", "art", "4:1", "bookmark " + tag));
-    ASSERT_TRUE(user.addMyCategory("folder " + tag, "Root", "folder " + tag, 1));
+    const QString root = KXLawMyCategoryObject::rootKey();
+    const QString title = QString::fromStdString("folder " + tag);
+    ASSERT_TRUE(user.addMyCategory(KXLawMyCategoryObject::childPath(root, title).toStdString(),
+                                   root.toStdString(), title.toStdString(), 1));
 }
 
 QStringList userData(LawUserDBSql &user)
@@ -213,10 +217,23 @@ TEST_F(UserDataBackupTest, ARoundTripBringsBackEveryListAndFolderAndTellsEveryWi
         offered = panel == UserDataBackupFlow::Panel::Restore;
         done(archive);
     });
+    KXLawMyCategoryObject *folders = controller->myCategory();
+    ASSERT_NE(folders, nullptr);
+    folders->createOutlineFromDB();
+    const auto folder = [&](const char *title) {
+        return folders->findOutlineDictionary(
+            nullptr,
+            KXLawMyCategoryObject::childPath(KXLawMyCategoryObject::rootKey(),
+                                             QString::fromLatin1(title)));
+    };
+    ASSERT_NE(folder("folder later"), nullptr);
     controller->restoreUserData(nullptr);
     EXPECT_TRUE(offered);
     ASSERT_NE(controller->userSql(), nullptr);
     EXPECT_EQ(userData(*controller->userSql()), saved);
+    // The folder model, which every window's folder pane shows, reads the restored folders.
+    EXPECT_NE(folder("folder kept"), nullptr);
+    EXPECT_EQ(folder("folder later"), nullptr);
     EXPECT_EQ(posted, (QStringList { "bookmark", "history", "marker", "memo", "font(YES)" }));
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
     EXPECT_TRUE(restoreErrors().isEmpty());
