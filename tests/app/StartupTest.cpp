@@ -1,7 +1,7 @@
 // Start-up and quit of the application in a temporary home, with and without law data.
+#include "EmptyHome.h"
 #include "UserDbProblemFiles.h"
 #include "app/KXLawAppController.h"
-#include "services/KXLawMyCategoryObject.h"
 #include "app/KXLawPreferences.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
@@ -14,6 +14,7 @@
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
+#include "services/KXLawMyCategoryObject.h"
 #include "support/LawFixture.h"
 
 #include <QAction>
@@ -51,14 +52,7 @@ protected:
     void SetUp() override
     {
         // Each test is a first start in an empty home.
-        for (auto location : { QStandardPaths::AppDataLocation, QStandardPaths::CacheLocation })
-            QDir(QStandardPaths::writableLocation(location)).removeRecursively();
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-             + QStringLiteral("/Kestrion"))
-            .removeRecursively();
-        UserDefaults defaults;
-        defaults.settings().clear();
-        defaults.synchronize();
+        emptyTheHome();
         gMessages.clear();
         previousHandler = qInstallMessageHandler(collectMessages);
     }
