@@ -6,6 +6,8 @@
 #include "db/LawSql.h"
 #include "platform/AppFolders.h"
 
+#include "WebBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,8 +22,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
-
-#include <unistd.h>
 
 using namespace jurnith;
 
@@ -238,20 +238,5 @@ BENCHMARK(BM_WebViewLoad)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char **argv)
 {
-    // Chromium refuses to start as root without this switch; nobody else gets it.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    benchmark::Initialize(&argc, argv);
-    const bool withDisplay = !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || qEnvironmentVariable("QT_QPA_PLATFORM") == u"offscreen";
-    // The application object also tells where the sample library lies, beside bin/.
-    std::unique_ptr<QCoreApplication> app;
-    if (withDisplay)
-        app = std::make_unique<QApplication>(argc, argv);
-    else
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWebBenchmarks(argc, argv);
 }

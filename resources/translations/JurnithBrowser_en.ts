@@ -139,6 +139,8 @@
     <message id="SikkouType"><source>SikkouType</source><translation>Lapsed</translation></message>
     <message id="SoushitsuType"><source>SoushitsuType</source><translation>Ceased to have effect</translation></message>
     <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>The text of this revision could not be read.</translation></message>
+    <message id="MenuGlossenReference"><source>MenuGlossenReference</source><translation>Look Up in Dictionary</translation></message>
+    <message id="GlossenBrowser"><source>GlossenBrowser</source><translation>glossen-browser</translation></message>
     <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>Update</translation></message>
     <message id="downloadDidFinish"><source>downloadDidFinish</source><translation>The download is complete. Press Install to start the update; the application will quit.</translation></message>
     <message id="downloadDidFail"><source>downloadDidFail</source><translation>The download failed.

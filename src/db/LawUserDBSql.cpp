@@ -1050,6 +1050,47 @@ void LawUserDBSql::clearFindBookmark()
     query_.slot(SlotBookmarkLookup).finalize();
 }
 
+// ---- every annotation of one law ----
+
+bool LawUserDBSql::readRowsOfLaw(std::string_view sql, std::int64_t horeId,
+                                 const std::function<void(const SqlStatement &)> &row)
+{
+    const QueryGuard lock(query_.mutex());
+    // A statement of its own: the slots' lookups of a sheet may be open meanwhile.
+    SqlStatement statement;
+    if (!query_.connection().isOpen() || !statement.prepare(query_.handle(), sql)
+        || !statement.bindInt64(1, horeId))
+        return false;
+    while (statement.step())
+        row(statement);
+    return statement.isDone();
+}
+
+bool LawUserDBSql::readNotesOfLaw(std::int64_t horeId, const NoteRow &row)
+{
+    return readRowsOfLaw(
+        "SELECT f_anchor, f_note_text FROM t_note WHERE f_hore_id = ?1 ORDER BY f_order;", horeId,
+        [&](const SqlStatement &statement) {
+            row(statement.columnText(0), statement.columnText(1));
+        });
+}
+
+bool LawUserDBSql::readBookmarksOfLaw(std::int64_t horeId, const BookmarkRow &row)
+{
+    return readRowsOfLaw("SELECT f_anchor FROM t_bookmark WHERE f_hore_id = ?1;", horeId,
+                         [&](const SqlStatement &statement) { row(statement.columnText(0)); });
+}
+
+bool LawUserDBSql::readMarkersOfLaw(std::int64_t horeId, const MarkerRow &row)
+{
+    return readRowsOfLaw("SELECT f_anchor, f_marker_no, f_marker_text, f_sequence_no FROM t_marker"
+                         " WHERE f_hore_id = ?1 ORDER BY f_anchor, f_marker_text, f_sequence_no;",
+                         horeId, [&](const SqlStatement &statement) {
+                             row(statement.columnText(0), statement.columnInt(1),
+                                 statement.columnText(2), statement.columnInt(3));
+                         });
+}
+
 // ---- rows by identity ----
 
 namespace {

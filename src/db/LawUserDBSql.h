@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -204,6 +205,18 @@ public:
     bool findBookmark(std::int64_t horeId, std::string_view anchor, std::string &bookmarkText);
     void clearFindBookmark();
 
+    // ---- every annotation of one law at once, for the page build ----
+    // Each reads its rows in one statement and hands them over one by one; false when the
+    // statement could not be prepared or its rows ended in an error.
+    using NoteRow = std::function<void(std::string_view anchor, std::string_view noteText)>;
+    using BookmarkRow = std::function<void(std::string_view anchor)>;
+    using MarkerRow = std::function<void(std::string_view anchor, int markerNo,
+                                         std::string_view markerText, int sequenceNo)>;
+    // Notes of an anchor come in list order, its markers by marked text, then occurrence.
+    bool readNotesOfLaw(std::int64_t horeId, const NoteRow &row);
+    bool readBookmarksOfLaw(std::int64_t horeId, const BookmarkRow &row);
+    bool readMarkersOfLaw(std::int64_t horeId, const MarkerRow &row);
+
     // ---- one row by its identity, for removals that must take exactly the row shown ----
     enum class UserList { History, Note, Marker, Bookmark };
     // One row of a list with its rowid. text is the note, marked or bookmark text; time the
@@ -263,6 +276,9 @@ private:
     bool startFind(Slot which, std::string_view sql, std::int64_t horeId, std::string_view anchor);
 
     bool find(std::string_view sql, std::span<const SqlValue> values = {});
+    // Runs a read of its own statement over the rows of one law.
+    bool readRowsOfLaw(std::string_view sql, std::int64_t horeId,
+                       const std::function<void(const SqlStatement &)> &row);
     bool run(std::string_view sql, std::span<const SqlValue> values = {});
 
     QueryConnection<SlotCount> query_;

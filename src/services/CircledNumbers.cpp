@@ -61,16 +61,31 @@ QString CircledNumbers::zenDigits(int n) const
 
 QString CircledNumbers::convertMaruToZen(const QString &text) const
 {
-    QString result = text;
-    for (int i = 0; i < Count; ++i) {
-        const QString &entry = maruArray_.at(i);
-        const QString replacement = zenHojoMaru_ + zenDigits(i + 1);
-        qsizetype at = result.indexOf(entry);
-        while (at >= 0) {
-            result.replace(at, entry.size(), replacement);
-            at = result.indexOf(entry, at + replacement.size());
+    // One pass that writes a new text: replacing in place moves the rest of the text at every
+    // reference, which on a whole law page made thousands of moves of megabytes. No reference
+    // is a prefix of another and no replacement holds a '&', so this gives what replacing each
+    // reference in turn gives.
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    qsizetype at = text.indexOf(u'&');
+    while (at >= 0) {
+        qsizetype next = at + 1;
+        for (int i = 0; i < Count; ++i) {
+            const QString &entry = maruArray_.at(i);
+            if (QStringView(text).mid(at).startsWith(entry)) {
+                result.append(QStringView(text).mid(copied, at - copied));
+                result.append(zenHojoMaru_);
+                result.append(zenDigits(i + 1));
+                copied = next = at + entry.size();
+                break;
+            }
         }
+        at = text.indexOf(u'&', next);
     }
+    if (copied == 0)
+        return text;
+    result.append(QStringView(text).mid(copied));
     return result;
 }
 

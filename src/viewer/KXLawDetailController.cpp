@@ -2,12 +2,15 @@
 #include "KXLawDetailController.h"
 
 #include "KXLawColorPatView.h"
+#include "KXLawElectronicDictionaryController.h"
 #include "KXLawImagePatView.h"
 #include "platform/KXLawWebPage.h"
 #include "LawMarkerLocator.h"
 #include "LawPageBuilder.h"
+#include "LawPageJump.h"
 #include "LawPageSource.h"
 #include "LawProvisionModel.h"
+#include "LawSelectionColouring.h"
 #include "LawSelectionPages.h"
 #include "LawUserAnnotations.h"
 #include "ScriptLiteral.h"
@@ -39,6 +42,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -136,6 +140,15 @@ KXLawDetailController::KXLawDetailController()
     webView_ = new QWebEngineView(splitView_);
     webPage_ = new KXLawWebPage(webView_);
     webView_->setPage(webPage_);
+    webView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(webView_, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+        QMenu *menu = contextMenu();
+        if (!menu)
+            return;
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(webView_->mapToGlobal(position));
+    });
+    pageJump_ = std::make_unique<LawPageJump>(webPage_);
     connect(webPage_, &KXLawWebPage::linkRequested, this, &KXLawDetailController::linkRequested);
     // A refused navigation reports a failed load of its own address; only the loads of the
     // page file count.
@@ -205,6 +218,7 @@ KXLawDetailController::initWithDataInfo(const QVariantMap &dataInfo, std::int64_
     viewer->htmlAnchor_ = dataInfo.value(ANCHOR).toString();
     viewer->changeFontTableView();
     viewer->showDetail(false);
+    viewer->updateMarkerOffer();
     return viewer;
 }
 
@@ -219,6 +233,7 @@ KXLawDetailController::initWithDataInfoArray(const QList<QVariantMap> &dataInfoA
     viewer->cacheHtml_ = cacheHtml;
     viewer->changeFontTableView();
     viewer->showDetailMulti();
+    viewer->updateMarkerOffer();
     return viewer;
 }
 
@@ -259,6 +274,7 @@ std::unique_ptr<KXLawDetailController> KXLawDetailController::initWithLink(const
         viewer->htmlAnchor_ = anchor;
         viewer->showDetail(false);
     }
+    viewer->updateMarkerOffer();
     return viewer;
 }
 
@@ -400,19 +416,56 @@ bool KXLawDetailController::writePage(const QString &page)
 
 void KXLawDetailController::loadPage()
 {
+    // The tab's anchor wins over the place a redraw returns to; either is jumped to as soon as
+    // the document is parsed.
+    if (!htmlAnchor_.isEmpty())
+        pageJump_->setPlace({ htmlAnchor_, 0 });
+    else if (!returnPlace_.anchor.isEmpty())
+        pageJump_->setPlace(returnPlace_);
+    else
+        pageJump_->clear();
+    returnPlace_ = {};
     webPage_->load(QUrl::fromLocalFile(cacheHtml_));
 }
 
 // ---- load events, links and scripts ----
 
+QMenu *KXLawDetailController::contextMenu()
+{
+    QMenu *menu = webView_->createStandardContextMenu();
+    if (!menu)
+        return nullptr;
+    // The dictionary item comes only with the Copy item: there is a selection to look up.
+    const QList<QAction *> items = menu->actions();
+    if (items.contains(webPage_->action(QWebEnginePage::Copy))) {
+        auto *reference = new QAction(localized("MenuGlossenReference"), menu);
+        reference->setObjectName(QStringLiteral("MenuGlossenReference"));
+        connect(reference, &QAction::triggered, this, &KXLawDetailController::menuGlossenReference);
+        QAction *first = items.value(0);
+        menu->insertAction(first, reference);
+        menu->insertSeparator(first);
+    }
+    return menu;
+}
+
+void KXLawDetailController::menuGlossenReference()
+{
+    const QString text = webPage_->selectedText();
+    if (!text.isEmpty())
+        KXLawElectronicDictionaryController::referenceGlossenBrowser(text);
+}
+
 void KXLawDetailController::webViewDidFinishLoad(bool ok)
 {
     if (!ok) {
+        pageJump_->clear();
         emit pageLoaded(false);
         return;
     }
+    // After this, a reload of the same page (the end of a find) jumps nowhere.
+    pageJump_->finishLoad();
     if (!htmlAnchor_.isEmpty()) {
-        jumpAnchor(htmlAnchor_);
+        // Jumped to when the document was parsed.
         htmlAnchor_.clear();
     } else if (scrollY_ > 0) {
         webPage_->runJavaScript(QStringLiteral("window.scrollTo(0, %1)").arg(scrollY_));
@@ -432,11 +485,7 @@ void KXLawDetailController::jumpAnchor(const QString &anchor)
         return;
     // Scrolls also when the address already ends with this anchor; an anchor that is not on
     // the page leaves the page where it is.
-    webPage_->runJavaScript(
-        QStringLiteral("(function (a) { var e = document.getElementsByName(a)[0];"
-                       " if (e) { e.scrollIntoView(); history.replaceState(null, '', '#' + a); }"
-                       " })(%1);")
-            .arg(scriptLiteral(anchor)));
+    webPage_->runJavaScript(LawPageJump::script({ anchor, 0 }));
 }
 
 void KXLawDetailController::startJavaScript(int option, const QString &text)
@@ -558,6 +607,10 @@ void KXLawDetailController::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     splitView_shouldAdjustSizeOfSubview();
+    if (rebuildWhenShown_) {
+        rebuildWhenShown_ = false;
+        changeFontDetail(true);
+    }
 }
 
 void KXLawDetailController::splitView_shouldAdjustSizeOfSubview()
@@ -622,11 +675,23 @@ void KXLawDetailController::changeFontDetail(bool rebuild)
         webPage_->triggerAction(QWebEnginePage::Reload);
         return;
     }
+    // A tab behind another in a shown window is rebuilt when it comes to the front: with
+    // several large laws open, rebuilding them all at once would stall the window.
+    if (!isVisible() && window()->isVisible()) {
+        rebuildWhenShown_ = true;
+        return;
+    }
     QPointer<KXLawDetailController> self(this);
-    webPage_->runJavaScript(QStringLiteral("window.scrollY"), [self](const QVariant &value) {
+    // The redraw returns to the provision at the top: the parts of a large page above it may
+    // be laid out anew at other heights, so a pixel offset would land elsewhere.
+    webPage_->runJavaScript(LawPageJump::topPlaceScript(), [self](const QVariant &value) {
         if (!self)
             return;
-        self->scrollY_ = static_cast<qint32>(value.toDouble());
+        const LawPagePlace place = LawPageJump::placeFromScript(value.toString());
+        if (place.anchor.isEmpty())
+            self->scrollY_ = static_cast<qint32>(place.offset);
+        else
+            self->returnPlace_ = place;
         switch (self->kind_) {
         case Kind::Record:
             self->showDetail(true);
@@ -645,38 +710,25 @@ void KXLawDetailController::changeFontDetail(bool rebuild)
 
 // ---- markers ----
 
+void KXLawDetailController::updateMarkerOffer()
+{
+    // A page of several laws' records has no law of its own, and a revision's anchors are not
+    // those of the law's text: a marker made there would never be drawn again.
+    colorBox_->setEnabled(kind_ == Kind::Record);
+}
+
 void KXLawDetailController::actionMarker(KXLawColorPatView *sender)
 {
+    if (kind_ != Kind::Record)
+        return;
     const int patNumber = sender ? static_cast<int>(sender->patNumber()) : 1;
     const QString colour = LawPageBuilder::markerColour(patNumber - 1).isEmpty()
         ? LawPageBuilder::markerColour(0)
         : LawPageBuilder::markerColour(patNumber - 1);
-    QPointer<KXLawDetailController> self(this);
-    KXLawWebPage *page = webPage_;
-    // Each step needs the one before; the page runs the scripts in the order they were given.
-    page->runJavaScript(
-        QStringLiteral("(window.getSelection()).toString()"),
-        [self, page, patNumber, colour](const QVariant &selection) {
-            if (!self)
-                return;
-            const QString selected = selection.toString();
-            page->runJavaScript(
-                QStringLiteral("document.body.innerHTML"),
-                [self, page, patNumber, colour, selected](const QVariant &origin) {
-                    if (!self)
-                        return;
-                    page->runJavaScript(
-                        QStringLiteral("function setMarker() { surroundHTML(%1); }; "
-                                       "setMarker();")
-                            .arg(scriptLiteral(u'#' + colour)));
-                    page->runJavaScript(QStringLiteral("document.body.innerHTML"),
-                                        [self, patNumber, selected,
-                                         before = origin.toString()](const QVariant &after) {
-                                            if (self)
-                                                self->storeMarker(patNumber, selected, before,
-                                                                  after.toString());
-                                        });
-                });
+    colourSelection(
+        webPage_, this, u'#' + colour,
+        [this, patNumber](const QString &selected, const QString &before, const QString &after) {
+            storeMarker(patNumber, selected, before, after);
         });
 }
 
@@ -699,7 +751,7 @@ void KXLawDetailController::storeMarker(int patNumber, const QString &selected,
     {
         auto lock = userSql->guard();
         userSql->appendToMarker(horeID(), lawNameForMarker().toStdString(), titleNo.value_or(""),
-                                place->anchor.toStdString(), colour, selected.toStdString(),
+                                place->anchor.toStdString(), colour, place->text.toStdString(),
                                 place->occurrence, QDateTime::currentSecsSinceEpoch());
     }
     NotificationBus::instance().post(KXLawChangeFontNotification, true);

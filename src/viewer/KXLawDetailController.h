@@ -1,6 +1,8 @@
 // KXLawDetailController: the viewer of one law tab: table of provisions, law page, annotations.
 #pragma once
 
+#include "LawPageJump.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -12,6 +14,7 @@
 #include <memory>
 
 class QDialog;
+class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
@@ -101,6 +104,12 @@ public:
     void actionMarker(KXLawColorPatView *sender);
     void showMemoSheet(std::int64_t horeID);
     void runAlertSheetDidEnd(QDialog *sheet, int returnCode);
+    // The page's context menu: the engine's items, with the dictionary item and a separator
+    // above them when there is a selection to copy; nullptr before the page asked for a
+    // menu. The caller owns the menu.
+    QMenu *contextMenu();
+    // Hands the page's selected text to the dictionary application.
+    void menuGlossenReference();
 
 signals:
     // The page finished loading and the anchor jump or scroll restore was asked for.
@@ -121,6 +130,7 @@ private:
     void makeAddEditPanel();
     void makeMemoPanel();
     void actionBackgroundPat(KXLawImagePatView *sender);
+    void updateMarkerOffer();
     void storeMarker(int patNumber, const QString &selected, const QString &origin,
                      const QString &destination);
     bool writePage(const QString &page);
@@ -140,18 +150,23 @@ private:
     QString htmlAnchor_;
     QString bookmarkString_;
     qint64 scrollY_ = 0;
+    // The place the next load of a redraw returns to.
+    LawPagePlace returnPlace_;
     qint64 memoBackgroundPatNumber_ = 1;
     int findNum_ = -1;
     int idNum_ = 0;
     // Whether the open sheet edits an existing note or bookmark (then that row is updated).
     bool editingNote_ = false;
     bool editingBookmark_ = false;
+    // The annotations changed while the tab was behind another.
+    bool rebuildWhenShown_ = false;
 
     QSplitter *splitView_ = nullptr;
     QTableView *tableView_ = nullptr;
     LawProvisionModel *provisionModel_ = nullptr;
     QWebEngineView *webView_ = nullptr;
     KXLawWebPage *webPage_ = nullptr;
+    std::unique_ptr<LawPageJump> pageJump_;
     QWidget *colorBox_ = nullptr;
     std::array<KXLawColorPatView *, 6> colorPatViews_ {};
     QDialog *addEditPanel_ = nullptr;

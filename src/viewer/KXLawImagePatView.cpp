@@ -36,7 +36,7 @@ KXLawImagePatView::KXLawImagePatView(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void KXLawImagePatView::paintEvent(QPaintEvent *event)
+void KXLawImagePatView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect area = rect().adjusted(2, 2, -2, -2);
@@ -47,8 +47,9 @@ void KXLawImagePatView::paintEvent(QPaintEvent *event)
     painter.setPen(palette().mid().color());
     painter.drawRect(area.adjusted(0, 0, -1, -1));
     if (selected_) {
+        // Round the whole swatch: a partial repaint would otherwise draw it across the swatch.
         painter.setPen(QPen(Qt::red, 2));
-        painter.drawRect(event->rect().adjusted(1, 1, -1, -1));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
     }
 }
 

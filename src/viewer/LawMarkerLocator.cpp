@@ -14,6 +14,7 @@ const QString SectionMark = QStringLiteral("<a class=\"aname\" name=\"");
 const QString TagClose = QStringLiteral("\">");
 const QString LinkClose = QStringLiteral("</a>");
 const QString Colouring = QStringLiteral("<span style=\"background-color: rgb");
+const QString NoteOpen = QStringLiteral("<div class=\"note\">");
 
 QList<QStringView> sections(const QString &html)
 {
@@ -27,6 +28,30 @@ QList<QStringView> sections(const QString &html)
         start = next + SectionMark.size();
     }
     return result;
+}
+
+// The content of the span element that opens at position, up to its own close.
+QStringView spanContent(QStringView html, qsizetype position)
+{
+    const qsizetype start = html.indexOf(u'>', position);
+    if (start < 0)
+        return {};
+    int depth = 1;
+    qsizetype at = start + 1;
+    while (true) {
+        const qsizetype open = html.indexOf(u"<span", at, Qt::CaseInsensitive);
+        const qsizetype close = html.indexOf(u"</span>", at, Qt::CaseInsensitive);
+        if (close < 0)
+            return html.mid(start + 1);
+        if (open >= 0 && open < close) {
+            ++depth;
+            at = open + 5;
+            continue;
+        }
+        if (--depth == 0)
+            return html.mid(start + 1, close - start - 1);
+        at = close + 7;
+    }
 }
 
 QStringView skipLeadingSpace(QStringView text)
@@ -45,38 +70,43 @@ LawMarkerLocator::anchorCompareOriginHtml(const QString &originHtml, const QStri
 {
     const QList<QStringView> before = sections(originHtml);
     const QList<QStringView> after = sections(destinationHtml);
+    if (before.size() != after.size() || selString.isEmpty())
+        return std::nullopt;
+    qsizetype changedIndex = -1;
     for (qsizetype i = 0; i < after.size(); ++i) {
-        if (i >= before.size())
-            return std::nullopt;
-        const QStringView changed = skipLeadingSpace(after[i]);
-        if (skipLeadingSpace(before[i]) == changed)
+        if (skipLeadingSpace(before[i]) == skipLeadingSpace(after[i]))
             continue;
-        const qsizetype anchorEnd = changed.indexOf(TagClose);
-        // The part before the first anchor has none; a change there is not the marked place.
-        if (anchorEnd < 0 || i == 0)
-            continue;
-        LawMarkerPlace place;
-        place.anchor = changed.left(anchorEnd).toString();
-        const qsizetype colouring = changed.indexOf(Colouring, 0, Qt::CaseInsensitive);
-        if (colouring < 0 || selString.isEmpty())
+        // A colouring over two provisions changes both.
+        if (changedIndex >= 0)
             return std::nullopt;
-        // Counted as the page builder searches when it draws the marker again: in the visible
-        // text, from the end of the anchor's element.
-        qsizetype from = anchorEnd + TagClose.size();
-        const qsizetype close = changed.indexOf(LinkClose, from);
-        if (close >= 0 && close < colouring)
-            from = close + LinkClose.size();
-        const LawPageText visible(changed.mid(from, colouring - from));
-        int count = 0;
-        qsizetype at = visible.text().indexOf(selString, 0, Qt::CaseInsensitive);
-        while (at >= 0) {
-            ++count;
-            at = visible.text().indexOf(selString, at + selString.size(), Qt::CaseInsensitive);
-        }
-        place.occurrence = count;
-        return place;
+        changedIndex = i;
     }
-    return std::nullopt;
+    // The part before the first anchor has none; a change there is not the marked place.
+    if (changedIndex <= 0)
+        return std::nullopt;
+    const QStringView changed = skipLeadingSpace(after[changedIndex]);
+    const qsizetype anchorEnd = changed.indexOf(TagClose);
+    const qsizetype colouring = changed.indexOf(Colouring, 0, Qt::CaseInsensitive);
+    if (anchorEnd < 0 || colouring < 0)
+        return std::nullopt;
+    LawMarkerPlace place;
+    place.anchor = changed.left(anchorEnd).toString();
+    // A selection over a note takes the note's text along; the note is no part of the law's.
+    const QStringView coloured = spanContent(changed, colouring);
+    place.text = coloured.contains(NoteOpen, Qt::CaseInsensitive)
+        ? LawPageText(coloured, LawPageText::Notes::Skipped).text()
+        : selString;
+    if (place.text.trimmed().isEmpty())
+        return std::nullopt;
+    // Counted as the page builder searches when it draws the marker again: in the visible
+    // text, from the end of the anchor's element.
+    qsizetype from = anchorEnd + TagClose.size();
+    const qsizetype close = changed.indexOf(LinkClose, from);
+    if (close >= 0 && close < colouring)
+        from = close + LinkClose.size();
+    place.occurrence = LawPageText(changed.mid(from, colouring - from), LawPageText::Notes::Skipped)
+                           .countMarked(place.text);
+    return place;
 }
 
 } // namespace jurnith

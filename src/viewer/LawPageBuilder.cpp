@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace jurnith {
 
@@ -25,40 +26,65 @@ const QString PdfOpen = QStringLiteral("<a class=\"apdf\" href=\"");
 const QString PdfScheme = QStringLiteral("glossen_pdf&&");
 const QString TargetBlank = QStringLiteral(" target=\"_blank\"");
 
-// Case-insensitive find of a lower-case ASCII pattern; much cheaper than the general one on long
-// texts: candidates are found by the vectorised search for one character.
-qsizetype indexOfAscii(const QString &text, QStringView pattern, qsizetype from)
+// Case-insensitive finds of a lower-case ASCII pattern, from positions that only grow; much
+// cheaper than the general find on long texts: candidates are found by the vectorised search for
+// one character, and the next place of each case is kept for the following finds, so that a whole
+// pass over a text reads it once.
+class AsciiFinder
 {
-    const QChar lower = pattern[0];
-    const QChar upper = lower.toUpper();
-    qsizetype nextLower = -2;
-    qsizetype nextUpper = lower == upper ? -1 : -2;
-    qsizetype i = from;
-    while (true) {
-        if (nextLower == -2 || (nextLower >= 0 && nextLower < i))
-            nextLower = text.indexOf(lower, i);
-        if (nextUpper == -2 || (nextUpper >= 0 && nextUpper < i))
-            nextUpper = text.indexOf(upper, i);
-        if (nextLower < 0 && nextUpper < 0)
-            return -1;
-        i = nextLower < 0 ? nextUpper
-                          : (nextUpper < 0 ? nextLower : std::min(nextLower, nextUpper));
-        if (i + pattern.size() > text.size())
-            return -1;
-        qsizetype k = 1;
-        while (k < pattern.size()) {
-            char16_t c = text[i + k].unicode();
+public:
+    AsciiFinder(const QString &text, QStringView pattern)
+        : text_(text)
+        , pattern_(pattern)
+        , lower_(pattern[0])
+        , upper_(pattern[0].toUpper())
+    {
+        if (lower_ == upper_)
+            nextUpper_ = -1;
+    }
+
+    // The first match at or after from; -1 when there is none.
+    qsizetype find(qsizetype from)
+    {
+        qsizetype i = from;
+        while (true) {
+            if (nextLower_ == -2 || (nextLower_ >= 0 && nextLower_ < i))
+                nextLower_ = text_.indexOf(lower_, i);
+            if (nextUpper_ == -2 || (nextUpper_ >= 0 && nextUpper_ < i))
+                nextUpper_ = text_.indexOf(upper_, i);
+            if (nextLower_ < 0 && nextUpper_ < 0)
+                return -1;
+            i = nextLower_ < 0 ? nextUpper_
+                               : (nextUpper_ < 0 ? nextLower_ : std::min(nextLower_, nextUpper_));
+            if (i + pattern_.size() > text_.size())
+                return -1;
+            if (matchesAt(i))
+                return i;
+            ++i;
+        }
+    }
+
+private:
+    bool matchesAt(qsizetype i) const
+    {
+        for (qsizetype k = 1; k < pattern_.size(); ++k) {
+            char16_t c = text_[i + k].unicode();
             if (c >= u'A' && c <= u'Z')
                 c = c - u'A' + u'a';
-            if (c != pattern[k].unicode())
-                break;
-            ++k;
+            if (c != pattern_[k].unicode())
+                return false;
         }
-        if (k == pattern.size())
-            return i;
-        ++i;
+        return true;
     }
-}
+
+    const QString &text_;
+    QStringView pattern_;
+    QChar lower_;
+    QChar upper_;
+    // -2: not looked for yet; -1: none left.
+    qsizetype nextLower_ = -2;
+    qsizetype nextUpper_ = -2;
+};
 
 // A text to put in at a position of the text as it was measured. Insertions at the same position
 // come out last-made first, as if each had been inserted into the text in turn.
@@ -106,6 +132,10 @@ QList<AnchorPosition> anchorPositions(const QString &text, const QStringList &pa
 {
     QList<AnchorPosition> positions;
     QSet<QString> seen;
+    std::vector<AsciiFinder> finders;
+    finders.reserve(patterns.size());
+    for (const QString &pattern : patterns)
+        finders.emplace_back(text, pattern);
     QList<qsizetype> next(patterns.size(), -2);
     qsizetype from = 0;
     while (true) {
@@ -113,7 +143,7 @@ QList<AnchorPosition> anchorPositions(const QString &text, const QStringList &pa
         qsizetype bestLength = 0;
         for (qsizetype p = 0; p < patterns.size(); ++p) {
             if (next[p] == -2 || (next[p] >= 0 && next[p] < from))
-                next[p] = indexOfAscii(text, patterns[p], from);
+                next[p] = finders[p].find(from);
             if (next[p] >= 0 && (best < 0 || next[p] < best)) {
                 best = next[p];
                 bestLength = patterns[p].size();
@@ -141,6 +171,54 @@ QList<AnchorPosition> anchorPositions(const QString &text, const QStringList &pa
     }
     return positions;
 }
+
+// Groups the records of a page into blocks that the engine lays out only when they come into
+// view (the page head styles the class): a page of a large law is usable at once, not after
+// the whole document was laid out. Each block carries a guess of its height, so that the
+// scroll bar and a jump far down the page are about right before the blocks above were seen.
+class RenderBlocks
+{
+public:
+    RenderBlocks(QString &body, bool enabled)
+        : body_(body)
+        , enabled_(enabled)
+    {
+    }
+
+    void append(const QString &record)
+    {
+        if (!enabled_) {
+            body_.append(record);
+            return;
+        }
+        block_.append(record);
+        if (block_.size() >= BlockLength)
+            finish();
+    }
+
+    void finish()
+    {
+        if (block_.isEmpty())
+            return;
+        const qsizetype height = std::max<qsizetype>(MinimumHeight, block_.size() / SourcePerPixel);
+        body_.append(QStringLiteral("<div class=\"lawBlock\" style=\"contain-intrinsic-block-size:"
+                                    " auto %1px\">")
+                         .arg(height));
+        body_.append(block_);
+        body_.append(QStringLiteral("</div>\n"));
+        block_.clear();
+    }
+
+private:
+    static constexpr qsizetype BlockLength = 16 * 1024;
+    static constexpr qsizetype MinimumHeight = 40;
+    // Law texts carry about this many source characters per pixel of height in the usual font.
+    static constexpr qsizetype SourcePerPixel = 6;
+
+    QString &body_;
+    bool enabled_;
+    QString block_;
+};
 
 } // namespace
 
@@ -309,11 +387,12 @@ void LawPageBuilder::insertMarkers(QString &text) const
         return;
     struct Place
     {
-        qsizetype head;
-        qsizetype tail;
+        qsizetype first;
+        qsizetype last;
         QString colour;
     };
-    // The visible text is made only when some anchor has a marker.
+    // The visible text is made only when some anchor has a marker. Notes are left out: they
+    // are no part of the text a marker was counted in.
     std::optional<LawPageText> visible;
     QList<Insertion> insertions;
     int sequence = 0;
@@ -322,25 +401,42 @@ void LawPageBuilder::insertMarkers(QString &text) const
         if (markers.isEmpty())
             continue;
         if (!visible)
-            visible.emplace(text);
+            visible.emplace(text, LawPageText::Notes::Skipped);
         QList<Place> places;
         for (const LawPageMarker &marker : markers) {
             const QString colour = markerColour(marker.colour);
-            qsizetype head = 0;
-            qsizetype tail = 0;
+            qsizetype first = 0;
+            qsizetype last = 0;
             if (colour.isEmpty()
-                || !visible->findOccurrence(marker.text, it->position, marker.occurrence, &head,
-                                            &tail))
+                || !visible->findMarked(marker.text, it->position, marker.occurrence, &first,
+                                        &last))
                 continue;
-            places.append({ head, tail, colour });
+            places.append({ first, last, colour });
         }
         std::stable_sort(places.begin(), places.end(),
-                         [](const Place &a, const Place &b) { return a.head > b.head; });
+                         [](const Place &a, const Place &b) { return a.first > b.first; });
         for (const Place &place : places) {
-            insertions.append({ place.tail, sequence++, QStringLiteral("</FONT>") });
-            insertions.append(
-                { place.head, sequence++,
-                  QStringLiteral("<FONT style=\"background-color: #%1\">").arg(place.colour) });
+            const QString open
+                = QStringLiteral("<FONT style=\"background-color: #%1\">").arg(place.colour);
+            // One element per stretch of text between two tags, from the last one back, so that
+            // a marker over element boundaries nests in each element it touches.
+            qsizetype end = place.last;
+            while (end >= place.first) {
+                qsizetype start = end;
+                while (start > place.first && visible->run(start - 1) == visible->run(end))
+                    --start;
+                bool onlySpace = true;
+                for (qsizetype i = start; i <= end && onlySpace; ++i)
+                    onlySpace = visible->text()[i].isSpace() && visible->text()[i].unicode() < 0x80;
+                // White space between two blocks or cells takes no colour: a element there
+                // would be moved out of its table.
+                if (!onlySpace) {
+                    insertions.append(
+                        { visible->sourceEnd(end), sequence++, QStringLiteral("</FONT>") });
+                    insertions.append({ visible->sourceStart(start), sequence++, open });
+                }
+                end = start - 1;
+            }
         }
     }
     text = applyInsertions(text, insertions);
@@ -390,6 +486,7 @@ QString LawPageBuilder::frame(const QString &body) const
 QString LawPageBuilder::buildLawPage(const QList<LawPageRecord> &records) const
 {
     QString body;
+    RenderBlocks blocks(body, renderBlocks_);
     bool anyText = false;
     for (const LawPageRecord &record : records) {
         if (record.text.isEmpty())
@@ -402,10 +499,11 @@ QString LawPageBuilder::buildLawPage(const QList<LawPageRecord> &records) const
         insertNotes(text);
         insertBookmarks(text);
         insertMarkers(text);
-        body.append(text);
+        blocks.append(text);
     }
     if (!anyText)
         return {};
+    blocks.finish();
     return frame(body);
 }
 

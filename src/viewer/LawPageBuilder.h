@@ -36,6 +36,8 @@ public:
     void setSearchWord(const QString &word) { searchWord_ = word; }
     // Circled numbers to full-width digits, for the vertical copy.
     void setMaruToZen(TextFilter filter) { maruToZen_ = std::move(filter); }
+    // Whether the law page groups its records into blocks laid out on sight (the default).
+    void setRenderBlocks(bool on) { renderBlocks_ = on; }
 
     // The page of the whole law with every mark; empty when no record gave any text.
     QString buildLawPage(const QList<LawPageRecord> &records) const;
@@ -68,6 +70,7 @@ private:
     QString imageFolder_;
     QString searchWord_;
     double fontSize_ = 13.0;
+    bool renderBlocks_ = true;
     TextFilter maruToZen_;
 };
 

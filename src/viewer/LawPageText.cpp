@@ -76,9 +76,40 @@ Reference reference(QStringView html, qsizetype position)
     return {};
 }
 
+const QStringView NoteOpen = u"<div class=\"note\">";
+const QStringView NoteClose = u"</div>";
+
+bool isAsciiSpace(QChar c)
+{
+    return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r' || c == u'\f';
+}
+
+// Simple case folding; kana and kanji, most of a law page, fold to themselves.
+QChar folded(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? QChar(u - u'A' + u'a') : c;
+    if (u >= 0x3000 && u < 0xFF00)
+        return c;
+    return c.toCaseFolded();
+}
+
+// The marked text as it is compared: without ASCII white space, folded character by character.
+QString compactFolded(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isAsciiSpace(c))
+            result.append(folded(c));
+    }
+    return result;
+}
+
 } // namespace
 
-LawPageText::LawPageText(QStringView html)
+LawPageText::LawPageText(QStringView html, Notes notes)
 {
     // Written through raw buffers: this runs over whole pages, character by character.
     const qsizetype size = html.size();
@@ -100,6 +131,13 @@ LawPageText::LawPageText(QStringView html)
     while (i < size) {
         const QChar c = html[i];
         if (c == u'<') {
+            if (notes == Notes::Skipped && html.mid(i).startsWith(NoteOpen, Qt::CaseInsensitive)) {
+                // A note holds no element of its own kind: it ends at the next close.
+                const qsizetype close = html.indexOf(NoteClose, i, Qt::CaseInsensitive);
+                ++currentRun_;
+                i = close < 0 ? size : close + NoteClose.size();
+                continue;
+            }
             const qsizetype end = tagEnd(html, i);
             if (end > 0) {
                 ++currentRun_;
@@ -151,6 +189,52 @@ bool LawPageText::findOccurrence(QStringView needle, qsizetype from, int n, qsiz
     *start = start_[found];
     *end = end_[index - 1];
     return true;
+}
+
+bool LawPageText::findMarked(QStringView marked, qsizetype from, int n, qsizetype *first,
+                             qsizetype *last) const
+{
+    const QString needle = compactFolded(marked);
+    if (needle.isEmpty() || n < 0)
+        return false;
+    if (compactIndex_.empty() && !text_.isEmpty()) {
+        compact_.reserve(text_.size());
+        compactIndex_.reserve(static_cast<std::size_t>(text_.size()));
+        for (qsizetype i = 0; i < text_.size(); ++i) {
+            if (isAsciiSpace(text_[i]))
+                continue;
+            compact_.append(folded(text_[i]));
+            compactIndex_.push_back(static_cast<qint32>(i));
+        }
+    }
+    const qsizetype start = indexAtSource(from);
+    qsizetype index = std::lower_bound(compactIndex_.begin(), compactIndex_.end(), start)
+        - compactIndex_.begin();
+    qsizetype found = -1;
+    for (int k = 0; k <= n; ++k) {
+        found = compact_.indexOf(needle, index);
+        if (found < 0)
+            return false;
+        index = found + needle.size();
+    }
+    *first = compactIndex_[static_cast<std::size_t>(found)];
+    *last = compactIndex_[static_cast<std::size_t>(index - 1)];
+    return true;
+}
+
+int LawPageText::countMarked(QStringView marked) const
+{
+    int count = 0;
+    qsizetype first = 0;
+    qsizetype last = -1;
+    qsizetype from = 0;
+    while (findMarked(marked, from, 0, &first, &last)) {
+        ++count;
+        if (last + 1 >= text_.size())
+            break;
+        from = start_[last + 1];
+    }
+    return count;
 }
 
 } // namespace jurnith

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace jurnith {
 
@@ -15,7 +16,11 @@ namespace jurnith {
 class LawPageText
 {
 public:
-    explicit LawPageText(QStringView html);
+    // Whether the text of the notes the page builder writes counts: it is the reader's own
+    // text, not the law's, and must never move a marker.
+    enum class Notes { Visible, Skipped };
+
+    explicit LawPageText(QStringView html, Notes notes = Notes::Visible);
 
     const QString &text() const { return text_; }
     // Source range of the visible character at index.
@@ -33,10 +38,24 @@ public:
     bool findOccurrence(QStringView needle, qsizetype from, int n, qsizetype *start,
                         qsizetype *end) const;
 
+    // A marked text as the reader selected it: the page puts line breaks and tabs into a
+    // selection at block and cell boundaries and collapses white space, so ASCII white space
+    // counts for nothing on either side. The visible indices [first, last] of the n-th (from 0)
+    // case-insensitive occurrence that starts at or after the source position from; false when
+    // there are fewer.
+    bool findMarked(QStringView marked, qsizetype from, int n, qsizetype *first,
+                    qsizetype *last) const;
+    // How many non-overlapping occurrences of the marked text the whole text holds.
+    int countMarked(QStringView marked) const;
+
 private:
     QString text_;
     // The visible text folded to one case, for the case-insensitive finds; empty until needed.
     mutable QString folded_;
+    // The visible text without ASCII white space, folded character by character, and the
+    // visible index of each of its characters; empty until a marked text is sought.
+    mutable QString compact_;
+    mutable std::vector<qint32> compactIndex_;
     // Plain arrays, left uninitialised until written: the map is made over whole pages.
     std::unique_ptr<qint32[]> start_;
     std::unique_ptr<qint32[]> end_;

@@ -3,57 +3,56 @@
 
 #include "db/LawUserDBSql.h"
 
-#include <string>
+#include <QDebug>
 
 namespace jurnith {
 
-LawUserAnnotations::LawUserAnnotations(LawUserDBSql *userSql, std::int64_t horeID)
-    : userSql_(userSql)
-    , horeID_(horeID)
+namespace {
+
+QString text(std::string_view value)
 {
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+} // namespace
+
+LawUserAnnotations::LawUserAnnotations(LawUserDBSql *userSql, std::int64_t horeID)
+{
+    if (!userSql)
+        return;
+    auto lock = userSql->guard();
+    // The first note of an anchor is the one shown, as the note sheet shows it.
+    const bool notes
+        = userSql->readNotesOfLaw(horeID, [&](std::string_view anchor, std::string_view note) {
+              const QString key = text(anchor);
+              if (!notes_.contains(key))
+                  notes_.insert(key, text(note));
+          });
+    const bool bookmarks = userSql->readBookmarksOfLaw(
+        horeID, [&](std::string_view anchor) { bookmarks_.insert(text(anchor)); });
+    const bool markers = userSql->readMarkersOfLaw(
+        horeID, [&](std::string_view anchor, int colour, std::string_view marked, int occurrence) {
+            markers_[text(anchor)].append({ colour, text(marked), occurrence });
+        });
+    complete_ = notes && bookmarks && markers;
+    if (!complete_)
+        qWarning().noquote() << QStringLiteral("USER.db: annotations of %1 not read").arg(horeID);
 }
 
 std::optional<QString> LawUserAnnotations::note(QStringView anchor) const
 {
-    if (!userSql_)
-        return std::nullopt;
-    const std::string key = anchor.toUtf8().toStdString();
-    std::string text;
-    auto lock = userSql_->guard();
-    const bool found = userSql_->findNote(horeID_, key, text);
-    std::optional<QString> result;
-    if (found)
-        result = QString::fromStdString(text);
-    userSql_->clearFindNote();
-    return result;
+    const auto it = notes_.constFind(anchor.toString());
+    return it == notes_.constEnd() ? std::nullopt : std::optional<QString>(*it);
 }
 
 bool LawUserAnnotations::hasBookmark(QStringView anchor) const
 {
-    if (!userSql_)
-        return false;
-    const std::string key = anchor.toUtf8().toStdString();
-    std::string text;
-    auto lock = userSql_->guard();
-    const bool found = userSql_->findBookmark(horeID_, key, text);
-    userSql_->clearFindBookmark();
-    return found;
+    return bookmarks_.contains(anchor.toString());
 }
 
 QList<LawPageMarker> LawUserAnnotations::markers(QStringView anchor) const
 {
-    QList<LawPageMarker> result;
-    if (!userSql_)
-        return result;
-    const std::string key = anchor.toUtf8().toStdString();
-    auto lock = userSql_->guard();
-    int colour = 0;
-    int occurrence = 0;
-    std::string text;
-    while (userSql_->findMarker(horeID_, key, colour, text, occurrence))
-        result.append({ colour, QString::fromStdString(text), occurrence });
-    userSql_->clearFindMarker();
-    return result;
+    return markers_.value(anchor.toString());
 }
 
 } // namespace jurnith

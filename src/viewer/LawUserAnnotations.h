@@ -3,12 +3,16 @@
 
 #include "LawPageAnnotations.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <cstdint>
 
 namespace jurnith {
 
 class LawUserDBSql;
 
+// Read once, each kind in one statement, when made: a page asks for thousands of anchors.
 class LawUserAnnotations : public LawPageAnnotations
 {
 public:
@@ -19,9 +23,14 @@ public:
     bool hasBookmark(QStringView anchor) const override;
     QList<LawPageMarker> markers(QStringView anchor) const override;
 
+    // False when one of the reads failed; the page then lacks what it could not read.
+    bool complete() const { return complete_; }
+
 private:
-    LawUserDBSql *userSql_;
-    std::int64_t horeID_;
+    QHash<QString, QString> notes_;
+    QSet<QString> bookmarks_;
+    QHash<QString, QList<LawPageMarker>> markers_;
+    bool complete_ = true;
 };
 
 } // namespace jurnith

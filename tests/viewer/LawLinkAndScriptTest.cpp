@@ -108,6 +108,14 @@ TEST(LawMarkerLocatorTest, NoPlaceWithoutAnAnchorOrAColouring)
     noSpan.replace(QStringLiteral("甲乙甲乙"), QStringLiteral("甲<b>乙</b>甲乙"));
     EXPECT_FALSE(LawMarkerLocator::anchorCompareOriginHtml(Before, noSpan, QStringLiteral("乙")));
     EXPECT_FALSE(LawMarkerLocator::anchorCompareOriginHtml(Before, Before, QStringLiteral("犬")));
+    // A colouring over two provisions changes both sections.
+    QString overTwo = Before;
+    overTwo.replace(QStringLiteral("甲乙甲乙"),
+                    QStringLiteral("甲乙<span style=\"background-color: rgb(1,1,1)\">甲乙"));
+    overTwo.replace(QStringLiteral("犬と猫と犬と猫と犬"),
+                    QStringLiteral("犬</span>と猫と犬と猫と犬"));
+    EXPECT_FALSE(
+        LawMarkerLocator::anchorCompareOriginHtml(Before, overTwo, QStringLiteral("甲乙\n犬")));
 }
 
 } // namespace

@@ -241,7 +241,27 @@ INSTANTIATE_TEST_SUITE_P(
             "markLinkAnchor",
             u"<a class=\"amark\" href=\"glossen_mark&&1:2\">見出し</a>見出し",
             { { 0, QStringLiteral("見出し"), 0 } },
-            u"<a class=\"amark\" href=\"glossen_mark&&1:2\">見出し</a>" YELLOW u"見出し</FONT>" }),
+            u"<a class=\"amark\" href=\"glossen_mark&&1:2\">見出し</a>" YELLOW u"見出し</FONT>" },
+        // A selection brings line breaks and tabs where the page has boundaries; each piece
+        // is drawn inside its own element, and white space between cells takes no colour.
+        MarkerCase { "overALineBreak",
+                     NAME1_2 u"用いる。<br />ロ　前号",
+                     { { 0, QStringLiteral("用いる。\nロ"), 0 } },
+                     NAME1_2 YELLOW u"用いる。</FONT><br />" YELLOW u"ロ</FONT>　前号" },
+        MarkerCase {
+            "overTableCells",
+            NAME1_2 u"<table><tr><td>甲欄</td>\n<td>乙欄</td></tr></table>",
+            { { 0, QStringLiteral("甲欄\t乙欄"), 0 } },
+            NAME1_2 u"<table><tr><"
+                    u"td"
+                    u">" YELLOW u"甲欄</FONT></td>\n<td>" YELLOW u"乙欄</FONT></td></tr></table>" },
+        // A note is the reader's text: it neither counts for the occurrence nor is marked.
+        MarkerCase { "notesLeftOut",
+                     NAME1_2 u"<DIV class=\"note\">この規定に注意</DIV>この規定は、次の規定に",
+                     { { 0, QStringLiteral("規定"), 1 } },
+                     NAME1_2 u"<DIV "
+                             u"class=\"note\">この規定に注意</"
+                             u"DIV>この規定は、次の" YELLOW u"規定</FONT>に" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct SearchWordCase
@@ -307,6 +327,7 @@ TEST(LawPageBuilderTest, WholePageFramesMarksAndRewritesImages)
     EXPECT_EQ(page,
               QStringLiteral(
                   "<html><body><img src=\"/data/image/logo.png\">\n"
+                  "<div class=\"lawBlock\" style=\"contain-intrinsic-block-size: auto 55px\">"
                   "<div class=\"header\"><a class=\"aname\" name=\"9:1\"></a><b><a "
                   "class=\"amark\" href=\"glossen_mark&&9:1\"><IMG src=\"bookmark.png\" "
                   "width=\"13.000000\" height=\"13.000000\" align=\"center\">第一条</b></a><DIV "
@@ -314,7 +335,29 @@ TEST(LawPageBuilderTest, WholePageFramesMarksAndRewritesImages)
                   "<a class=\"aname\" name=\"1:1\"></a><FONT style=\"background-color: "
                   "#ff80ff\"><span class=\"findMark\">罰金</span></FONT>に処する。<img "
                   "src=\"/data/image/H01/fig.png\">\n"
-                  "</body></html>"));
+                  "</div>\n</body></html>"));
+}
+
+// Records go whole into blocks of about 16 K characters, each with a height guess that grows
+// with its text; without blocks the records follow each other as they are.
+TEST(LawPageBuilderTest, LargePagesGroupWholeRecordsIntoBlocks)
+{
+    FakeAnnotations annotations;
+    LawPageBuilder builder(annotations);
+    QList<LawPageRecord> records;
+    const QString paragraph = QStringLiteral("<p>%1</p>").arg(QString(1000, QChar(0x6CD5)));
+    for (int i = 0; i < 40; ++i)
+        records.append({ i + 1, QStringLiteral("1:%1").arg(i + 1), paragraph });
+    const QString page = builder.buildLawPage(records);
+    const QString open
+        = QStringLiteral("<div class=\"lawBlock\" style=\"contain-intrinsic-block-size: auto ");
+    EXPECT_EQ(page.count(open), 3);
+    EXPECT_EQ(page.count(QStringLiteral("</p>\n</div>\n")), 3);
+    EXPECT_TRUE(page.contains(open + QStringLiteral("2856px\">")));
+    EXPECT_TRUE(page.endsWith(open + QStringLiteral("1008px\">") + (paragraph + u'\n').repeated(6)
+                              + QStringLiteral("</div>\n")));
+    builder.setRenderBlocks(false);
+    EXPECT_EQ(builder.buildLawPage(records), (paragraph + u'\n').repeated(40));
 }
 
 TEST(LawPageBuilderTest, EmptyLawGivesNoPage)

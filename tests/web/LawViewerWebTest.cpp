@@ -8,6 +8,7 @@
 #include "document/KXLawDocument.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
+#include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "services/KXLawHistoryBookmarkController.h"
@@ -15,14 +16,19 @@
 #include "viewer/KXLawColorPatView.h"
 #include "viewer/KXLawDetailController.h"
 #include "platform/KXLawWebPage.h"
+#include "viewer/LawPageJump.h"
+
 
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -31,6 +37,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWebEngineView>
 
 using namespace jurnith;
 
@@ -117,11 +124,25 @@ TEST_F(LawViewerWebTest, OpensAtItsAnchorOnceAndARedrawKeepsTheScrollOffset)
     EXPECT_LT(std::abs(anchorTop(viewer, QStringLiteral("1:90"))), 3);
     EXPECT_TRUE(QFile::exists(viewer->cacheHtmlTate()));
 
-    runScript(viewer->webPage(), QStringLiteral("window.scrollTo(0, 800)"));
-    ASSERT_TRUE(waitUntil([&] { return scrollY(viewer) == 800; }));
+    // A redraw returns to the provision at the top, as far past it as it was.
+    runScript(viewer->webPage(), QStringLiteral("window.scrollTo(0, 20000)"));
+    ASSERT_TRUE(waitUntil([&] { return scrollY(viewer) == 20000; }));
+    const auto topPlace = [&] {
+        return LawPageJump::placeFromScript(
+            runScript(viewer->webPage(), LawPageJump::topPlaceScript()).toString());
+    };
+    const LawPagePlace before = topPlace();
+    ASSERT_FALSE(before.anchor.isEmpty());
     viewer->changeFontDetail(true);
     ASSERT_TRUE(waitLoaded(viewer));
-    EXPECT_TRUE(waitUntil([&] { return scrollY(viewer) == 800; }, 3000)) << scrollY(viewer);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const LawPagePlace after = topPlace();
+            return after.anchor == before.anchor && std::abs(after.offset - before.offset) < 2;
+        },
+        3000))
+        << before.anchor.toStdString() << " " << before.offset << " -> "
+        << topPlace().anchor.toStdString() << " " << topPlace().offset << " ";
     EXPECT_EQ(gHistoryBookmarkController->countHistory(), historyBefore + 1);
 
     // Opened again, the law's tab is selected and jumps; only the history grows.
@@ -258,6 +279,128 @@ TEST_F(LawViewerWebTest, AMarkerOnTheSecondOccurrenceIsDrawnThereAfterTheRedraw)
         " range.setEndBefore(font);"
         " return font.textContent + ':' + (range.toString().split('届出').length - 1); })()");
     EXPECT_EQ(runScript(viewer->webPage(), check).toString(), QStringLiteral("届出:1"));
+}
+
+// Selects from the start of the text after one anchor to the second character after another.
+void selectAcross(QWebEnginePage *page, const QString &from, const QString &to)
+{
+    runScript(page,
+              QStringLiteral(
+                  "(function (a, b) {"
+                  " function textAfter(name) { var w = document.createTreeWalker(document.body,"
+                  "  NodeFilter.SHOW_TEXT); w.currentNode = document.getElementsByName(name)[0];"
+                  "  while (w.nextNode()) if (w.currentNode.nodeValue.trim().length > 2)"
+                  "   return w.currentNode; }"
+                  " var r = document.createRange(); r.setStart(textAfter(a), 0);"
+                  " r.setEnd(textAfter(b), 2); var s = window.getSelection();"
+                  " s.removeAllRanges(); s.addRange(r); })('%1', '%2')")
+                  .arg(from, to));
+}
+
+TEST_F(LawViewerWebTest, MarkersAreMadeOnlyWhereTheyCanBeDrawnAgain)
+{
+    LawUserDBSql *userSql = gAppController->userSql();
+    const int markers = userSql->countOfMarker(LawUserDBSql::AllColours);
+    KXLawDetailController *viewer = open(IndustrialSafetyLaw, QStringLiteral("1:3"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->colorPatView(1)->isEnabled());
+    // Over two provisions: the one-sentence alert, and nothing stored.
+    selectAcross(viewer->webPage(), QStringLiteral("1:3"), QStringLiteral("1:4"));
+    viewer->actionMarker(viewer->colorPatView(2));
+    QMessageBox *alert = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QMessageBox *box : viewer->window()->findChildren<QMessageBox *>()) {
+            if (box->isVisible() && box->text() == localized("OneSentence Marker"))
+                alert = box;
+        }
+        return alert != nullptr;
+    }));
+    alert->close();
+    EXPECT_EQ(userSql->countOfMarker(LawUserDBSql::AllColours), markers);
+
+    // A page of several records has no law of its own: no swatch, no marker.
+    document->openRecordsInNewTab({ { { HORE_ID, LivestockLaw }, { REC_ID, 3 } },
+                                    { { HORE_ID, LivestockLaw }, { REC_ID, 5 } } });
+    auto *several
+        = qobject_cast<KXLawDetailController *>(document->searchDetailTabView()->currentWidget());
+    ASSERT_NE(several, nullptr);
+    ASSERT_TRUE(waitLoaded(several));
+    EXPECT_FALSE(several->colorPatView(1)->isEnabled());
+    runScript(several->webPage(),
+              QStringLiteral("(function () { var r = document.createRange();"
+                             " r.selectNodeContents(document.body);"
+                             " window.getSelection().addRange(r); })()"));
+    several->actionMarker(several->colorPatView(1));
+    QTest::qWait(300);
+    EXPECT_EQ(userSql->countOfMarker(LawUserDBSql::AllColours), markers);
+}
+
+TEST_F(LawViewerWebTest, TheContextMenuOfASelectionStartsWithTheDictionaryItem)
+{
+    KXLawDetailController *viewer = open(LivestockLaw);
+    ASSERT_NE(viewer, nullptr);
+    viewer->resize(900, 700);
+    viewer->show();
+    // A right click in the middle of the selection.
+    const auto menuOverSelection = [&]() -> std::unique_ptr<QMenu> {
+        const QStringList middle
+            = runScript(viewer->webPage(),
+                        QStringLiteral("(function () { var r = window.getSelection().getRangeAt(0)"
+                                       ".getBoundingClientRect(); return (r.left + r.width / 2)"
+                                       " + ',' + (r.top + r.height / 2); })()"))
+                  .toString()
+                  .split(u',');
+        if (middle.size() != 2)
+            return nullptr;
+        QSignalSpy requested(static_cast<QWidget *>(viewer->webView()),
+                             &QWidget::customContextMenuRequested);
+        const QPoint point(qRound(middle[0].toDouble()), qRound(middle[1].toDouble()));
+        QWidget *target = viewer->webView()->focusProxy();
+        QTest::mousePress(target, Qt::RightButton, {}, point);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, target->mapToGlobal(point));
+        QApplication::sendEvent(target, &event);
+        QTest::mouseRelease(target, Qt::RightButton, {}, point);
+        if (requested.isEmpty() && !requested.wait(5000))
+            return nullptr;
+        return std::unique_ptr<QMenu>(viewer->contextMenu());
+    };
+    selectOccurrence(viewer, QStringLiteral("1:4"), QStringLiteral("家畜"), 0);
+    std::unique_ptr<QMenu> menu = menuOverSelection();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction *> items = menu->actions();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), localized("MenuGlossenReference"));
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_TRUE(items.contains(viewer->webPage()->action(QWebEnginePage::Copy)));
+}
+
+TEST_F(LawViewerWebTest, ATabBehindAnotherIsRebuiltWhenItComesToTheFront)
+{
+    UserDefaults defaults;
+    defaults.setInteger(QStringLiteral("OpenMode"), 1);
+    defaults.synchronize();
+    KXLawDetailController *behind = open(LivestockLaw);
+    KXLawDetailController *front = open(IndustrialSafetyLaw);
+    ASSERT_NE(behind, nullptr);
+    ASSERT_NE(front, nullptr);
+    ASSERT_FALSE(behind->isVisible());
+    const auto page = [](KXLawDetailController *viewer) {
+        QFile file(viewer->cacheHtml());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    LawUserDBSql *userSql = gAppController->userSql();
+    ASSERT_TRUE(userSql->appendToNote(LivestockLaw, "", "", "1:3", "後で描かれるメモ"));
+    QSignalSpy frontLoaded(front, &KXLawDetailController::pageLoaded);
+    QSignalSpy behindLoaded(behind, &KXLawDetailController::pageLoaded);
+    NotificationBus::instance().post(KXLawChangeFontNotification, true);
+    ASSERT_TRUE(frontLoaded.wait(20000));
+    EXPECT_TRUE(behindLoaded.isEmpty());
+    EXPECT_FALSE(page(behind).contains(QStringLiteral("後で描かれるメモ")));
+
+    document->searchDetailTabView()->setCurrentWidget(behind);
+    ASSERT_TRUE(behindLoaded.wait(20000));
+    EXPECT_TRUE(page(behind).contains(QStringLiteral("後で描かれるメモ")));
+    userSql->removeAtHoreIDFromNote(LivestockLaw, "1:3");
 }
 
 TEST_F(LawViewerWebTest, AnnotationsSurviveAReopenOfTheUserDatabase)

@@ -1,0 +1,22 @@
+// colourSelection: colours the selection of a law page and reads the page before and after.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWebEnginePage;
+
+namespace jurnith {
+
+// The selected text, the page body before the colouring and after it.
+using SelectionColoured
+    = std::function<void(const QString &selected, const QString &before, const QString &after)>;
+
+// Each step needs the one before; the page runs the scripts in the order they were given. done
+// is called only while context lives; colour is "#" and six hex digits.
+void colourSelection(QWebEnginePage *page, QObject *context, const QString &colour,
+                     SelectionColoured done);
+
+} // namespace jurnith
