@@ -42,7 +42,7 @@ QString UserDataArchive::stagedDatabasePath() const
 }
 
 UserDataArchive::Outcome UserDataArchive::run(const QString &program, const QStringList &arguments,
-                                              int *exitCode) const
+                                              int *exitCode, QString *firstLine) const
 {
     QProcess process;
     process.setProgram(program);
@@ -59,7 +59,14 @@ UserDataArchive::Outcome UserDataArchive::run(const QString &program, const QStr
     if (process.exitStatus() != QProcess::NormalExit)
         return failed(program + QStringLiteral(": crashed"));
     *exitCode = process.exitCode();
+    *firstLine = QString::fromLocal8Bit(process.readAll()).section(u'\n', 0, 0).trimmed();
     return {};
+}
+
+QString UserDataArchive::exited(const QString &program, int exitCode, const QString &firstLine)
+{
+    const QString status = QStringLiteral("%1 exited with %2").arg(program).arg(exitCode);
+    return firstLine.isEmpty() ? status : status + QStringLiteral(": ") + firstLine;
 }
 
 UserDataArchive::Outcome UserDataArchive::backup(const QString &databasePath,
@@ -71,12 +78,13 @@ UserDataArchive::Outcome UserDataArchive::backup(const QString &databasePath,
     if (!QDir().mkpath(stagingFolder_))
         return failed(QStringLiteral("%1 cannot be made").arg(stagingFolder_));
     int exitCode = 0;
+    QString firstLine;
     Outcome outcome = run(tools_.zip,
                           { QStringLiteral("-j"), QStringLiteral("-q"), staging,
                             QFileInfo(databasePath).absoluteFilePath() },
-                          &exitCode);
+                          &exitCode, &firstLine);
     if (outcome.ok && exitCode != 0)
-        outcome = failed(QStringLiteral("%1 exited with %2").arg(tools_.zip).arg(exitCode));
+        outcome = failed(exited(tools_.zip, exitCode, firstLine));
     if (outcome.ok)
         outcome = writeAtomically(staging, target);
     QFile::remove(staging);
@@ -93,19 +101,19 @@ UserDataArchive::Staging UserDataArchive::stage(const QString &source) const
     const QString absolute = QFileInfo(source).absoluteFilePath();
     if (source.endsWith(QLatin1String("zip"))) {
         int exitCode = 0;
+        QString firstLine;
         const Outcome outcome
             = run(tools_.unzip,
                   { QStringLiteral("-o"), QStringLiteral("-qq"), absolute, QLatin1String(EntryName),
                     QStringLiteral("-d"), stagingFolder_ },
-                  &exitCode);
+                  &exitCode, &firstLine);
         if (!outcome.ok)
             return { Staged::Failed, outcome.reason };
         if (exitCode == UnzipNoMatch)
             return { Staged::NoEntry, {} };
         if (exitCode != 0 && exitCode != UnzipWarning) {
             removeStagedDatabase();
-            return { Staged::Failed,
-                     QStringLiteral("%1 exited with %2").arg(tools_.unzip).arg(exitCode) };
+            return { Staged::Failed, exited(tools_.unzip, exitCode, firstLine) };
         }
         const QFileInfo info(staged);
         if (!info.exists() && !info.isSymLink())

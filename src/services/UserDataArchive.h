@@ -58,7 +58,10 @@ public:
     static Outcome writeAtomically(const QString &source, const QString &target);
 
 private:
-    Outcome run(const QString &program, const QStringList &arguments, int *exitCode) const;
+    // Runs a tool to its end; on a normal exit, its status and the first line it printed.
+    Outcome run(const QString &program, const QStringList &arguments, int *exitCode,
+                QString *firstLine) const;
+    static QString exited(const QString &program, int exitCode, const QString &firstLine);
 
     QString stagingFolder_;
     Tools tools_;

@@ -282,7 +282,7 @@ TEST_F(UserDataBackupTest, AnArchiveWithOtherEntriesWritesOnlyTheDatabase)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(databasePath()).absolutePath() + "/readme.txt"));
 }
 
-TEST_F(UserDataBackupTest, AnArchiveWithoutTheDatabaseLeavesTheOldOneOpen)
+TEST_F(UserDataBackupTest, AnArchiveWithoutTheDatabaseOrNoArchiveLeavesTheOldOneOpen)
 {
     fillUserData(*controller->userSql(), "old");
     const QStringList saved = userData(*controller->userSql());
@@ -296,6 +296,19 @@ TEST_F(UserDataBackupTest, AnArchiveWithoutTheDatabaseLeavesTheOldOneOpen)
               QStringList { QStringLiteral("Restore error(Filename is not \"USER.db\").") });
     EXPECT_EQ(alerts, restoreAlert("RestoreNoEntry %@", archive));
     expectUntouched(before, saved);
+
+    // A file named like an archive that is none: unzip fails, and says why.
+    const QString notArchive = work.filePath(QStringLiteral("text.zip"));
+    writeFile(notArchive, "not an archive");
+    alerts.clear();
+    gLog.clear();
+    EXPECT_FALSE(flow().restoreFrom(notArchive));
+    ASSERT_EQ(restoreErrors().size(), 1);
+    EXPECT_TRUE(restoreErrors().first().startsWith(
+        QStringLiteral("Restore error(/usr/bin/unzip exited with 9")))
+        << restoreErrors().first().toStdString();
+    EXPECT_EQ(alerts, restoreAlert("RestoreUnreadable %@", notArchive));
+    EXPECT_EQ(controller->userSql(), before);
 }
 
 TEST_F(UserDataBackupTest, AFileThatCannotServeIsRefusedAndTheDatabaseIsUntouched)
