@@ -225,6 +225,34 @@
     <message id="TitleNoMaegaki"><source>TitleNoMaegaki</source><translation>前文</translation></message>
     <message id="TitleNoMokuji"><source>TitleNoMokuji</source><translation>目次</translation></message>
     <message id="SearchFailed"><source>SearchFailed</source><translation>The search could not be completed.</translation></message>
+    <message id="Miseko"><source>Miseko</source><translation>(Not yet in force) </translation></message>
+    <message id="Haishi"><source>Haishi</source><translation>(Repealed) </translation></message>
+    <message id="AboutMenuItem"><source>AboutMenuItem</source><translation>About JurnithBrowser</translation></message>
+    <message id="QuickGuideMenuItem"><source>QuickGuideMenuItem</source><translation>Quick Guide</translation></message>
+    <message id="FeedbackMenuItem"><source>FeedbackMenuItem</source><translation>Feedback...</translation></message>
+    <message id="HoreDBCheckMenuItem"><source>HoreDBCheckMenuItem</source><translation>Update Law Data...</translation></message>
+    <message id="UpdateCheckMenuItem"><source>UpdateCheckMenuItem</source><translation>Check for Updates...</translation></message>
+    <message id="SearchMenu"><source>SearchMenu</source><translation>Search</translation></message>
+    <message id="ColumnMenu"><source>ColumnMenu</source><translation>View</translation></message>
+    <message id="ClearHistoryMenuItem"><source>ClearHistoryMenuItem</source><translation>Clear History</translation></message>
+    <message id="VersionMessage"><source>VersionMessage</source><translation>Version %@</translation></message>
+    <message id="Info HoreDB"><source>Info HoreDB</source><translation>Law data: as of Heisei %d, %d/%d</translation></message>
+    <message id="Info HoreDB2"><source>Info HoreDB2</source><translation>Law data: as of Heisei %d, %d/%d (before the new era)</translation></message>
+    <message id="Info HoreDBR2"><source>Info HoreDBR2</source><translation>Law data: as of Reiwa %d, %d/%d</translation></message>
+    <message id="Info KanpouDB"><source>Info KanpouDB</source><translation>&#10;Gazette data: %@</translation></message>
+    <message id="SampleLibraryNote"><source>SampleLibraryNote</source><translation>(the sample law data installed with the application)</translation></message>
+    <message id="QuickGuideR"><source>QuickGuideR</source><translation>quickguide_en.html</translation></message>
+    <message id="QuickGuideBack"><source>QuickGuideBack</source><translation>Back</translation></message>
+    <message id="QuickGuideForward"><source>QuickGuideForward</source><translation>Forward</translation></message>
+    <message id="QuickGuideAtStart"><source>QuickGuideAtStart</source><translation>Show the quick guide at start-up</translation></message>
+    <message id="FeedbackPage"><source>FeedbackPage</source><translation>feedback_en.html</translation></message>
+    <message id="FeedbackCheck"><source>FeedbackCheck</source><translation>Do not show this again</translation></message>
+    <message id="feedback"><source>feedback</source><translation>https://kestrion.example/jurnith/feedback</translation></message>
+    <message id="HoreDBUpdate"><source>HoreDBUpdate</source><translation>https://kestrion.example/jurnith/horedb</translation></message>
+    <message id="Done"><source>Done</source><translation>Done</translation></message>
+    <message id="JyoSearch"><source>JyoSearch</source><translation>Go to Article</translation></message>
+    <message id="TextSearch"><source>TextSearch</source><translation>Find in Text</translation></message>
+    <message id="Not item"><source>Not item</source><translation>Nothing was found.</translation></message>
     <message id="UserDBNotWritable %@"><source>UserDBNotWritable %@</source><translation>The user database %@ or its folder cannot be written. History, bookmarks, notes, markers and folders will not be kept.</translation></message>
     <message id="UserDBOlderLayout %@"><source>UserDBOlderLayout %@</source><translation>The user database %@ has an older layout that lacks columns it needs. History, bookmarks, notes, markers and folders will not be kept.</translation></message>
     <message id="UserDBDamaged %@"><source>UserDBDamaged %@</source><translation>The user database %@ is damaged. History, bookmarks, notes, markers and folders will not be kept; restore it from a backup.</translation></message>
@@ -246,5 +274,25 @@
     <message id="RestoreNotOpened %@"><source>RestoreNotOpened %@</source><translation>The restored user data could not be opened; the previous user data was put back at %@.</translation></message>
     <message id="RestoreNotPutBack %@"><source>RestoreNotPutBack %@</source><translation>The restored user data could not be opened and the previous user data could not be put back; it is kept at %@.</translation></message>
     <message id="ListQueryPlaceholder"><source>ListQueryPlaceholder</source><translation>Words of the text</translation></message>
+    <message id="MenuRelativeLaw"><source>MenuRelativeLaw</source><translation>Related Laws</translation></message>
+    <message id="MenuAbbreviation"><source>MenuAbbreviation</source><translation>Choose Abbreviation</translation></message>
+    <message id="MenuTateWindow"><source>MenuTateWindow</source><translation>Vertical Writing</translation></message>
+    <message id="MenuOutline"><source>MenuOutline</source><translation>Summaries of Amendments</translation></message>
+    <message id="StrongRelative"><source>StrongRelative</source><translation>Closely related laws</translation></message>
+    <message id="WeakRelative"><source>WeakRelative</source><translation>Loosely related laws</translation></message>
+    <message id="Close"><source>Close</source><translation>Close</translation></message>
+    <message id="Seet title"><source>Seet title</source><translation>Summaries of Amendments</translation></message>
+    <message id="Not found outline"><source>Not found outline</source><translation>This law has no summaries of amendments.</translation></message>
+    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;
+&lt;html lang="ja"&gt;
+&lt;head&gt;
+&lt;meta charset="utf-8"&gt;
+</translation></message>
+    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;style&gt;body { font-family: serif; line-height: 1.7; margin: 1em 1.5em; }&lt;/style&gt;
+&lt;/head&gt;
+&lt;body&gt;
+</translation></message>
+    <message id="GlossenBrowser"><source>GlossenBrowser</source><translation>GlossenBrowser</translation></message>
+    <message id="MenuGlossenReference"><source>MenuGlossenReference</source><translation>Look Up in Dictionary</translation></message>
 </context>
 </TS>

@@ -225,6 +225,34 @@
     <message id="TitleNoMaegaki"><source>TitleNoMaegaki</source><translation>前文</translation></message>
     <message id="TitleNoMokuji"><source>TitleNoMokuji</source><translation>目次</translation></message>
     <message id="SearchFailed"><source>SearchFailed</source><translation>検索を最後まで行えませんでした。</translation></message>
+    <message id="Miseko"><source>Miseko</source><translation>（未施行）</translation></message>
+    <message id="Haishi"><source>Haishi</source><translation>（廃止）</translation></message>
+    <message id="AboutMenuItem"><source>AboutMenuItem</source><translation>JurnithBrowser について</translation></message>
+    <message id="QuickGuideMenuItem"><source>QuickGuideMenuItem</source><translation>クイックガイド</translation></message>
+    <message id="FeedbackMenuItem"><source>FeedbackMenuItem</source><translation>フィードバック...</translation></message>
+    <message id="HoreDBCheckMenuItem"><source>HoreDBCheckMenuItem</source><translation>法令データの更新...</translation></message>
+    <message id="UpdateCheckMenuItem"><source>UpdateCheckMenuItem</source><translation>アップデートを確認...</translation></message>
+    <message id="SearchMenu"><source>SearchMenu</source><translation>検索</translation></message>
+    <message id="ColumnMenu"><source>ColumnMenu</source><translation>表示</translation></message>
+    <message id="ClearHistoryMenuItem"><source>ClearHistoryMenuItem</source><translation>履歴を消去</translation></message>
+    <message id="VersionMessage"><source>VersionMessage</source><translation>バージョン %@</translation></message>
+    <message id="Info HoreDB"><source>Info HoreDB</source><translation>法令データ：平成%d年%d月%d日現在</translation></message>
+    <message id="Info HoreDB2"><source>Info HoreDB2</source><translation>法令データ：平成%d年%d月%d日現在（改元前）</translation></message>
+    <message id="Info HoreDBR2"><source>Info HoreDBR2</source><translation>法令データ：令和%d年%d月%d日現在</translation></message>
+    <message id="Info KanpouDB"><source>Info KanpouDB</source><translation>&#10;官報データ：%@</translation></message>
+    <message id="SampleLibraryNote"><source>SampleLibraryNote</source><translation>（アプリケーションに付属する見本の法令データです）</translation></message>
+    <message id="QuickGuideR"><source>QuickGuideR</source><translation>quickguide_ja.html</translation></message>
+    <message id="QuickGuideBack"><source>QuickGuideBack</source><translation>戻る</translation></message>
+    <message id="QuickGuideForward"><source>QuickGuideForward</source><translation>進む</translation></message>
+    <message id="QuickGuideAtStart"><source>QuickGuideAtStart</source><translation>起動時にクイックガイドを表示する</translation></message>
+    <message id="FeedbackPage"><source>FeedbackPage</source><translation>feedback_ja.html</translation></message>
+    <message id="FeedbackCheck"><source>FeedbackCheck</source><translation>このお知らせを今後表示しない</translation></message>
+    <message id="feedback"><source>feedback</source><translation>https://kestrion.example/jurnith/feedback</translation></message>
+    <message id="HoreDBUpdate"><source>HoreDBUpdate</source><translation>https://kestrion.example/jurnith/horedb</translation></message>
+    <message id="Done"><source>Done</source><translation>完了</translation></message>
+    <message id="JyoSearch"><source>JyoSearch</source><translation>条番号へ移動</translation></message>
+    <message id="TextSearch"><source>TextSearch</source><translation>本文を検索</translation></message>
+    <message id="Not item"><source>Not item</source><translation>見つかりませんでした。</translation></message>
     <message id="UserDBNotWritable %@"><source>UserDBNotWritable %@</source><translation>ユーザーデータベース %@ またはそのフォルダに書き込めません。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
     <message id="UserDBOlderLayout %@"><source>UserDBOlderLayout %@</source><translation>ユーザーデータベース %@ は古い形式で、必要な列がありません。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
     <message id="UserDBDamaged %@"><source>UserDBDamaged %@</source><translation>ユーザーデータベース %@ は壊れています。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。バックアップから復元してください。</translation></message>
@@ -246,5 +274,25 @@
     <message id="RestoreNotOpened %@"><source>RestoreNotOpened %@</source><translation>復元したユーザーデータを開けなかったため、これまでのユーザーデータを %@ に戻しました。</translation></message>
     <message id="RestoreNotPutBack %@"><source>RestoreNotPutBack %@</source><translation>復元したユーザーデータを開けず、これまでのユーザーデータも戻せませんでした。これまでのユーザーデータは %@ に残っています。</translation></message>
     <message id="ListQueryPlaceholder"><source>ListQueryPlaceholder</source><translation>本文の語</translation></message>
+    <message id="MenuRelativeLaw"><source>MenuRelativeLaw</source><translation>関連法令</translation></message>
+    <message id="MenuAbbreviation"><source>MenuAbbreviation</source><translation>略称の選択</translation></message>
+    <message id="MenuTateWindow"><source>MenuTateWindow</source><translation>縦書き表示</translation></message>
+    <message id="MenuOutline"><source>MenuOutline</source><translation>改正の概要</translation></message>
+    <message id="StrongRelative"><source>StrongRelative</source><translation>関連の強い法令</translation></message>
+    <message id="WeakRelative"><source>WeakRelative</source><translation>関連の弱い法令</translation></message>
+    <message id="Close"><source>Close</source><translation>閉じる</translation></message>
+    <message id="Seet title"><source>Seet title</source><translation>改正の概要</translation></message>
+    <message id="Not found outline"><source>Not found outline</source><translation>この法令には改正の概要がありません。</translation></message>
+    <message id="HeadHtml"><source>HeadHtml</source><translation>&lt;!DOCTYPE html&gt;
+&lt;html lang="ja"&gt;
+&lt;head&gt;
+&lt;meta charset="utf-8"&gt;
+</translation></message>
+    <message id="StyleHtml"><source>StyleHtml</source><translation>&lt;style&gt;body { font-family: serif; line-height: 1.7; margin: 1em 1.5em; }&lt;/style&gt;
+&lt;/head&gt;
+&lt;body&gt;
+</translation></message>
+    <message id="GlossenBrowser"><source>GlossenBrowser</source><translation>GlossenBrowser</translation></message>
+    <message id="MenuGlossenReference"><source>MenuGlossenReference</source><translation>辞書で調べる</translation></message>
 </context>
 </TS>

@@ -1,8 +1,11 @@
 // KXLawAppController: the application object's controller, holder of the app-wide objects.
 #include "KXLawAppController.h"
 
+#include "KXFeedback.h"
+#include "KXLawAboutWindow.h"
 #include "KXLawMainMenu.h"
 #include "KXLawPreferences.h"
+#include "KXLawQuickGuide.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
 #include "update/KXLawHoreUpdateController.h"
@@ -215,6 +218,10 @@ void KXLawAppController::connectNotifications()
         AppFolders::makerPrefix(), QDBusConnection::sessionBus());
     if (!distributedCenter_->observe())
         qWarning().noquote() << "The requests of other applications cannot be received";
+    connect(distributedCenter_.get(), &DistributedNotificationCenter::textFindDistributed, this,
+            &KXLawAppController::textFindDistributed);
+    connect(distributedCenter_.get(), &DistributedNotificationCenter::linkFindDistributed, this,
+            &KXLawAppController::linkFindDistributed);
 }
 
 void KXLawAppController::applicationDidFinishLaunching()
@@ -272,6 +279,9 @@ void KXLawAppController::applicationShouldTerminate()
         QApplication::closeAllWindows();
     if (preferences_)
         preferences_->close();
+    feedback_.reset();
+    quickGuide_.reset();
+    aboutWindow_.reset();
     closeUserDB();
     releaseUpdateWindows();
     temporaryFolder_.reset();
@@ -330,8 +340,11 @@ QMainWindow *KXLawAppController::currentWindow() const
 void KXLawAppController::showMainWindow()
 {
     QMainWindow *window = currentWindow();
-    if (!window)
-        window = newDocument();
+    bringToFront(window ? window : newDocument());
+}
+
+void KXLawAppController::bringToFront(QMainWindow *window)
+{
     window->show();
     window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->raise();

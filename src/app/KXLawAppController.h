@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -20,8 +21,12 @@ class QTemporaryDir;
 namespace jurnith {
 
 class DistributedNotificationCenter;
+class KXFeedback;
+class KXLawAboutWindow;
+class KXLawDocument;
 class KXLawHistoryBookmarkController;
 class KXLawHoreUpdateController;
+class KXLawQuickGuide;
 class KXLawUpdate;
 class KXLawUpdateCheck;
 class KXLawPreferences;
@@ -109,6 +114,36 @@ public:
     DistributedNotificationCenter *distributedCenter() const { return distributedCenter_.get(); }
     KXLawPreferences *preferences() const { return preferences_.get(); }
 
+    // ---- menu actions (main thread; KXLawAppControllerMenu.cpp) ----
+    // The window an action works in: the current one, or a new one when none is.
+    KXLawDocument *documentForAction();
+    // Open the entry a History or Bookmark item was built for.
+    void selectHistoryMenu(const QVariantMap &entry);
+    void selectBookmarkMenu(const QVariantMap &entry);
+    // Switches the window to the search mode of a mode tag.
+    void changeSearch(int tag);
+    // Every window shows the column a column item names.
+    void displayColumn(const QString &title);
+    void aboutAction();
+    void showQuickGuide();
+    // At start-up, unless the user turned the guide off.
+    void showQuickGuideAtStartup();
+    void feedbackAction(QObject *sender);
+    // The law-data page of the maker, in the browser.
+    void horeDBCheckAction();
+    KXLawAboutWindow *aboutWindow() const { return aboutWindow_.get(); }
+    KXLawQuickGuide *quickGuide() const { return quickGuide_.get(); }
+    KXFeedback *feedback() const { return feedback_.get(); }
+
+    // ---- requests of other applications ----
+    // A text other applications may ask for: not empty and at most MaxRequestLength characters.
+    static constexpr int MaxRequestLength = 1000;
+    static bool acceptsRequestText(const QString &text);
+    // A keyword search: the window in keyword mode with the text, and the search posted.
+    void textFindDistributed(const QString &text);
+    // A law link: dropped unless the law data names a law by it; else the window opens it.
+    void linkFindDistributed(const QString &link);
+
     // How alerts are shown (a window-modal message box by default); tests record them instead.
     using AlertPresenter = std::function<void(const QString &title, const QString &message)>;
     void setAlertPresenter(AlertPresenter presenter) { alertPresenter_ = std::move(presenter); }
@@ -142,6 +177,10 @@ public:
     UserDataBackupFlow &userDataBackup();
 
 private:
+    // The window shown, unminimised, raised and active.
+    static void bringToFront(QMainWindow *window);
+    // The window of a request of another application, in front.
+    KXLawDocument *documentForRequest();
     // The law-data folders and database paths, from the settings and the folders that exist.
     void resolveLawDataPaths();
     // At start-up: a swap of the law-data folders that was cut short is finished or undone.
@@ -172,6 +211,9 @@ private:
     std::unique_ptr<QTemporaryDir> temporaryFolder_;
     std::unique_ptr<KXLawPreferences> preferences_;
     std::unique_ptr<DistributedNotificationCenter> distributedCenter_;
+    std::unique_ptr<KXLawAboutWindow> aboutWindow_;
+    std::unique_ptr<KXLawQuickGuide> quickGuide_;
+    std::unique_ptr<KXFeedback> feedback_;
     QPointer<QMainWindow> lastWindow_;
     AlertPresenter alertPresenter_;
     QuestionPresenter questionPresenter_;

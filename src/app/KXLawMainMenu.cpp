@@ -1,8 +1,13 @@
-// The application menu every main window carries.
+// The application menu every main window carries, with its History and Bookmark menus.
 #include "KXLawMainMenu.h"
 
 #include "KXLawAppController.h"
+#include "document/KXLawDocument.h"
+#include "document/SearchModes.h"
+#include "panes/ColumnStatus.h"
 #include "platform/Localized.h"
+#include "platform/NotificationBus.h"
+#include "services/KXLawHistoryBookmarkController.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -11,33 +16,215 @@
 
 namespace jurnith {
 
-QMenu *KXLawMainMenu::install(QMainWindow &window, KXLawAppController &controller)
+namespace {
+
+// The list of entries, newest first for the history, in list order for the bookmarks.
+QList<QVariantMap> entriesOf(std::optional<QVariantMap> (KXLawHistoryBookmarkController::*at)(int)
+                                 const)
 {
-    QMenu *menu = window.menuBar()->addMenu(localized("AppMenu"));
-    menu->setObjectName(QStringLiteral("appMenu"));
-    QAction *preferences = menu->addAction(localized("PreferencesMenuItem"));
-    preferences->setObjectName(QStringLiteral("preferencesAction"));
+    QList<QVariantMap> entries;
+    const KXLawHistoryBookmarkController *lists
+        = AppServices::current() ? AppServices::current()->historyBookmark() : nullptr;
+    if (!lists)
+        return entries;
+    for (int index = 0;; ++index) {
+        std::optional<QVariantMap> entry = (lists->*at)(index);
+        if (!entry)
+            break;
+        entries.append(*entry);
+    }
+    return entries;
+}
+
+struct ColumnItem
+{
+    const char *title;
+    const std::atomic<int> &status;
+};
+
+} // namespace
+
+KXLawMainMenu::KXLawMainMenu(QMainWindow &window, KXLawAppController &controller)
+    : QObject(&window)
+    , window_(window)
+    , controller_(controller)
+{
+    setObjectName(QStringLiteral("KXLawMainMenu"));
+    buildAppMenu();
+    buildSearchMenu();
+    buildColumnMenu();
+    buildHistoryMenu();
+    bookmarkMenu_ = window_.menuBar()->addMenu(localized("Bookmark"));
+    bookmarkMenu_->setObjectName(QStringLiteral("bookmarkMenu"));
+    for (QMenu *menu : { appMenu_, searchMenu_, columnMenu_, historyMenu_, bookmarkMenu_ })
+        connect(menu, &QMenu::aboutToShow, this, &KXLawMainMenu::validateMenus);
+    NotificationBus &bus = NotificationBus::instance();
+    connect(&bus, &NotificationBus::lawReloadHistory, this, &KXLawMainMenu::reloadHistory);
+    connect(&bus, &NotificationBus::lawReloadBookmark, this, &KXLawMainMenu::reloadBookmark);
+    reloadHistory();
+    reloadBookmark();
+}
+
+KXLawMainMenu *KXLawMainMenu::install(QMainWindow &window, KXLawAppController &controller)
+{
+    if (KXLawMainMenu *existing = of(window))
+        return existing;
+    return new KXLawMainMenu(window, controller);
+}
+
+KXLawMainMenu *KXLawMainMenu::of(QMainWindow &window)
+{
+    return window.findChild<KXLawMainMenu *>(QStringLiteral("KXLawMainMenu"),
+                                             Qt::FindDirectChildrenOnly);
+}
+
+QAction *KXLawMainMenu::addAction(QMenu *menu, const char *titleKey, const char *objectName)
+{
+    QAction *action = menu->addAction(localized(titleKey));
+    action->setObjectName(QLatin1String(objectName));
+    return action;
+}
+
+QAction *KXLawMainMenu::action(const char *objectName) const
+{
+    return window_.menuBar()->findChild<QAction *>(QLatin1String(objectName));
+}
+
+void KXLawMainMenu::buildAppMenu()
+{
+    appMenu_ = window_.menuBar()->addMenu(localized("AppMenu"));
+    appMenu_->setObjectName(QStringLiteral("appMenu"));
+    KXLawAppController *controller = &controller_;
+    QAction *about = addAction(appMenu_, "AboutMenuItem", "aboutAction");
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, controller, &KXLawAppController::aboutAction);
+    appMenu_->addSeparator();
+    QAction *preferences = addAction(appMenu_, "PreferencesMenuItem", "preferencesAction");
     preferences->setMenuRole(QAction::PreferencesRole);
     preferences->setShortcut(QKeySequence::Preferences);
-    QObject::connect(preferences, &QAction::triggered, &controller,
-                     &KXLawAppController::preferencesAction);
-    menu->addSeparator();
-    QAction *backup = menu->addAction(localized("BackupUserDataMenuItem"));
-    backup->setObjectName(QStringLiteral("backupUserDataAction"));
-    QObject::connect(backup, &QAction::triggered, &controller,
-                     [&controller, &window] { controller.backupUserData(&window); });
-    QAction *restore = menu->addAction(localized("RestoreUserDataMenuItem"));
-    restore->setObjectName(QStringLiteral("restoreUserDataAction"));
-    QObject::connect(restore, &QAction::triggered, &controller,
-                     [&controller, &window] { controller.restoreUserData(&window); });
-    menu->addSeparator();
-    QAction *quit = menu->addAction(localized("QuitMenuItem"));
-    quit->setObjectName(QStringLiteral("quitAction"));
+    connect(preferences, &QAction::triggered, controller, &KXLawAppController::preferencesAction);
+    appMenu_->addSeparator();
+    QAction *guide = addAction(appMenu_, "QuickGuideMenuItem", "showQuickGuide");
+    connect(guide, &QAction::triggered, controller, &KXLawAppController::showQuickGuide);
+    QAction *feedback = addAction(appMenu_, "FeedbackMenuItem", "feedbackAction");
+    connect(feedback, &QAction::triggered, controller,
+            [controller, feedback] { controller->feedbackAction(feedback); });
+    appMenu_->addSeparator();
+    QAction *lawData = addAction(appMenu_, "HoreDBCheckMenuItem", "horeDBCheckAction");
+    connect(lawData, &QAction::triggered, controller, &KXLawAppController::horeDBCheckAction);
+    QAction *update = addAction(appMenu_, "UpdateCheckMenuItem", "updateCheckAction");
+    connect(update, &QAction::triggered, controller, &KXLawAppController::updateCheckAction);
+    appMenu_->addSeparator();
+    QAction *backup = addAction(appMenu_, "BackupUserDataMenuItem", "backupUserDataAction");
+    connect(backup, &QAction::triggered, this, [this] { controller_.backupUserData(&window_); });
+    QAction *restore = addAction(appMenu_, "RestoreUserDataMenuItem", "restoreUserDataAction");
+    connect(restore, &QAction::triggered, this, [this] { controller_.restoreUserData(&window_); });
+    appMenu_->addSeparator();
+    QAction *quit = addAction(appMenu_, "QuitMenuItem", "quitAction");
     quit->setMenuRole(QAction::QuitRole);
     quit->setShortcut(QKeySequence::Quit);
-    QObject::connect(quit, &QAction::triggered, &controller, &KXLawAppController::terminate,
-                     Qt::QueuedConnection);
-    return menu;
+    connect(quit, &QAction::triggered, controller, &KXLawAppController::terminate,
+            Qt::QueuedConnection);
+}
+
+void KXLawMainMenu::buildSearchMenu()
+{
+    searchMenu_ = window_.menuBar()->addMenu(localized("SearchMenu"));
+    searchMenu_->setObjectName(QStringLiteral("searchMenu"));
+    for (int tag = 0; tag < kModeCount; ++tag) {
+        if (!isModeTagWithPane(tag))
+            continue;
+        if (tag == kFirstListModeTag)
+            searchMenu_->addSeparator();
+        QAction *item = searchMenu_->addAction(localized(segmentTitle[tag]));
+        item->setObjectName(QStringLiteral("changeSearch%1").arg(tag));
+        item->setData(tag);
+        connect(item, &QAction::triggered, &controller_,
+                [this, tag] { controller_.changeSearch(tag); });
+    }
+}
+
+void KXLawMainMenu::buildColumnMenu()
+{
+    columnMenu_ = window_.menuBar()->addMenu(localized("ColumnMenu"));
+    columnMenu_->setObjectName(QStringLiteral("columnMenu"));
+    for (const char *title : { "HoreType", "PubDesc", "LastDesc" }) {
+        QAction *item = columnMenu_->addAction(localized(title));
+        item->setObjectName(QLatin1String(title));
+        item->setCheckable(true);
+        // The check mark follows the column state, never the click.
+        connect(item, &QAction::triggered, &controller_, [this, item] {
+            controller_.displayColumn(item->text());
+            validateMenus();
+        });
+    }
+}
+
+void KXLawMainMenu::buildHistoryMenu()
+{
+    historyMenu_ = window_.menuBar()->addMenu(localized("History"));
+    historyMenu_->setObjectName(QStringLiteral("historyMenu"));
+    historyMenu_->addSeparator();
+    QAction *clear = addAction(historyMenu_, "ClearHistoryMenuItem", "selectClearHistory");
+    clear->setProperty("tag", ClearHistoryTag);
+    connect(clear, &QAction::triggered, this, [this] {
+        if (KXLawDocument *document = KXLawDocument::documentForWindow(&window_))
+            document->selectClearHistory();
+    });
+}
+
+void KXLawMainMenu::fillLawItems(QMenu *menu, const QList<QVariantMap> &entries, int keep,
+                                 void (KXLawAppController::*select)(const QVariantMap &))
+{
+    const QList<QAction *> old = menu->actions();
+    for (qsizetype i = 0; i < old.size() - keep; ++i) {
+        menu->removeAction(old[i]);
+        old[i]->deleteLater();
+    }
+    AppServices *services = AppServices::current();
+    const QList<LawMenuItem> items = LawMenuItems::make(
+        entries, LawMenuItems::lookupOf(services ? services->lawSql() : nullptr));
+    QAction *before = menu->actions().value(0, nullptr);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        auto *action = new QAction(items[i].title, menu);
+        // The entry rides on the item: a list that changed since leaves the item's law alone.
+        action->setData(items[i].entry);
+        action->setEnabled(items[i].enabled);
+        if (items[i].enabled) {
+            connect(action, &QAction::triggered, &controller_,
+                    [this, select, action] { (controller_.*select)(action->data().toMap()); });
+        }
+        menu->insertAction(before, action);
+    }
+}
+
+void KXLawMainMenu::reloadHistory()
+{
+    fillLawItems(historyMenu_, entriesOf(&KXLawHistoryBookmarkController::historyAtIndex),
+                 FixedHistoryItems, &KXLawAppController::selectHistoryMenu);
+}
+
+void KXLawMainMenu::reloadBookmark()
+{
+    fillLawItems(bookmarkMenu_, entriesOf(&KXLawHistoryBookmarkController::bookmarkAtIndex), 0,
+                 &KXLawAppController::selectBookmarkMenu);
+}
+
+void KXLawMainMenu::validateMenus()
+{
+    const ColumnItem columns[] = {
+        { "HoreType", columnStatusHoreType },
+        { "PubDesc", columnStatusPubDate },
+        { "LastDesc", columnStatusLastDate },
+    };
+    for (const ColumnItem &column : columns) {
+        if (QAction *item = columnMenu_->findChild<QAction *>(QLatin1String(column.title)))
+            item->setChecked(column.status.load() != ColumnState::Hidden);
+    }
+    if (QAction *clear = action("selectClearHistory")) {
+        const KXLawDocument *document = KXLawDocument::documentForWindow(&window_);
+        clear->setEnabled(document && document->validateMenuItem(ClearHistoryTag).enabled);
+    }
 }
 
 } // namespace jurnith

@@ -1,6 +1,12 @@
-// The application menu every main window carries.
+// The application menu every main window carries, with its History and Bookmark menus.
 #pragma once
 
+#include "LawMenuItems.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
 class QMainWindow;
 class QMenu;
 
@@ -8,11 +14,52 @@ namespace jurnith {
 
 class KXLawAppController;
 
-class KXLawMainMenu
+// One per window (menus live per window): it rebuilds the window's History and Bookmark menus
+// when the lists change and validates its items when a menu is about to show.
+class KXLawMainMenu : public QObject
 {
+    Q_OBJECT
+
 public:
-    // Adds the application menu (preferences, quit) to the window's menu bar; answers it.
-    static QMenu *install(QMainWindow &window, KXLawAppController &controller);
+    // Fixed items at the end of the History menu: a separator and Clear History.
+    static constexpr int FixedHistoryItems = 2;
+    static constexpr int ClearHistoryTag = 1011;
+
+    // Adds the menus to the window's menu bar; the menu object lives as long as the window.
+    static KXLawMainMenu *install(QMainWindow &window, KXLawAppController &controller);
+    // The menu object of a window, nullptr for a window without one.
+    static KXLawMainMenu *of(QMainWindow &window);
+
+    QMenu *appMenu() const { return appMenu_; }
+    QMenu *searchMenu() const { return searchMenu_; }
+    QMenu *columnMenu() const { return columnMenu_; }
+    QMenu *historyMenu() const { return historyMenu_; }
+    QMenu *bookmarkMenu() const { return bookmarkMenu_; }
+    QAction *action(const char *objectName) const;
+
+    // reloadHistory and reloadBookmark: the generated items again from the lists as they are.
+    void reloadHistory();
+    void reloadBookmark();
+    // Check marks of the column items and the enabled state of Clear History.
+    void validateMenus();
+
+private:
+    KXLawMainMenu(QMainWindow &window, KXLawAppController &controller);
+    void buildAppMenu();
+    void buildSearchMenu();
+    void buildColumnMenu();
+    void buildHistoryMenu();
+    void fillLawItems(QMenu *menu, const QList<QVariantMap> &entries, int keep,
+                      void (KXLawAppController::*select)(const QVariantMap &));
+    QAction *addAction(QMenu *menu, const char *titleKey, const char *objectName);
+
+    QMainWindow &window_;
+    KXLawAppController &controller_;
+    QMenu *appMenu_ = nullptr;
+    QMenu *searchMenu_ = nullptr;
+    QMenu *columnMenu_ = nullptr;
+    QMenu *historyMenu_ = nullptr;
+    QMenu *bookmarkMenu_ = nullptr;
 };
 
 } // namespace jurnith

@@ -58,5 +58,6 @@ int main(int argc, char *argv[])
     controller.applicationWillFinishLaunching();
     controller.newDocument();
     controller.applicationDidFinishLaunching();
+    controller.showQuickGuideAtStartup();
     return app.exec();
 }

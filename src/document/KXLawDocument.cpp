@@ -4,6 +4,7 @@
 #include "SavedLawTab.h"
 #include "SearchModes.h"
 #include "SegmentedControl.h"
+#include "db/LawDetailSql.h"
 #include "db/LawSql.h"
 #include "panes/ColumnStatus.h"
 #include "panes/KXLawDocumentBase.h"
@@ -22,10 +23,14 @@
 #include "platform/NotificationBus.h"
 #include "platform/SheetDialog.h"
 #include "platform/UserDefaults.h"
+#include "platform/SavedFrame.h"
 #include "services/AppGlobals.h"
 #include "services/AppServices.h"
+#include "services/KXLawHistoryBookmarkController.h"
+#include "viewer/KXLawAbbrPanelController.h"
 #include "viewer/KXLawColorFilterView.h"
 #include "viewer/KXLawDetailController.h"
+#include "viewer/KXLawRelativePanelController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,6 +97,9 @@ KXLawDocument::~KXLawDocument()
     stopPaneWorkers();
     for (KXLawDocumentBase *pane : panes())
         pane->setParentDoc(nullptr);
+    closed_ = true;
+    endSheets();
+    closeRelativeSql();
     closeConnections();
     if (gCurrentDocument == this)
         gCurrentDocument = nullptr;
@@ -203,6 +211,7 @@ void KXLawDocument::buildSearchContent()
     actionButton_->setText(localized("ActionButton"));
     actionButton_->setPopupMode(QToolButton::InstantPopup);
     actionButton_->setEnabled(false);
+    buildActionMenu();
     controls->addWidget(searchSegment_);
     controls->addStretch(1);
     controls->addWidget(modeSegment_);
@@ -394,6 +403,8 @@ void KXLawDocument::stopPaneWorkers()
 void KXLawDocument::closeLawData()
 {
     stopPaneWorkers();
+    endSheets();
+    closeRelativeSql();
     closeConnections();
 }
 
@@ -414,6 +425,8 @@ void KXLawDocument::closeEvent(QCloseEvent *event)
             gCurrentDocument = nullptr;
         saveState();
         stopPaneWorkers();
+        endSheets();
+        closeRelativeSql();
         closeConnections();
         for (int index = 1; index < searchDetailTabView_->count(); ++index)
             forgetSplitViews(searchDetailTabView_->widget(index));
@@ -588,17 +601,6 @@ void KXLawDocument::showBusyIndicator(bool busy)
     statusIndicator_->setVisible(busy);
 }
 
-void KXLawDocument::buttonControl(bool enabled)
-{
-    actionButton_->setEnabled(enabled);
-}
-
-void KXLawDocument::actionButtonControl(bool enabled, std::int64_t horeID)
-{
-    actionButton_->setEnabled(enabled);
-    abbrHoreID_ = horeID;
-}
-
 void KXLawDocument::changeFontDoc(bool rebuild)
 {
     changeFontLawTabs(rebuild);
@@ -676,12 +678,19 @@ void KXLawDocument::reloadMarker()
 
 void KXLawDocument::reloadDocument()
 {
+    // The related-law connections follow the law last reported into the new law data.
     if (QThread::currentThread() == thread()) {
         openDB();
+        applyReport(abbrHoreID_);
         return;
     }
     QMetaObject::invokeMethod(
-        this, [this] { openDB(); }, Qt::BlockingQueuedConnection);
+        this,
+        [this] {
+            openDB();
+            applyReport(abbrHoreID_);
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 bool KXLawDocument::isLawTabSelected() const

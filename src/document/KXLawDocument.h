@@ -15,8 +15,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
@@ -31,7 +34,10 @@ class KXLawColorPatView;
 class KXLawDetailController;
 class KXLawDocumentBase;
 class KXLawDocumentSearch;
+class KXLawAbbrPanelController;
 class KXLawDocumentTitle;
+class KXLawRelativePanelController;
+class LawDetailSql;
 class LawSql;
 class SegmentedControl;
 
@@ -115,6 +121,16 @@ public:
     // The action button for the law a pane reports.
     void buttonControl(bool enabled) override;
     void actionButtonControl(bool enabled, std::int64_t horeID) override;
+    // The related-law connections to the own database of the law last reported.
+    void openRelativeSql(const QString &path);
+    void closeRelativeSql();
+    LawSql *relativeLawSql() const { return relativeLawSql_.get(); }
+    LawDetailSql *relativeDetailSql() const { return relativeDetailSql_.get(); }
+    // The action button's item of a tag: 1 the related-law sheet, 2 the abbreviation sheet.
+    void actionAction(int tag);
+    KXLawRelativePanelController *relativePanelConteoller() const;
+    KXLawAbbrPanelController *abbrPanelController() const;
+    void runAlertSheetDidEnd(QDialog *sheet, int returnCode);
 
     // Notification handlers.
     void changeFontDoc(bool rebuild);
@@ -211,6 +227,10 @@ private:
     void closeConnections();
     void connectNotifications();
     void applyMenuState(QAction *action, int tag) const;
+    void applyReport(std::int64_t horeID);
+    void buildActionMenu();
+    // Ends the open side-panel sheets of the window without applying what waits for them.
+    void endSheets();
     // Removes a law tab (never the search tab) and lets its viewer go.
     void closeLawTab(int index);
 
@@ -242,6 +262,14 @@ private:
     std::unique_ptr<LawSql> tellLawSql_;
     std::int64_t selectColorPat_ = 99;
     std::int64_t abbrHoreID_ = 0;
+    std::unique_ptr<LawSql> relativeLawSql_;
+    std::unique_ptr<LawDetailSql> relativeDetailSql_;
+    // Both are sheets of the window (owned by it as their parent); the related-law one is let go
+    // with deleteLater once its sheet ended.
+    QPointer<KXLawRelativePanelController> relativePanelConteoller_;
+    QPointer<KXLawAbbrPanelController> abbrPanelController_;
+    // A report that came while the related-law sheet was open, applied when it ends.
+    std::optional<std::int64_t> pendingReport_;
     std::array<QAction *, 3> toolbarItems_ {};
     bool closed_ = false;
 

@@ -1,7 +1,7 @@
 // The saved state of a document window: frame, column layouts, law tabs and search mode.
 #include "KXLawDocument.h"
 
-#include "SavedFrame.h"
+#include "platform/SavedFrame.h"
 #include "SegmentedControl.h"
 
 #include "panes/ColumnStatus.h"

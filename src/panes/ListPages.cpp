@@ -7,12 +7,13 @@
 #include "platform/Localized.h"
 #include "platform/PageFile.h"
 #include "services/AppGlobals.h"
+#include "services/SimpleHtmlPage.h"
 
 namespace jurnith {
 
 QString ListPages::frame(const QString &text)
 {
-    return localized("HeadHtml") + localized("StyleHtml") + text + localized("FooterHtml");
+    return SimpleHtmlPage::compose(text);
 }
 
 QString ListPages::kanpouPage(const QString &html, const QString &imageFolderAddress)

@@ -7,12 +7,14 @@
 #include "platform/KXLawWebPage.h"
 #include "LawMarkerLocator.h"
 #include "LawPageBuilder.h"
+#include "LawPageContextMenu.h"
 #include "LawPageJump.h"
 #include "LawPageSource.h"
 #include "LawProvisionModel.h"
 #include "LawSelectionColouring.h"
 #include "LawSelectionPages.h"
 #include "LawUserAnnotations.h"
+#include "LawViewerPanels.h"
 #include "ScriptLiteral.h"
 
 #include "LawViewerHost.h"
@@ -32,8 +34,10 @@
 #include "services/KXLawHistoryBookmarkController.h"
 #include "services/LocalizedTitleNumbers.h"
 #include "services/PreferenceSettings.h"
+#include "services/SimpleHtmlPage.h"
 
 #include <QDateTime>
+#include <QWebEngineContextMenuRequest>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDialog>
@@ -50,6 +54,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
@@ -114,6 +119,11 @@ KXLawDetailController::KXLawDetailController()
         swatches->addWidget(colorPatViews_[i]);
     }
     swatches->addStretch();
+    findBar_ = new LawFindBar(*this, colorBox_);
+    swatches->addWidget(findBar_);
+    connect(findBar_, &LawFindBar::findNumChanged, this, &KXLawDetailController::findNumChanged);
+    panels_ = new LawViewerPanels(*this, colorBox_);
+    swatches->addWidget(panels_->actionButton());
     layout->addWidget(colorBox_);
 
     splitView_ = new QSplitter(this);
@@ -185,11 +195,30 @@ KXLawDetailController::KXLawDetailController()
 
 KXLawDetailController::~KXLawDetailController()
 {
+    // The side panels read the tab's connections: they go first.
+    delete panels_;
     webPage_->disconnect(this);
     if (lawSql_)
         lawSql_->terminateSQL();
     if (detailSql_)
         detailSql_->terminateSQL();
+}
+
+void KXLawDetailController::menuGlossenReference(const QString &selectedText)
+{
+    KXLawElectronicDictionaryController::referenceGlossenBrowser(selectedText);
+}
+
+LawDetailSql *KXLawDetailController::linkReader()
+{
+    if (!detailSql_ && horeID() > 0) {
+        const QString path = LawPageSource::lawDatabasePath(horeID());
+        if (path.isEmpty())
+            return nullptr;
+        detailSql_ = std::make_unique<LawDetailSql>();
+        detailSql_->initSQL(path.toStdString());
+    }
+    return detailSql_.get();
 }
 
 void KXLawDetailController::openLawSql(std::int64_t horeID)
@@ -365,6 +394,7 @@ void KXLawDetailController::showDetail(bool redraw)
         return;
     cacheHtmlTate_ = LawPageBuilder::verticalPath(cacheHtml_);
     writePageFile(cacheHtmlTate_, builder.verticalCopy(page));
+    panels_->verticalCopyChanged();
     // A redraw keeps the reader's place: the anchor was jumped to when the tab opened.
     if (!redraw)
         htmlAnchor_ = dataInfo_.value(ANCHOR).toString();
@@ -435,24 +465,12 @@ QMenu *KXLawDetailController::contextMenu()
     QMenu *menu = webView_->createStandardContextMenu();
     if (!menu)
         return nullptr;
-    // The dictionary item comes only with the Copy item: there is a selection to look up.
-    const QList<QAction *> items = menu->actions();
-    if (items.contains(webPage_->action(QWebEnginePage::Copy))) {
-        auto *reference = new QAction(localized("MenuGlossenReference"), menu);
-        reference->setObjectName(QStringLiteral("MenuGlossenReference"));
-        connect(reference, &QAction::triggered, this, &KXLawDetailController::menuGlossenReference);
-        QAction *first = items.value(0);
-        menu->insertAction(first, reference);
-        menu->insertSeparator(first);
-    }
+    // The selection is the one the menu was asked for, read when the request came.
+    const QWebEngineContextMenuRequest *request = webView_->lastContextMenuRequest();
+    LawPageContextMenu::addDictionaryItem(menu, webPage_->action(QWebEnginePage::Copy),
+                                          request ? request->selectedText() : QString(),
+                                          [](const QString &selected) { menuGlossenReference(selected); });
     return menu;
-}
-
-void KXLawDetailController::menuGlossenReference()
-{
-    const QString text = webPage_->selectedText();
-    if (!text.isEmpty())
-        KXLawElectronicDictionaryController::referenceGlossenBrowser(text);
 }
 
 void KXLawDetailController::webViewDidFinishLoad(bool ok)
@@ -488,14 +506,22 @@ void KXLawDetailController::jumpAnchor(const QString &anchor)
     webPage_->runJavaScript(LawPageJump::script({ anchor, 0 }));
 }
 
-void KXLawDetailController::startJavaScript(int option, const QString &text)
+void KXLawDetailController::startJavaScript(int option, const QString &text, int findSerial)
 {
     switch (option) {
-    case 0:
-        webPage_->runJavaScript(QStringLiteral("function glossenStartPageSearch(){ findWord(%1); };"
-                                               " glossenStartPageSearch();")
-                                    .arg(scriptLiteral(text)));
+    case 0: {
+        // The count comes back as the script's result, tagged with the find it belongs to.
+        QPointer<LawFindBar> bar(findBar_);
+        webPage_->runJavaScript(
+            QStringLiteral("(function () { return findWord(%1); })();").arg(scriptLiteral(text)),
+            [bar, findSerial](const QVariant &result) {
+                bool ok = false;
+                const int count = result.toInt(&ok);
+                if (bar && ok)
+                    bar->reportHits(findSerial, count);
+            });
         break;
+    }
     case 1:
         webPage_->runJavaScript(
             QStringLiteral("function glossenPrevNextPageSearch(){ glossenScrollElement(%1); };"
@@ -556,17 +582,38 @@ void KXLawDetailController::linkRequested(const LawLinkRequest &request)
             QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
         break;
     }
-    case LawLinkRequest::FindCount: {
-        bool ok = false;
-        const int count = request.value.toInt(&ok);
-        if (ok) {
-            findNum_ = count;
-            idNum_ = 0;
-            emit findNumChanged(count);
-        }
+    case LawLinkRequest::FindCount:
+        // A count from an address names no find; the find's own result carries it.
         break;
     }
-    }
+}
+
+// ---- find ----
+
+void KXLawDetailController::startFind(const QString &text, int serial)
+{
+    QPointer<KXLawDetailController> self(this);
+    webPage_->runJavaScript(QStringLiteral("window.scrollY"), [self](const QVariant &value) {
+        if (self)
+            self->scrollY_ = static_cast<qint64>(value.toDouble());
+    });
+    // Scripts run in order, so the offset is kept before the marks move the page.
+    startJavaScript(0, text, serial);
+}
+
+void KXLawDetailController::scrollToHit(int index)
+{
+    startJavaScript(1, QString::number(index));
+}
+
+void KXLawDetailController::markCurrentHit(int index)
+{
+    startJavaScript(2, QString::number(index));
+}
+
+void KXLawDetailController::endFind()
+{
+    startJavaScript(3, QString());
 }
 
 // ---- table of provisions ----
@@ -673,6 +720,7 @@ void KXLawDetailController::changeFontDetail(bool rebuild)
     changeFontTableView();
     if (!rebuild) {
         webPage_->triggerAction(QWebEnginePage::Reload);
+        panels_->verticalCopyChanged();
         return;
     }
     // A tab behind another in a shown window is rebuilt when it comes to the front: with

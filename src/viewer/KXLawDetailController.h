@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LawPageJump.h"
+#include "LawFindBar.h"
 
 #include <QList>
 #include <QPointer>
@@ -30,6 +31,7 @@ class KXLawImagePatView;
 class KXLawWebPage;
 class LawDetailSql;
 class LawProvisionModel;
+class LawViewerPanels;
 class LawSql;
 struct LawLinkRequest;
 struct LawPageRecord;
@@ -39,7 +41,8 @@ struct LawPageRecord;
 // tab closes.
 extern QList<QVariantMap> gIndexSizeArray;
 
-class KXLawDetailController : public QWidget
+// The viewer is the page its find bar finds in.
+class KXLawDetailController : public QWidget, private LawFindTarget
 {
     Q_OBJECT
 
@@ -78,9 +81,18 @@ public:
     // revisions have none, so the vertical-writing item is off for their tabs.
     bool hasVerticalCopy() const { return kind_ == Kind::Record && !cacheHtmlTate_.isEmpty(); }
     const QList<QVariantMap> &tableViewArray() const;
+    // The query object on the law's own database; nullptr when the law id gives no path.
+    LawSql *ownLawSql() const { return lawSql_.get(); }
+    // The link reader on the same database, opened on first use in a tab made from a link;
+    // nullptr in a tab of several rows or without a path.
+    LawDetailSql *linkReader();
+    // The action menu and the side panels of the tab.
+    LawViewerPanels *panels() const { return panels_; }
     QTableView *tableView() const { return tableView_; }
     QSplitter *splitView() const { return splitView_; }
-    int findNum() const { return findNum_; }
+    // Hits of the last text find; -1 before any.
+    int findNum() const { return findBar_->findNum(); }
+    LawFindBar *findBar() const { return findBar_; }
     const QString &bookmarkString() const { return bookmarkString_; }
     KXLawColorPatView *colorPatView(int number) const { return colorPatViews_.at(number - 1); }
     QDialog *addEditPanel() const { return addEditPanel_; }
@@ -94,8 +106,9 @@ public:
     void showDetailMulti();
     void showRevision();
     void jumpAnchor(const QString &anchor);
-    // 0 start a find, 1 scroll to hit n, 2 mark hit n as current, 3 reload the page.
-    void startJavaScript(int option, const QString &text);
+    // 0 start a find (its count goes to the find bar under the serial), 1 scroll to hit n,
+    // 2 mark hit n as current, 3 reload the page.
+    void startJavaScript(int option, const QString &text, int findSerial = 0);
     // After a change of fonts or theme (false) or of annotations (true).
     void changeFontDetail(bool rebuild);
     void changeFontTableView();
@@ -108,8 +121,8 @@ public:
     // above them when there is a selection to copy; nullptr before the page asked for a
     // menu. The caller owns the menu.
     QMenu *contextMenu();
-    // Hands the page's selected text to the dictionary application.
-    void menuGlossenReference();
+    // The context menu's dictionary item: the selected text goes to the dictionary application.
+    static void menuGlossenReference(const QString &selectedText);
 
 signals:
     // The page finished loading and the anchor jump or scroll restore was asked for.
@@ -122,6 +135,11 @@ protected:
 private:
     KXLawDetailController();
     void openLawSql(std::int64_t horeID);
+    // LawFindTarget
+    void startFind(const QString &text, int serial) override;
+    void scrollToHit(int index) override;
+    void markCurrentHit(int index) override;
+    void endFind() override;
     void linkRequested(const LawLinkRequest &request);
     void webViewDidFinishLoad(bool ok);
     void tableViewSelectionDidChange();
@@ -153,8 +171,6 @@ private:
     // The place the next load of a redraw returns to.
     LawPagePlace returnPlace_;
     qint64 memoBackgroundPatNumber_ = 1;
-    int findNum_ = -1;
-    int idNum_ = 0;
     // Whether the open sheet edits an existing note or bookmark (then that row is updated).
     bool editingNote_ = false;
     bool editingBookmark_ = false;
@@ -168,6 +184,8 @@ private:
     KXLawWebPage *webPage_ = nullptr;
     std::unique_ptr<LawPageJump> pageJump_;
     QWidget *colorBox_ = nullptr;
+    LawViewerPanels *panels_ = nullptr;
+    LawFindBar *findBar_ = nullptr;
     std::array<KXLawColorPatView *, 6> colorPatViews_ {};
     QDialog *addEditPanel_ = nullptr;
     QTabWidget *addEditTab_ = nullptr;

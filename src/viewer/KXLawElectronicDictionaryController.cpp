@@ -1,85 +1,134 @@
-// KXLawElectronicDictionaryController: hands a text of a law page to the dictionary application.
+// KXLawElectronicDictionaryController: hands a selected text to the dictionary application.
 #include "KXLawElectronicDictionaryController.h"
 
 #include "platform/AppFolders.h"
-#include "platform/DistributedNotificationCenter.h"
 #include "platform/Localized.h"
 
-#include <QDBusConnection>
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDebug>
+#include <QPointer>
 #include <QProcess>
-#include <QTimer>
-
-#include <memory>
 
 namespace jurnith {
 
 namespace {
 
-const QString Application = QStringLiteral("GlossenBrowser");
-constexpr int SendDelay = 2000;
+const QString Dictionary = QStringLiteral("GlossenBrowser");
 
-// The text waiting for the dictionary to come up, and the watch for it.
-struct Waiting
+bool launchDetached(const QString &application)
 {
-    QString catchString;
-    std::unique_ptr<QDBusServiceWatcher> watcher;
-};
-
-Waiting &waiting()
-{
-    static Waiting state;
-    return state;
-}
-
-QString busName()
-{
-    return DistributedNotificationCenter::interfaceName(AppFolders::makerPrefix(), Application);
-}
-
-void send(const QString &text)
-{
-    DistributedNotificationCenter center(AppFolders::makerPrefix(), QDBusConnection::sessionBus());
-    if (!center.post(Application, QStringLiteral("text"), text))
-        qWarning().noquote() << "The text could not be sent to the dictionary";
+    return !application.isEmpty() && QProcess::startDetached(application, {});
 }
 
 } // namespace
 
-bool KXLawElectronicDictionaryController::checkRunningApp()
+KXLawElectronicDictionaryController::KXLawElectronicDictionaryController(const QString &makerPrefix,
+                                                                         QDBusConnection connection,
+                                                                         QObject *parent)
+    : QObject(parent)
+    , center_(makerPrefix, connection)
+    , connection_(connection)
+    , serviceName_(serviceName(makerPrefix))
+    , launcher_(launchDetached)
 {
-    const QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-    return bus && bus->isServiceRegistered(busName()).value();
+    // One watch for the life of the hand-off: the name appearing releases the waiting text.
+    watcher_ = new QDBusServiceWatcher(serviceName_, connection_,
+                                       QDBusServiceWatcher::WatchForRegistration, this);
+    connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this,
+            &KXLawElectronicDictionaryController::nameAppeared);
+    limitTimer_.setSingleShot(true);
+    connect(&limitTimer_, &QTimer::timeout, this,
+            &KXLawElectronicDictionaryController::dropWaiting);
+    settleTimer_.setSingleShot(true);
+    connect(&settleTimer_, &QTimer::timeout, this,
+            &KXLawElectronicDictionaryController::sendWaiting);
 }
 
-void KXLawElectronicDictionaryController::referenceGlossenBrowser(const QString &text)
+KXLawElectronicDictionaryController &KXLawElectronicDictionaryController::shared()
 {
-    if (checkRunningApp()) {
+    // Made with the application as parent, so its timers go before the application does.
+    static QPointer<KXLawElectronicDictionaryController> instance;
+    if (!instance)
+        instance = new KXLawElectronicDictionaryController(
+            AppFolders::makerPrefix(), QDBusConnection::sessionBus(), QCoreApplication::instance());
+    return *instance;
+}
+
+QString KXLawElectronicDictionaryController::serviceName(const QString &makerPrefix)
+{
+    return DistributedNotificationCenter::interfaceName(makerPrefix, Dictionary);
+}
+
+void KXLawElectronicDictionaryController::reference(const QString &text)
+{
+    // The text waits from the start, so a name that appears before the answer still takes it.
+    catchString_ = text;
+    if (!connection_.isConnected() || !connection_.interface()) {
+        answered(text, false);
+        return;
+    }
+    const QDBusPendingCall call
+        = connection_.interface()->asyncCall(QStringLiteral("NameHasOwner"), serviceName_);
+    auto *watcher = new QDBusPendingCallWatcher(call, this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, text](QDBusPendingCallWatcher *finished) {
+                const QDBusPendingReply<bool> reply = *finished;
+                finished->deleteLater();
+                answered(text, reply.isValid() && reply.value());
+            });
+}
+
+void KXLawElectronicDictionaryController::answered(const QString &text, bool running)
+{
+    // Sent or replaced meanwhile: nothing more to do for this text.
+    if (catchString_ != text)
+        return;
+    if (running) {
+        catchString_.reset();
+        limitTimer_.stop();
+        settleTimer_.stop();
         send(text);
         return;
     }
-    Waiting &state = waiting();
-    state.catchString = text;
-    state.watcher = std::make_unique<QDBusServiceWatcher>(
-        busName(), QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForRegistration);
-    QObject::connect(state.watcher.get(), &QDBusServiceWatcher::serviceRegistered,
-                     state.watcher.get(), [] {
-                         // The dictionary takes a moment to listen after it took its name.
-                         QTimer::singleShot(SendDelay, [] {
-                             Waiting &current = waiting();
-                             if (current.catchString.isNull())
-                                 return;
-                             send(current.catchString);
-                             current.catchString = QString();
-                         });
-                         waiting().watcher.release()->deleteLater();
-                     });
-    // The localized name is the program to start; the text never goes on its command line.
-    if (!QProcess::startDetached(localized("GlossenBrowser"), {}))
-        qWarning().noquote()
-            << QStringLiteral("%1 could not be started").arg(localized("GlossenBrowser"));
+    limitTimer_.start(waitLimit_);
+    if (!launcher_ || !launcher_(localized("GlossenBrowser")))
+        qWarning().noquote() << "The dictionary application could not be started; the text waits";
+}
+
+void KXLawElectronicDictionaryController::nameAppeared()
+{
+    if (!catchString_ || settleTimer_.isActive())
+        return;
+    limitTimer_.stop();
+    settleTimer_.start(settleDelay_);
+}
+
+void KXLawElectronicDictionaryController::sendWaiting()
+{
+    if (!catchString_)
+        return;
+    const QString text = *catchString_;
+    catchString_.reset();
+    send(text);
+}
+
+void KXLawElectronicDictionaryController::send(const QString &text)
+{
+    if (!center_.post(Dictionary, QStringLiteral("text"), text)) {
+        qWarning().noquote() << "The text could not be sent to the dictionary application";
+        return;
+    }
+    emit sent(text);
+}
+
+void KXLawElectronicDictionaryController::dropWaiting()
+{
+    catchString_.reset();
+    settleTimer_.stop();
 }
 
 } // namespace jurnith

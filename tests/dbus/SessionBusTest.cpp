@@ -1,4 +1,5 @@
 // The single-instance rule and the notifications between applications, on a private session bus.
+#include "EventWaits.h"
 #include "SignalRecorder.h"
 #include "platform/DistributedNotificationCenter.h"
 #include "platform/SingleInstance.h"
@@ -9,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,18 +19,6 @@
 
 namespace jurnith {
 namespace {
-
-// Runs the event loop until the condition holds or the time is up.
-bool waitFor(const std::function<bool()> &condition, int milliseconds = 10000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // A connection of its own, as another process would have.
 QDBusConnection ownConnection(const QString &name)
@@ -134,6 +124,10 @@ TEST_F(SessionBusTest, TheApplicationGivesWayToItsRunningInstance)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The quick guide would open a web view at start-up.
+    QSettings(home.path() + QStringLiteral("/.config/Kestrion/JurnithBrowser.ini"),
+              QSettings::IniFormat)
+        .setValue(QStringLiteral("QuickGuideR"), false);
     const QString program = QStringLiteral(JB_BINARY_DIR "/bin/JurnithBrowser");
     QProcess first;
     first.setProcessEnvironment(environment);

@@ -1,5 +1,5 @@
 // The saved window frame read back: damaged frames give a frame that shows, or the default.
-#include "document/SavedFrame.h"
+#include "platform/SavedFrame.h"
 #include "document/KXLawDocument.h"
 #include "platform/UserDefaults.h"
 

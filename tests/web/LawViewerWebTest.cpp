@@ -16,8 +16,8 @@
 #include "viewer/KXLawColorPatView.h"
 #include "viewer/KXLawDetailController.h"
 #include "platform/KXLawWebPage.h"
+#include "viewer/LawFindBar.h"
 #include "viewer/LawPageJump.h"
-
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -153,24 +154,67 @@ TEST_F(LawViewerWebTest, OpensAtItsAnchorOnceAndARedrawKeepsTheScrollOffset)
     EXPECT_EQ(gHistoryBookmarkController->countHistory(), historyBefore + 2);
 }
 
-TEST_F(LawViewerWebTest, FindWordReportsItsHitCount)
+TEST_F(LawViewerWebTest, TextFindAndArticleJumpThroughTheFindField)
 {
     KXLawDetailController *viewer = open(IndustrialSafetyLaw);
     ASSERT_NE(viewer, nullptr);
-    const int expected
-        = runScript(viewer->webPage(),
-                    QStringLiteral("document.body.textContent.split('保安').length - 1"))
-              .toInt();
+    auto occurrences = [viewer](const QString &word) {
+        return runScript(
+                   viewer->webPage(),
+                   QStringLiteral("document.body.textContent.split('%1').length - 1").arg(word))
+            .toInt();
+    };
+    auto marks = [viewer](const QString &selector) {
+        return runScript(viewer->webPage(),
+                         QStringLiteral("document.querySelectorAll('%1').length").arg(selector))
+            .toInt();
+    };
+    const int expected = occurrences(QStringLiteral("保安"));
+    const int other = occurrences(QStringLiteral("産業"));
     ASSERT_GT(expected, 10);
+    ASSERT_GT(other, 0);
+    LawFindBar *bar = viewer->findBar();
+    QStringList alerts;
+    bar->setAlertPresenter(
+        [&alerts](const QString &, const QString &message) { alerts.append(message); });
+    bar->changeSearch(LawFindBar::TextFind);
     QSignalSpy found(viewer, &KXLawDetailController::findNumChanged);
-    viewer->startJavaScript(0, QStringLiteral("保安"));
+    bar->jyoField()->setText(QStringLiteral("保安"));
+    bar->returnPressed();
     ASSERT_TRUE(found.wait(10000));
-    EXPECT_EQ(found.first().first().toInt(), expected);
+    EXPECT_EQ(found.last().first().toInt(), expected);
     EXPECT_EQ(viewer->findNum(), expected);
-    // A text with quotes reaches the script as it is.
-    viewer->startJavaScript(0, QStringLiteral("'\"\\ x"));
+    EXPECT_EQ(marks(QStringLiteral("span.findHit")), expected);
+    EXPECT_EQ(bar->searchCounterField()->text(), QStringLiteral("1 / %1").arg(expected));
+    bar->actionMove(0);
+    EXPECT_EQ(bar->searchCounterField()->text(), QStringLiteral("%1 / %1").arg(expected));
+    EXPECT_TRUE(waitUntil(
+        [&] { return marks(QStringLiteral("#FindID%1.findCurrent").arg(expected - 1)) == 1; }));
+    EXPECT_EQ(marks(QStringLiteral("span.findCurrent")), 1);
+
+    // A new find drops the marks of the last one.
+    bar->jyoField()->setText(QStringLiteral("産業"));
+    bar->returnPressed();
+    ASSERT_TRUE(found.wait(10000));
+    EXPECT_EQ(viewer->findNum(), other);
+    EXPECT_EQ(marks(QStringLiteral("span.findHit")), other);
+
+    // A text with quotes reaches the script as it is; nothing found, the alert and a clean page.
+    bar->jyoField()->setText(QStringLiteral("'\"\\ x"));
+    bar->returnPressed();
     ASSERT_TRUE(found.wait(10000));
     EXPECT_EQ(found.last().first().toInt(), 0);
+    EXPECT_EQ(alerts, QStringList { localized("Not item") });
+    EXPECT_FALSE(bar->hitsShown());
+    ASSERT_TRUE(waitLoaded(viewer));
+    EXPECT_EQ(marks(QStringLiteral("span.findHit")), 0);
+
+    // A full-width article number jumps to its article.
+    bar->changeSearch(LawFindBar::ArticleJump);
+    bar->jyoField()->setText(QStringLiteral("９０"));
+    bar->returnPressed();
+    EXPECT_TRUE(waitUntil([&] { return std::abs(anchorTop(viewer, QStringLiteral("1:90"))) < 3; }));
+    EXPECT_GT(scrollY(viewer), 1000);
 }
 
 TEST_F(LawViewerWebTest, ASameLawLinkJumpsInThePage)

@@ -1,0 +1,135 @@
+// KXLawAppController: the actions of the main menu and the requests of other applications.
+#include "KXLawAppController.h"
+
+#include "KXFeedback.h"
+#include "KXLawAboutWindow.h"
+#include "KXLawQuickGuide.h"
+#include "db/LawSql.h"
+#include "document/KXLawDocument.h"
+#include "platform/Localized.h"
+#include "platform/NotificationBus.h"
+
+#include <QUrl>
+
+namespace jurnith {
+
+KXLawDocument *KXLawAppController::documentForAction()
+{
+    if (KXLawDocument *document = KXLawDocument::currentDocument())
+        return document;
+    return KXLawDocument::documentForWindow(newDocument());
+}
+
+void KXLawAppController::selectHistoryMenu(const QVariantMap &entry)
+{
+    if (KXLawDocument *document = documentForAction())
+        document->addNewDocObject(entry);
+}
+
+void KXLawAppController::selectBookmarkMenu(const QVariantMap &entry)
+{
+    if (KXLawDocument *document = documentForAction())
+        document->addNewDocObject(entry);
+}
+
+void KXLawAppController::changeSearch(int tag)
+{
+    if (KXLawDocument *document = documentForAction())
+        document->changeSearchTab(tag);
+}
+
+void KXLawAppController::displayColumn(const QString &title)
+{
+    NotificationBus::instance().post(KXLawDisplayColumnNotification, title);
+}
+
+void KXLawAppController::aboutAction()
+{
+    if (!aboutWindow_)
+        aboutWindow_ = std::make_unique<KXLawAboutWindow>();
+    aboutWindow_->aboutAction();
+}
+
+void KXLawAppController::showQuickGuide()
+{
+    // Made on first use: the guide holds a web view.
+    if (!quickGuide_)
+        quickGuide_ = std::make_unique<KXLawQuickGuide>();
+    quickGuide_->showQuickGuide();
+}
+
+void KXLawAppController::showQuickGuideAtStartup()
+{
+    if (KXLawQuickGuide::showsAtStartup())
+        showQuickGuide();
+}
+
+void KXLawAppController::feedbackAction(QObject *sender)
+{
+    if (!feedback_) {
+        feedback_ = std::make_unique<KXFeedback>();
+        feedback_->setTerminator([this] { terminate(); });
+    }
+    feedback_->orderFront(sender);
+}
+
+void KXLawAppController::horeDBCheckAction()
+{
+    // Law data is installed through the law-data update window, which lists what the maker's
+    // server offers: it stands in for the law-data web page.
+    horeUpdateAction();
+}
+
+bool KXLawAppController::acceptsRequestText(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 2 * MaxRequestLength)
+        return false;
+    // Characters, not UTF-16 units: a kanji outside the basic plane counts once.
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
+            ++characters;
+    }
+    return characters <= MaxRequestLength;
+}
+
+KXLawDocument *KXLawAppController::documentForRequest()
+{
+    KXLawDocument *document = documentForAction();
+    if (document)
+        bringToFront(document);
+    return document;
+}
+
+void KXLawAppController::textFindDistributed(const QString &text)
+{
+    if (!acceptsRequestText(text))
+        return;
+    if (KXLawDocument *document = documentForRequest())
+        document->directSearchKeyword(text);
+}
+
+void KXLawAppController::linkFindDistributed(const QString &link)
+{
+    if (!acceptsRequestText(link))
+        return;
+    LawSql *sql = lawSql();
+    if (!sql)
+        return;
+    bool known = false;
+    {
+        auto lock = sql->guard();
+        std::int64_t horeID = 0;
+        std::int64_t revisionID = 0;
+        std::string_view rest;
+        sql->makeLinkAnalyzeStatement(link.toStdString(), horeID, revisionID, rest);
+        known = horeID > 0 && sql->horeIDtoName(horeID) != nullptr;
+    }
+    // Nothing is made or raised for a text that names no law.
+    if (!known)
+        return;
+    if (KXLawDocument *document = documentForRequest())
+        document->addNewDocLink(link);
+}
+
+} // namespace jurnith

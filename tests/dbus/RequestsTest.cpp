@@ -1,0 +1,159 @@
+// Requests of other applications reaching the running application: a keyword search, a law link.
+#include "EventWaits.h"
+#include "app/KXLawAppController.h"
+#include "document/KXLawDocument.h"
+#include "document/SearchModes.h"
+#include "document/SegmentedControl.h"
+#include "panes/KXLawDocumentSearch.h"
+#include "platform/DistributedNotificationCenter.h"
+#include "platform/NotificationBus.h"
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace jurnith {
+namespace {
+
+constexpr qint64 IndustrialSafetyLaw = 410020000010500015;
+const QString Prefix = QStringLiteral("org.example.requests");
+
+QList<KXLawDocument *> documents()
+{
+    QList<KXLawDocument *> list;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *document = KXLawDocument::documentForWindow(widget))
+            list.append(document);
+    }
+    return list;
+}
+
+class RequestsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
+        UserDefaults defaults;
+        defaults.setString(QStringLiteral("MakerPrefix"), Prefix);
+        defaults.setString(QStringLiteral("HoreDB"), QStringLiteral(JB_SAMPLE_DIR "/HoreDB"));
+        defaults.setString(QStringLiteral("KanpouDB"), QStringLiteral(JB_SAMPLE_DIR "/KanpouDB"));
+        defaults.synchronize();
+        controller = std::make_unique<KXLawAppController>();
+        controller->setAlertPresenter([](const QString &, const QString &) {});
+        controller->applicationWillFinishLaunching();
+        controller->applicationDidFinishLaunching();
+        sender = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                               QStringLiteral("another application"));
+        ASSERT_TRUE(sender.isConnected());
+    }
+    void TearDown() override
+    {
+        for (KXLawDocument *document : documents())
+            delete document;
+        controller.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("another application"));
+    }
+    // Broadcasts a request as another application does, with any arguments.
+    void send(const QString &member, const QVariantList &arguments)
+    {
+        QDBusMessage message = QDBusMessage::createSignal(
+            QStringLiteral("/"), Prefix + QStringLiteral(".JurnithBrowser"), member);
+        message.setArguments(arguments);
+        ASSERT_TRUE(sender.send(message));
+    }
+
+    std::unique_ptr<KXLawAppController> controller;
+    QDBusConnection sender { QString() };
+};
+
+TEST_F(RequestsTest, ATextRequestMakesAWindowInKeywordModeAndPostsTheSearch)
+{
+    // The application lives through another window; no document window is open.
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(documents().isEmpty());
+    QList<QObject *> searched;
+    QObject::connect(
+        &NotificationBus::instance(), &NotificationBus::lawSearch, &other,
+        [&searched](const QVariant &object) { searched.append(object.value<QObject *>()); });
+    send(QStringLiteral("text"), { QStringLiteral("家畜 \"伝染\"") });
+    ASSERT_TRUE(waitFor([] { return documents().size() == 1; }));
+    KXLawDocument *window = documents().first();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->searchSegment()->selectedSegment(), 3);
+    EXPECT_EQ(window->docKeywordController()->queryField()->text(),
+              QStringLiteral("家畜 \"伝染\""));
+    ASSERT_TRUE(waitFor([&] { return !searched.isEmpty(); }));
+    EXPECT_EQ(searched.first(), window->docKeywordController());
+}
+
+TEST_F(RequestsTest, ALinkRequestOpensTheLaw)
+{
+    send(QStringLiteral("link"), { QStringLiteral("1:%1&1:90").arg(IndustrialSafetyLaw) });
+    ASSERT_TRUE(waitFor([] {
+        const QList<KXLawDocument *> list = documents();
+        return list.size() == 1 && list.first()->searchDetailTabView()->count() == 2;
+    }));
+    KXLawDocument *window = documents().first();
+    EXPECT_EQ(window->lawTabHoreID(window->searchDetailTabView()->currentIndex()),
+              IndustrialSafetyLaw);
+}
+
+TEST_F(RequestsTest, RequestsThatAreNoUsableTextAreDropped)
+{
+    const struct
+    {
+        const char *member;
+        QVariantList arguments;
+    } requests[] = {
+        { "text", { 42 } },
+        { "text", { QStringList { QStringLiteral("a"), QStringLiteral("b") } } },
+        { "text", { QString() } },
+        { "text", { QString(1001, u'法') } },
+        { "text", {} },
+        { "link", { QStringLiteral("道路交通基本法第五条") } },
+        { "link", { QStringLiteral("1:999999&1:1") } },
+        { "link", { QString() } },
+        { "link", { QStringLiteral("1:%1&1:").arg(IndustrialSafetyLaw) + QString(1000, u'5') } },
+        { "link", { 7 } },
+    };
+    for (const auto &request : requests)
+        send(QLatin1String(request.member), request.arguments);
+    spin(500);
+    EXPECT_TRUE(documents().isEmpty());
+    // A last request that counts shows that the ones before it were delivered and dropped.
+    send(QStringLiteral("text"), { QString(1000, u'法') });
+    ASSERT_TRUE(waitFor([] { return documents().size() == 1; }));
+    spin(300);
+    ASSERT_EQ(documents().size(), 1);
+    KXLawDocument *window = documents().first();
+    EXPECT_EQ(window->searchDetailTabView()->count(), 1);
+    EXPECT_EQ(window->docKeywordController()->queryField()->text(), QString(1000, u'法'));
+}
+
+TEST(RequestTexts, LengthIsCountedInCharacters)
+{
+    EXPECT_FALSE(KXLawAppController::acceptsRequestText(QString()));
+    EXPECT_TRUE(KXLawAppController::acceptsRequestText(QStringLiteral("x")));
+    EXPECT_TRUE(KXLawAppController::acceptsRequestText(QString(1000, u'x')));
+    EXPECT_FALSE(KXLawAppController::acceptsRequestText(QString(1001, u'x')));
+    // A character outside the basic plane is two UTF-16 units and one character.
+    QString wide;
+    for (int i = 0; i < 1000; ++i)
+        wide += QStringLiteral("\U00020B9F");
+    EXPECT_TRUE(KXLawAppController::acceptsRequestText(wide));
+    EXPECT_FALSE(KXLawAppController::acceptsRequestText(wide + u'x'));
+}
+
+} // namespace
+} // namespace jurnith
