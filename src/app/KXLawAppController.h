@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LawLibraryCheck.h"
+#include "UserDataBackupFlow.h"
 #include "services/AppServices.h"
 #include "services/UserDatabaseFile.h"
 #include "update/LawDataHost.h"
@@ -168,6 +169,13 @@ public:
         questionPresenter_ = std::move(presenter);
     }
 
+    // ---- backup and restore of the user database (KXLawAppControllerUserData.cpp) ----
+    // The two menu items of a window: a panel as a sheet on it, then the backup or the restore.
+    void backupUserData(QWidget *window);
+    void restoreUserData(QWidget *window);
+    // Made on first use; tests answer its panels through it.
+    UserDataBackupFlow &userDataBackup();
+
 private:
     // The window shown, unminimised, raised and active.
     static void bringToFront(QMainWindow *window);
@@ -212,6 +220,7 @@ private:
     std::unique_ptr<KXLawUpdateCheck> updateCheck_;
     std::unique_ptr<KXLawUpdate> lawUpdate_;
     std::unique_ptr<KXLawHoreUpdateController> lawHoreUpdate_;
+    std::unique_ptr<UserDataBackupFlow> userDataBackup_;
 };
 
 } // namespace jurnith

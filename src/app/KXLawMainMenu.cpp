@@ -115,6 +115,11 @@ void KXLawMainMenu::buildAppMenu()
     QAction *update = addAction(appMenu_, "UpdateCheckMenuItem", "updateCheckAction");
     connect(update, &QAction::triggered, controller, &KXLawAppController::updateCheckAction);
     appMenu_->addSeparator();
+    QAction *backup = addAction(appMenu_, "BackupUserDataMenuItem", "backupUserDataAction");
+    connect(backup, &QAction::triggered, this, [this] { controller_.backupUserData(&window_); });
+    QAction *restore = addAction(appMenu_, "RestoreUserDataMenuItem", "restoreUserDataAction");
+    connect(restore, &QAction::triggered, this, [this] { controller_.restoreUserData(&window_); });
+    appMenu_->addSeparator();
     QAction *quit = addAction(appMenu_, "QuitMenuItem", "quitAction");
     quit->setMenuRole(QAction::QuitRole);
     quit->setShortcut(QKeySequence::Quit);

@@ -61,6 +61,9 @@ public:
     // Stops the panes' workers and closes the window's own law connections, while the law-data
     // files are replaced; openDB (the reload notification) opens them again.
     void closeLawData();
+    // Cancels and joins every pane worker: they hold the user database object, which a restore
+    // of its file closes.
+    void stopWorkers() { stopPaneWorkers(); }
 
     QMainWindow *lawWindow() { return this; }
     QProgressBar *statusIndicator() const { return statusIndicator_; }

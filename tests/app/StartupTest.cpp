@@ -1,7 +1,7 @@
 // Start-up and quit of the application in a temporary home, with and without law data.
 #include "EmptyHome.h"
+#include "UserDbProblemFiles.h"
 #include "app/KXLawAppController.h"
-#include "services/KXLawMyCategoryObject.h"
 #include "app/KXLawPreferences.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
@@ -14,6 +14,7 @@
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
+#include "services/KXLawMyCategoryObject.h"
 #include "support/LawFixture.h"
 
 #include <QAction>
@@ -30,8 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <functional>
 
 namespace jurnith {
@@ -44,27 +43,8 @@ void collectMessages(QtMsgType, const QMessageLogContext &, const QString &messa
     gMessages.append(message);
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void runSql(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
+using test::fileBytes;
+using test::writeFile;
 
 class StartupTest : public ::testing::Test
 {
@@ -398,29 +378,11 @@ TEST_F(StartupTest, TheUserDatabaseIsCheckedBeforeItIsTrusted)
         { "dangling link",
           [&] { ASSERT_TRUE(QFile::link(folder + QStringLiteral("/gone/USER.db"), path)); },
           Problem::NotOpened },
-        { "older layout",
-          [&] {
-              runSql(path,
-                     "CREATE TABLE t_favo_info (f_hierarchy TEXT, f_belong TEXT);"
-                     "CREATE TABLE t_favo_list (f_belong TEXT, f_hore_id INTEGER);"
-                     "CREATE TABLE t_history (f_hore_id INTEGER, f_time_int INTEGER);"
-                     "CREATE TABLE t_note (f_order INTEGER, f_hore_id INTEGER);"
-                     "CREATE TABLE t_marker (f_order INTEGER, f_hore_id INTEGER);"
-                     "CREATE TABLE t_bookmark (f_order INTEGER, f_hore_id INTEGER);");
-          },
-          Problem::OlderLayout },
+        { "older layout", [&] { test::writeOlderLayout(path); }, Problem::OlderLayout },
         { "corrupt page",
           [&] {
               installEmpty();
-              runSql(path,
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
-                     " WHERE i < 400) INSERT INTO t_history SELECT i, i, '', "
-                     "printf('%0100d', i), i FROM n;");
-              // The last page is a page of the history table or of its index.
-              QFile file(path);
-              ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-              ASSERT_TRUE(file.seek(file.size() - 4096));
-              file.write(QByteArray(4096, '\xff'));
+              test::corruptLastPage(path);
           },
           Problem::Damaged },
         { "unwritable folder",

@@ -1,6 +1,7 @@
 // The law viewer in a real web engine page, on laws of the sample library.
 #include "WebPageWait.h"
 #include "app/KXLawAppController.h"
+#include "app/UserDataBackupFlow.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
@@ -33,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -627,4 +629,30 @@ TEST_F(LawViewerWebTest, ProvisionRowsHoldTheirTextOnOneLine)
     defaults.remove(QStringLiteral("NormalFontName"));
     defaults.remove(QStringLiteral("NormalFontSize"));
     defaults.synchronize();
+}
+
+TEST_F(LawViewerWebTest, ARestoredBackupRedrawsTheMarkersOfAnOpenTab)
+{
+    KXLawDetailController *viewer = open(LivestockLaw);
+    ASSERT_NE(viewer, nullptr);
+    selectOccurrence(viewer, QStringLiteral("1:4"), QStringLiteral("家畜"), 0);
+    viewer->actionMarker(viewer->colorPatView(5));
+    ASSERT_TRUE(waitLoaded(viewer));
+    QTemporaryDir folder;
+    const QString archive = folder.filePath(QStringLiteral("USER.db.zip"));
+    ASSERT_TRUE(gAppController->userDataBackup().backupTo(archive));
+    const auto page = [&] {
+        QFile file(viewer->cacheHtml());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QString marker = QStringLiteral("<FONT style=\"background-color: #80ff80\">家畜</FONT>");
+    ASSERT_TRUE(gAppController->userSql()->removeAllFromMarker());
+    viewer->changeFontDetail(true);
+    ASSERT_TRUE(waitLoaded(viewer));
+    ASSERT_FALSE(page().contains(marker));
+
+    QSignalSpy loaded(viewer, &KXLawDetailController::pageLoaded);
+    ASSERT_TRUE(gAppController->userDataBackup().restoreFrom(archive));
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_TRUE(page().contains(marker));
 }

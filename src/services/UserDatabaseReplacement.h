@@ -1,0 +1,34 @@
+// UserDatabaseReplacement: puts a checked file in place of the closed user database, keeping a
+// copy of the replaced file beside it until the new one has opened.
+#pragma once
+
+#include "UserDataArchive.h"
+
+#include <QString>
+
+namespace jurnith {
+
+class UserDatabaseReplacement
+{
+public:
+    explicit UserDatabaseReplacement(QString databasePath);
+
+    // The copy of the replaced file: "<database>.kept".
+    QString keptPath() const;
+
+    // Keeps a copy of the current file, removes journals that would be played into the new one
+    // and writes the candidate over the database atomically. On failure the database file is as
+    // it was and no copy is left.
+    UserDataArchive::Outcome replace(const QString &candidate);
+    // The kept copy goes back over the database (the new one did not open).
+    UserDataArchive::Outcome putBack();
+    // The new database opened: the kept copy is not needed any more.
+    void dropKept();
+
+private:
+    void removeJournals() const;
+
+    QString databasePath_;
+};
+
+} // namespace jurnith

@@ -1,0 +1,575 @@
+// Backup of the user database to a zip archive and its restore, in a temporary home.
+#include "EmptyHome.h"
+#include "UserDbProblemFiles.h"
+#include "app/KXLawAppController.h"
+#include "app/UserDataBackupFlow.h"
+#include "db/LawUserDBSql.h"
+#include "document/KXLawDocument.h"
+#include "panes/KXLawDocumentTitle.h"
+#include "platform/Localized.h"
+#include "platform/NotificationBus.h"
+#include "platform/UserDefaults.h"
+#include "services/AppGlobals.h"
+#include "services/KXLawMyCategoryObject.h"
+#include "services/UserDatabaseFile.h"
+#include "services/UserDatabaseReplacement.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace jurnith {
+namespace {
+
+using test::fileBytes;
+using test::writeFile;
+
+QStringList gLog;
+
+void collectLog(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    gLog.append(message);
+}
+
+QString runTool(const QString &program, const QStringList &arguments, const QString &folder = {})
+{
+    QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The names of an archive's entries, in their order.
+QStringList zipEntries(const QString &archive)
+{
+    return runTool(QStringLiteral("/usr/bin/unzip"), { QStringLiteral("-Z1"), archive })
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+// An archive of the files under folder, by their paths there.
+void makeZip(const QString &archive, const QString &folder, const QStringList &entries)
+{
+    runTool(QStringLiteral("/usr/bin/zip"), QStringList { QStringLiteral("-q"), archive } + entries,
+            folder);
+}
+
+// One entry of each list and a folder, so a round trip shows whichever part it lost.
+void fillUserData(LawUserDBSql &user, const std::string &tag)
+{
+    ASSERT_TRUE(user.appendToHistory(11, "history " + tag, 1000, "1:1"));
+    ASSERT_TRUE(user.appendToNote(12, "law", "art", "2:1", "note " + tag));
+    ASSERT_TRUE(user.appendToMarker(13, "law", "art", "3:1", 2, "marker " + tag, 1, 2000));
+    ASSERT_TRUE(user.appendToBookmark(14, "law", "art", "4:1", "bookmark " + tag));
+    const QString root = KXLawMyCategoryObject::rootKey();
+    const QString title = QString::fromStdString("folder " + tag);
+    ASSERT_TRUE(user.addMyCategory(KXLawMyCategoryObject::childPath(root, title).toStdString(),
+                                   root.toStdString(), title.toStdString(), 1));
+}
+
+QStringList userData(LawUserDBSql &user)
+{
+    QStringList data;
+    using List = LawUserDBSql::UserList;
+    for (const List list : { List::History, List::Note, List::Marker, List::Bookmark }) {
+        std::vector<LawUserDBSql::ListRow> rows;
+        EXPECT_TRUE(user.listRows(list, LawUserDBSql::AllColours, rows));
+        for (const LawUserDBSql::ListRow &row : rows)
+            data << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(int(list))
+                        .arg(row.horeId)
+                        .arg(QString::fromStdString(row.anchor),
+                             QString::fromStdString(row.nameFull + row.text))
+                        .arg(row.markerNo);
+    }
+    if (user.makeMyCategory()) {
+        std::string hierarchy, belong, title;
+        int order = 0, searchf = 0, searchs = 0, searchn = 0;
+        while (user.procMyCategory(hierarchy, belong, title, order, searchf, searchs, searchn))
+            data << QString::fromStdString("folder " + hierarchy + " in " + belong);
+        user.clearMyCategory();
+    }
+    return data;
+}
+
+class UserDataBackupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        emptyTheHome();
+        UserDefaults defaults;
+        defaults.setString(QStringLiteral("HoreDB"), QStringLiteral(JB_SAMPLE_DIR "/HoreDB"));
+        defaults.synchronize();
+        gLog.clear();
+        previousHandler_ = qInstallMessageHandler(collectLog);
+        controller = std::make_unique<KXLawAppController>();
+        controller->setAlertPresenter(
+            [this](const QString &title, const QString &message) { alerts << title << message; });
+        controller->applicationWillFinishLaunching();
+        ASSERT_NE(controller->userSql(), nullptr);
+        ASSERT_TRUE(controller->userSql()->isOpen());
+        ASSERT_TRUE(work.isValid());
+    }
+    void TearDown() override
+    {
+        controller->applicationShouldTerminate();
+        controller.reset();
+        qInstallMessageHandler(previousHandler_);
+    }
+
+    UserDataBackupFlow &flow() { return controller->userDataBackup(); }
+    QString databasePath() const { return controller->userSqlPath(); }
+    QStringList restoreErrors() const { return gLog.filter(QStringLiteral("Restore error(")); }
+    // The alert of a restore (title and message), as the user reads it.
+    static QStringList restoreAlert(const char *key, const QString &argument)
+    {
+        return { localized("RestoreAlertTitle"), localizedFormat(key, { argument }) };
+    }
+    // A backup of the current user database, made through the controller.
+    QString backup()
+    {
+        const QString archive = work.filePath(QStringLiteral("USER.db.zip"));
+        EXPECT_TRUE(flow().backupTo(archive));
+        return archive;
+    }
+    // The user database is the same object, open, holding the data it held, and usable.
+    void expectUntouched(LawUserDBSql *before, const QStringList &data)
+    {
+        EXPECT_EQ(controller->userSql(), before);
+        ASSERT_NE(controller->userSql(), nullptr);
+        EXPECT_EQ(userData(*controller->userSql()), data);
+        EXPECT_TRUE(controller->userSql()->appendToHistory(99, "after", 3000, "9:9"));
+    }
+
+    std::unique_ptr<KXLawAppController> controller;
+    QStringList alerts;
+    QTemporaryDir work;
+
+private:
+    QtMessageHandler previousHandler_ = nullptr;
+};
+
+TEST_F(UserDataBackupTest, TheArchiveHoldsOneEntryUSERdbWhereverTheDatabaseLies)
+{
+    // zip adds to an archive that is there: a staging archive left over must not leak into it.
+    writeFile(work.filePath(QStringLiteral("stale.txt")), "stale");
+    makeZip(gLibraryPathString + QStringLiteral("/U.zip"), work.path(),
+            { QStringLiteral("stale.txt") });
+    EXPECT_EQ(zipEntries(backup()), QStringList { QStringLiteral("USER.db") });
+    EXPECT_FALSE(QFileInfo::exists(gLibraryPathString + QStringLiteral("/U.zip")));
+
+    const QString deep = work.filePath(QStringLiteral("a/b/c/d/USER.db"));
+    QDir().mkpath(QFileInfo(deep).absolutePath());
+    ASSERT_TRUE(QFile::copy(databasePath(), deep));
+    UserDataBackupFlow::Hooks hooks;
+    hooks.databasePath = deep;
+    hooks.stagingFolder = work.filePath(QStringLiteral("library"));
+    UserDataBackupFlow deepFlow(hooks);
+    const QString archive = work.filePath(QStringLiteral("deep.zip"));
+    ASSERT_TRUE(deepFlow.backupTo(archive));
+    EXPECT_EQ(zipEntries(archive), QStringList { QStringLiteral("USER.db") });
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(UserDataBackupTest, ARoundTripBringsBackEveryListAndFolderAndTellsEveryWindow)
+{
+    fillUserData(*controller->userSql(), "kept");
+    const QStringList saved = userData(*controller->userSql());
+    ASSERT_GE(saved.size(), 5); // the empty database holds the root folder
+    const QString archive = backup();
+    fillUserData(*controller->userSql(), "later");
+    ASSERT_NE(userData(*controller->userSql()), saved);
+
+    QStringList posted;
+    QObject observer;
+    NotificationBus &bus = NotificationBus::instance();
+    const auto record = [&](auto signal, const char *name) {
+        QObject::connect(&bus, signal, &observer, [&posted, name](const QVariant &object) {
+            posted << QString::fromLatin1(name) + (object.toBool() ? "(YES)" : "");
+        });
+    };
+    record(&NotificationBus::lawReloadBookmark, "bookmark");
+    record(&NotificationBus::lawReloadHistory, "history");
+    record(&NotificationBus::lawReloadMarker, "marker");
+    record(&NotificationBus::lawReloadMemo, "memo");
+    record(&NotificationBus::lawChangeFont, "font");
+
+    bool offered = false;
+    flow().setPathChooser([&](QWidget *, UserDataBackupFlow::Panel panel, auto done) {
+        offered = panel == UserDataBackupFlow::Panel::Restore;
+        done(archive);
+    });
+    KXLawMyCategoryObject *folders = controller->myCategory();
+    ASSERT_NE(folders, nullptr);
+    folders->createOutlineFromDB();
+    const auto folder = [&](const char *title) {
+        return folders->findOutlineDictionary(
+            nullptr,
+            KXLawMyCategoryObject::childPath(KXLawMyCategoryObject::rootKey(),
+                                             QString::fromLatin1(title)));
+    };
+    ASSERT_NE(folder("folder later"), nullptr);
+    controller->restoreUserData(nullptr);
+    EXPECT_TRUE(offered);
+    ASSERT_NE(controller->userSql(), nullptr);
+    EXPECT_EQ(userData(*controller->userSql()), saved);
+    // The folder model, which every window's folder pane shows, reads the restored folders.
+    EXPECT_NE(folder("folder kept"), nullptr);
+    EXPECT_EQ(folder("folder later"), nullptr);
+    EXPECT_EQ(posted, (QStringList { "bookmark", "history", "marker", "memo", "font(YES)" }));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+    EXPECT_TRUE(restoreErrors().isEmpty());
+    // Nothing of the restore is left beside the database or in the library folder.
+    EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral(".kept")));
+    EXPECT_FALSE(QFileInfo::exists(gLibraryPathString + QStringLiteral("/USER.db")));
+    EXPECT_TRUE(UserDatabaseFile::check(databasePath()).usable());
+}
+
+TEST_F(UserDataBackupTest, ADatabaseFileIsCopiedInWithoutUnzip)
+{
+    fillUserData(*controller->userSql(), "file");
+    const QStringList saved = userData(*controller->userSql());
+    const QString copy = work.filePath(QStringLiteral("mine.db"));
+    ASSERT_TRUE(QFile::copy(databasePath(), copy));
+    ASSERT_TRUE(controller->userSql()->removeAllFromNote());
+    // A read-only source still serves: the check runs on the staged copy.
+    QFile::setPermissions(copy, QFileDevice::ReadOwner);
+    UserDataArchive::Tools tools;
+    tools.unzip = work.filePath(QStringLiteral("no-such-unzip"));
+    flow().setTools(tools);
+    EXPECT_TRUE(flow().restoreFrom(copy));
+    EXPECT_EQ(userData(*controller->userSql()), saved);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+}
+
+TEST_F(UserDataBackupTest, AnArchiveWithOtherEntriesWritesOnlyTheDatabase)
+{
+    fillUserData(*controller->userSql(), "zip");
+    const QStringList saved = userData(*controller->userSql());
+    const QString folder = work.filePath(QStringLiteral("content"));
+    QDir().mkpath(folder + QStringLiteral("/sub"));
+    ASSERT_TRUE(QFile::copy(databasePath(), folder + QStringLiteral("/USER.db")));
+    writeFile(folder + QStringLiteral("/readme.txt"), "other");
+    writeFile(folder + QStringLiteral("/sub/USER.db"), "not this one");
+    const QString archive = work.filePath(QStringLiteral("many.zip"));
+    makeZip(archive, folder, { "readme.txt", "sub/USER.db", "USER.db" });
+    ASSERT_TRUE(controller->userSql()->removeAllFromBookmark());
+    const QStringList libraryBefore
+        = QDir(gLibraryPathString).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+
+    EXPECT_TRUE(flow().restoreFrom(archive));
+    EXPECT_EQ(userData(*controller->userSql()), saved);
+    EXPECT_EQ(QDir(gLibraryPathString).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              libraryBefore);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(databasePath()).absolutePath() + "/readme.txt"));
+}
+
+TEST_F(UserDataBackupTest, AnArchiveWithoutTheDatabaseOrNoArchiveLeavesTheOldOneOpen)
+{
+    fillUserData(*controller->userSql(), "old");
+    const QStringList saved = userData(*controller->userSql());
+    LawUserDBSql *before = controller->userSql();
+    writeFile(work.filePath(QStringLiteral("other.db")), "x");
+    const QString archive = work.filePath(QStringLiteral("other.zip"));
+    makeZip(archive, work.path(), { QStringLiteral("other.db") });
+
+    EXPECT_FALSE(flow().restoreFrom(archive));
+    EXPECT_EQ(restoreErrors(),
+              QStringList { QStringLiteral("Restore error(Filename is not \"USER.db\").") });
+    EXPECT_EQ(alerts, restoreAlert("RestoreNoEntry %@", archive));
+    expectUntouched(before, saved);
+
+    // A file named like an archive that is none: unzip fails, and says why.
+    const QString notArchive = work.filePath(QStringLiteral("text.zip"));
+    writeFile(notArchive, "not an archive");
+    alerts.clear();
+    gLog.clear();
+    EXPECT_FALSE(flow().restoreFrom(notArchive));
+    ASSERT_EQ(restoreErrors().size(), 1);
+    EXPECT_TRUE(restoreErrors().first().startsWith(
+        QStringLiteral("Restore error(/usr/bin/unzip exited with 9")))
+        << restoreErrors().first().toStdString();
+    EXPECT_EQ(alerts, restoreAlert("RestoreUnreadable %@", notArchive));
+    EXPECT_EQ(controller->userSql(), before);
+}
+
+TEST_F(UserDataBackupTest, AFileThatCannotServeIsRefusedAndTheDatabaseIsUntouched)
+{
+    fillUserData(*controller->userSql(), "old");
+    const QStringList saved = userData(*controller->userSql());
+    LawUserDBSql *before = controller->userSql();
+    const QByteArray bytes = fileBytes(databasePath());
+    const QString candidate = work.filePath(QStringLiteral("candidate.db"));
+    struct Case
+    {
+        const char *name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        { "text file", [&] { writeFile(candidate, QByteArray(600, 'x')); } },
+        { "older layout", [&] { test::writeOlderLayout(candidate); } },
+        { "corrupt page",
+          [&] {
+              ASSERT_TRUE(QFile::copy(QStringLiteral(":/USER.db"), candidate));
+              QFile::setPermissions(candidate, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+              test::corruptLastPage(candidate);
+          } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(candidate);
+        c.make();
+        alerts.clear();
+        gLog.clear();
+        EXPECT_FALSE(flow().restoreFrom(candidate));
+        EXPECT_EQ(alerts, restoreAlert("RestoreRefused %@", candidate));
+        EXPECT_EQ(restoreErrors().size(), 1);
+        EXPECT_EQ(fileBytes(databasePath()), bytes);
+        EXPECT_EQ(controller->userSql(), before);
+        EXPECT_EQ(userData(*controller->userSql()), saved);
+    }
+    expectUntouched(before, saved);
+}
+
+TEST_F(UserDataBackupTest, ABackupThatCannotBeMadeSaysSo)
+{
+    struct Case
+    {
+        const char *name;
+        QString target;
+        QString zip;
+    };
+    const Case cases[] = {
+        { "target folder missing", work.filePath(QStringLiteral("gone/USER.db.zip")),
+          QStringLiteral("/usr/bin/zip") },
+        { "target is a folder", work.path(), QStringLiteral("/usr/bin/zip") },
+        { "zip missing", work.filePath(QStringLiteral("USER.db.zip")),
+          work.filePath(QStringLiteral("no-such-zip")) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDataArchive::Tools tools;
+        tools.zip = c.zip;
+        flow().setTools(tools);
+        alerts.clear();
+        gLog.clear();
+        EXPECT_FALSE(flow().backupTo(c.target));
+        ASSERT_EQ(alerts.size(), 2);
+        EXPECT_EQ(alerts.at(0), localized("BackupAlertTitle"));
+        EXPECT_EQ(gLog.filter(QStringLiteral("Backup error(")).size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("USER.db.zip"))));
+        EXPECT_FALSE(QFileInfo::exists(gLibraryPathString + QStringLiteral("/U.zip")));
+    }
+}
+
+TEST_F(UserDataBackupTest, TheMenuItemsOpenTheirPanelsOnTheirWindowAndACancelDoesNothing)
+{
+    LawUserDBSql *before = controller->userSql();
+    QMainWindow *window = controller->newDocument();
+    QList<UserDataBackupFlow::Panel> panels;
+    QList<QWidget *> windows;
+    flow().setPathChooser([&](QWidget *on, UserDataBackupFlow::Panel panel, auto done) {
+        panels << panel;
+        windows << on;
+        done(QString());
+    });
+    QSignalSpy reloads(&NotificationBus::instance(), &NotificationBus::lawReloadHistory);
+    for (const char *name : { "backupUserDataAction", "restoreUserDataAction" }) {
+        auto *action = window->findChild<QAction *>(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+    EXPECT_EQ(panels,
+              (QList { UserDataBackupFlow::Panel::Backup, UserDataBackupFlow::Panel::Restore }));
+    EXPECT_EQ(windows, (QList<QWidget *> { window, window }));
+    EXPECT_EQ(controller->userSql(), before);
+    EXPECT_EQ(reloads.count(), 0);
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(gLibraryPathString + QStringLiteral("/U.zip")));
+    window->close();
+}
+
+TEST_F(UserDataBackupTest, ThePanelsStartOnTheDesktopWhenThereIsOneAndTheSaveAddsTheSuffix)
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QMainWindow *window = controller->newDocument();
+    const auto openPanel = [&](void (KXLawAppController::*action)(QWidget *)) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        (controller.get()->*action)(window);
+        auto *panel = window->findChild<QFileDialog *>();
+        EXPECT_NE(panel, nullptr);
+        if (panel) {
+            EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+        }
+        return panel;
+    };
+    for (const bool withDesktop : { false, true }) {
+        SCOPED_TRACE(withDesktop ? "desktop" : "no desktop");
+        if (withDesktop)
+            ASSERT_TRUE(QDir().mkpath(desktop));
+        else
+            QDir(desktop).removeRecursively();
+        const QString start = withDesktop ? desktop : QDir::homePath();
+
+        QFileDialog *save = openPanel(&KXLawAppController::backupUserData);
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(save->directory().absolutePath(), start);
+        EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+        const QString name = work.filePath(withDesktop ? "on-desktop" : "at-home");
+        save->selectFile(name);
+        static_cast<QDialog *>(save)->accept();
+        EXPECT_EQ(zipEntries(name + QStringLiteral(".zip")), QStringList { "USER.db" });
+
+        LawUserDBSql *before = controller->userSql();
+        QFileDialog *open = openPanel(&KXLawAppController::restoreUserData);
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->directory().absolutePath(), start);
+        EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
+        open->reject();
+        EXPECT_EQ(controller->userSql(), before);
+    }
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+    window->close();
+}
+
+TEST_F(UserDataBackupTest, AFailedWriteLeavesTheOldDatabaseWorking)
+{
+    fillUserData(*controller->userSql(), "old");
+    const QStringList saved = userData(*controller->userSql());
+    const QString copy = work.filePath(QStringLiteral("mine.db"));
+    ASSERT_TRUE(QFile::copy(databasePath(), copy));
+    ASSERT_TRUE(controller->userSql()->removeAllFromMarker());
+    const QStringList current = userData(*controller->userSql());
+    // A folder where the copy of the replaced file goes: the write fails, even for root.
+    const QString kept = databasePath() + QStringLiteral(".kept");
+    writeFile(kept + QStringLiteral("/blocker"), "x");
+
+    EXPECT_FALSE(flow().restoreFrom(copy));
+    ASSERT_EQ(restoreErrors().size(), 1);
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts.at(0), localized("RestoreAlertTitle"));
+    ASSERT_NE(controller->userSql(), nullptr);
+    EXPECT_EQ(userData(*controller->userSql()), current);
+    EXPECT_TRUE(controller->userSql()->appendToHistory(99, "after", 3000, "9:9"));
+    EXPECT_TRUE(UserDatabaseFile::check(databasePath()).usable());
+    QDir(kept).removeRecursively();
+}
+
+TEST_F(UserDataBackupTest, ARestoreWhileASearchRunsEndsTheWorkerFirst)
+{
+    fillUserData(*controller->userSql(), "kept");
+    const QString archive = backup();
+    auto *window = qobject_cast<KXLawDocument *>(controller->newDocument());
+    ASSERT_NE(window, nullptr);
+    KXLawDocumentTitle *pane = window->docTitleController();
+    QSignalSpy finished(pane, &KXLawDocumentTitle::searchFinished);
+    window->changeSearchTab(2);
+    ASSERT_TRUE(finished.wait(10000));
+    if (pane->resultArray().isEmpty())
+        GTEST_SKIP() << "no sample library";
+
+    // The worker waits after its first row until it is cancelled, and reads the user database
+    // as it ends: still the one of before the restore, with its later history entry.
+    fillUserData(*controller->userSql(), "later");
+    std::atomic<bool> paused { false };
+    std::atomic<int> historyAtEnd { -1 };
+    pane->setRowKeptObserver([&](qsizetype count) {
+        if (count != 1)
+            return;
+        paused = true;
+        for (int i = 0; i < 1000 && pane->flagThread(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        historyAtEnd = controller->userSql() ? controller->userSql()->countOfHistory() : 0;
+    });
+    finished.clear();
+    pane->searchHoreDB();
+    for (int i = 0; i < 1000 && !paused; ++i)
+        QTest::qWait(5);
+    ASSERT_TRUE(paused);
+    EXPECT_TRUE(flow().restoreFrom(archive));
+    EXPECT_FALSE(pane->runningThread());
+    EXPECT_EQ(historyAtEnd, 2);
+    EXPECT_EQ(controller->userSql()->countOfHistory(), 1);
+    pane->setRowKeptObserver({});
+    // The handover of the cancelled search reaches a pane that still works.
+    QTest::qWait(50);
+    window->close();
+}
+
+TEST_F(UserDataBackupTest, ARestoredFileThatDoesNotOpenGivesWayToTheReplacedOne)
+{
+    const QString folder = work.filePath(QStringLiteral("user"));
+    const QString path = folder + QStringLiteral("/USER.db");
+    const QString candidate = work.filePath(QStringLiteral("candidate.db"));
+    QDir().mkpath(folder);
+    for (const QString &file : { path, candidate }) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/USER.db"), file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    test::runSql(path, "INSERT INTO t_history (f_hore_id) VALUES (5);");
+    const QByteArray before = fileBytes(path);
+    QStringList opened;
+    UserDataBackupFlow::Hooks hooks;
+    hooks.databasePath = path;
+    hooks.stagingFolder = work.filePath(QStringLiteral("library"));
+    hooks.closeUserDatabase = [&] { opened << QStringLiteral("closed"); };
+    // The first open (of the restored file) fails, the second (of the file put back) succeeds.
+    hooks.openUserDatabase = [&] {
+        opened << QString::fromLatin1(fileBytes(path) == before ? "old" : "new");
+        return opened.size() > 2;
+    };
+    hooks.alert
+        = [this](const QString &title, const QString &message) { alerts << title << message; };
+    UserDataBackupFlow flow(hooks);
+    EXPECT_FALSE(flow.restoreFrom(candidate));
+    EXPECT_EQ(opened, (QStringList { "closed", "new", "closed", "old" }));
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".kept")));
+    EXPECT_EQ(alerts, restoreAlert("RestoreNotOpened %@", path));
+    EXPECT_EQ(restoreErrors().size(), 1);
+}
+
+TEST(UserDatabaseReplacementTest, TheKeptCopyGoesBackWhenAskedAndOtherwiseGoes)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("USER.db"));
+    const QString candidate = folder.filePath(QStringLiteral("new.db"));
+    writeFile(path, "old");
+    writeFile(path + QStringLiteral("-journal"), "stale");
+    writeFile(candidate, "new");
+    UserDatabaseReplacement replacement(path);
+    ASSERT_TRUE(replacement.replace(candidate).ok);
+    EXPECT_EQ(fileBytes(path), "new");
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")))
+        << "a journal of the old file would be played into the new one";
+    EXPECT_EQ(fileBytes(replacement.keptPath()), "old");
+    ASSERT_TRUE(replacement.putBack().ok);
+    EXPECT_EQ(fileBytes(path), "old");
+    EXPECT_FALSE(QFileInfo::exists(replacement.keptPath()));
+
+    ASSERT_TRUE(replacement.replace(candidate).ok);
+    replacement.dropKept();
+    EXPECT_EQ(fileBytes(path), "new");
+    EXPECT_FALSE(QFileInfo::exists(replacement.keptPath()));
+}
+
+} // namespace
+} // namespace jurnith
