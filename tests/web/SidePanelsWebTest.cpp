@@ -1,7 +1,9 @@
 // The summary panel and the vertical-writing window in real web engine pages.
+#include "WebPageWait.h"
 #include "app/KXLawAppController.h"
 #include "db/LawOutlineSql.h"
 #include "document/KXLawDocument.h"
+#include "platform/KXLawWebPage.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
@@ -11,7 +13,6 @@
 #include "viewer/KXLawOutlinePanelController.h"
 #include "viewer/KXLawRelativePanelController.h"
 #include "viewer/KXLawTateWindowController.h"
-#include "platform/KXLawWebPage.h"
 #include "viewer/LawViewerPanels.h"
 
 #include <gtest/gtest.h>
@@ -38,20 +39,6 @@ constexpr qint64 IndustrialSafetyLaw = 410020000010500015; // the largest sample
 constexpr qint64 WithoutSummaries = 405040000036400017;
 constexpr qint64 LivestockLaw = 326020000016600007; // links to the cabinet order
 constexpr qint64 CabinetOrder = 326040000023500008; // one strong and one weak link, 2 summaries
-
-QVariant runScript(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    QDeadlineTimer deadline(20000);
-    while (!done && !deadline.hasExpired())
-        QTest::qWait(5);
-    return result;
-}
 
 QString bodyText(QWebEnginePage *page)
 {
