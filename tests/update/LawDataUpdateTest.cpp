@@ -66,7 +66,7 @@ protected:
         serveArchive("/kanpo.zip", { { "hore_kanpou.db", "new gazette" } }, "bixo");
         serveArchive("/wrong.zip", { { "hore_base.db", "other law" } }, "other");
         serveArchive("/nodata.zip", { { "readme.txt", "no data" } }, "bixo");
-        server.answer("/corrupt.zip", QByteArray("PK\x03\x04 this is no archive", 26));
+        server.answer("/corrupt.zip", QByteArrayLiteral("PK\x03\x04 this is no archive"));
         hooks = KXLawHoreUpdateController::defaultTargets(library.path());
         hooks.host = &host;
         hooks.openUrl = [this](const QUrl &url) { opened.append(url); };
