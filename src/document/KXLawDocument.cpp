@@ -225,7 +225,6 @@ void KXLawDocument::buildSearchContent()
     searchTabView_ = new QStackedWidget(searchContentView_);
     layout->addWidget(searchTabView_, 1);
 
-    auto makeBase = [this] { return new KXLawDocumentBase(searchTabView_); };
     auto *bunrui = new KXLawDocumentBunrui(searchTabView_);
     connect(bunrui, &KXLawDocumentBunrui::editMyCategoryRequested, this,
             &KXLawDocument::editMyCategoryRequested);
