@@ -2,7 +2,7 @@
 // and a search cancelled while it runs, timed from the cancel until its worker ended.
 #include "SyntheticLibrary.h"
 #include "db/LawKanpouSql.h"
-#include "panes/KXLawDocumentKanpou.h"
+#include "panes/lists/KXLawDocumentKanpou.h"
 
 #include <benchmark/benchmark.h>
 

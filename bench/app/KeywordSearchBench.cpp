@@ -1,7 +1,7 @@
 // The keyword whole-text search end to end through the pane on the synthetic library, beside the
 // bare statements: the time to the first rows on screen, the whole search, and a cancel.
 #include "db/LawSqlRenovate.h"
-#include "panes/KXLawDocumentKeyword.h"
+#include "panes/search/KXLawDocumentKeyword.h"
 
 #include <benchmark/benchmark.h>
 

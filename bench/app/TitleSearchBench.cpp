@@ -2,8 +2,8 @@
 // statement: query in, sorted rows handed to the main thread.
 #include "db/LawSearchRows.h"
 #include "db/LawSql.h"
-#include "panes/ColumnStatus.h"
-#include "panes/KXLawDocumentTitle.h"
+#include "panes/common/ColumnStatus.h"
+#include "panes/search/KXLawDocumentTitle.h"
 
 #include "SyntheticLibrary.h"
 

@@ -1,7 +1,7 @@
 // The marker list pane read afresh over a user database of growing size: every row and its
 // finished cells (name, type label, colour) in one reload, all colours and one colour.
-#include "panes/KXLawDocumentMarker.h"
-#include "panes/PaneHost.h"
+#include "panes/userlists/KXLawDocumentMarker.h"
+#include "panes/common/PaneHost.h"
 
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"

@@ -13,7 +13,7 @@
 #include "update/KXLawUpdateCheck.h"
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
-#include "panes/KXLawRangeCategoryController.h"
+#include "panes/mycategory/KXLawRangeCategoryController.h"
 #include "platform/AppFolders.h"
 #include "platform/DistributedNotificationCenter.h"
 #include "platform/Localized.h"

@@ -4,7 +4,7 @@
 #include "KXLawAppController.h"
 #include "document/KXLawDocument.h"
 #include "document/SearchModes.h"
-#include "panes/ColumnStatus.h"
+#include "panes/common/ColumnStatus.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "services/KXLawHistoryBookmarkController.h"

@@ -1,8 +1,8 @@
 // KXLawDocument: one browser window with its search tab, its law tabs and its two law connections.
 #pragma once
 
-#include "panes/PaneHost.h"
-#include "panes/PaneProgress.h"
+#include "panes/common/PaneHost.h"
+#include "panes/common/PaneProgress.h"
 #include "viewer/LawViewerHost.h"
 
 #include <QKeySequence>

@@ -4,11 +4,11 @@
 #include "platform/SavedFrame.h"
 #include "SegmentedControl.h"
 
-#include "panes/ColumnStatus.h"
-#include "panes/KXLawDocumentBase.h"
-#include "panes/KXLawDocumentMyCategory.h"
-#include "panes/KXLawDocumentSearch.h"
-#include "panes/KXLawDocumentTitle.h"
+#include "panes/common/ColumnStatus.h"
+#include "panes/common/KXLawDocumentBase.h"
+#include "panes/mycategory/KXLawDocumentMyCategory.h"
+#include "panes/search/KXLawDocumentSearch.h"
+#include "panes/search/KXLawDocumentTitle.h"
 #include "platform/UserDefaults.h"
 
 #include <QTabBar>

@@ -5,7 +5,7 @@
 
 #include "db/LawAbbrSql.h"
 #include "db/LawSql.h"
-#include "panes/KXLawDocumentBase.h"
+#include "panes/common/KXLawDocumentBase.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"

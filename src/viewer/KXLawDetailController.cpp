@@ -22,7 +22,7 @@
 #include "db/LawDetailSql.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
-#include "panes/RunPaintingDelegate.h"
+#include "panes/common/RunPaintingDelegate.h"
 #include "platform/DefaultFonts.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"

@@ -1,7 +1,7 @@
 // LawProvisionModel: the table of provisions of a law tab, one styled row per provision.
 #include "LawProvisionModel.h"
 
-#include "panes/TextRuns.h"
+#include "panes/common/TextRuns.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "services/AppGlobals.h"

@@ -5,7 +5,7 @@
 #include "app/UserDataBackupFlow.h"
 #include "db/LawUserDBSql.h"
 #include "document/KXLawDocument.h"
-#include "panes/KXLawDocumentTitle.h"
+#include "panes/search/KXLawDocumentTitle.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"

@@ -4,7 +4,7 @@
 #include "document/KXLawDocument.h"
 #include "document/SearchModes.h"
 #include "document/SegmentedControl.h"
-#include "panes/KXLawDocumentSearch.h"
+#include "panes/search/KXLawDocumentSearch.h"
 #include "platform/DistributedNotificationCenter.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"

@@ -2,8 +2,8 @@
 // reloads.
 #include "document/KXLawDocument.h"
 #include "document/SegmentedControl.h"
-#include "panes/KXLawDocumentBase.h"
-#include "panes/ResultTableModel.h"
+#include "panes/common/KXLawDocumentBase.h"
+#include "panes/common/ResultTableModel.h"
 #include "viewer/KXLawColorFilterView.h"
 #include "viewer/KXLawColorPatView.h"
 

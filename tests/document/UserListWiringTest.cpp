@@ -1,8 +1,8 @@
 // The window's requests that reach the list panes of the user's data.
 #include "db/LawUserDBSql.h"
 #include "document/KXLawDocument.h"
-#include "panes/KXLawDocumentHistory.h"
-#include "panes/KXLawDocumentMarker.h"
+#include "panes/userlists/KXLawDocumentHistory.h"
+#include "panes/userlists/KXLawDocumentMarker.h"
 #include "platform/LawRecordKeys.h"
 #include "services/KXLawHistoryBookmarkController.h"
 #include "support/qt/UserDbCopy.h"

@@ -3,8 +3,8 @@
 #include "RecordingHost.h"
 #include "db/LawSql.h"
 #include "db/LawTypes.h"
-#include "panes/KXLawDocumentBunrui.h"
-#include "panes/PaneRecordKeys.h"
+#include "panes/search/KXLawDocumentBunrui.h"
+#include "panes/common/PaneRecordKeys.h"
 #include "platform/LawRecordKeys.h"
 #include "support/SqlOracle.h"
 

@@ -1,6 +1,6 @@
 // Column widths of the masks, default and saved layouts, and the process-wide sort states.
-#include "panes/ColumnManager.h"
-#include "panes/ColumnStatus.h"
+#include "panes/common/ColumnManager.h"
+#include "panes/common/ColumnStatus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The on-disk folder store and the search options' folder outline over it.
-#include "panes/FileSystemFolderModel.h"
-#include "panes/KXLawDocumentTitle.h"
-#include "panes/KXLawFileSystemItem.h"
+#include "panes/search/FileSystemFolderModel.h"
+#include "panes/search/KXLawDocumentTitle.h"
+#include "panes/search/KXLawFileSystemItem.h"
 #include "platform/Localized.h"
 #include "services/AppGlobals.h"
 

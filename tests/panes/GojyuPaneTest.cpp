@@ -2,8 +2,8 @@
 // the search by the picked kana and its cancels.
 #include "RecordingHost.h"
 #include "db/LawSql.h"
-#include "panes/KXLawDocumentGojyu.h"
-#include "panes/KanaIndex.h"
+#include "panes/search/KXLawDocumentGojyu.h"
+#include "panes/search/KanaIndex.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "support/SqlOracle.h"

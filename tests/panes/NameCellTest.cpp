@@ -1,6 +1,6 @@
 // The two-line name cell: names from the row or the lookups, the M and H marks, the grey line.
 #include "db/LawSql.h"
-#include "panes/LawNameCell.h"
+#include "panes/common/LawNameCell.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "services/AppGlobals.h"

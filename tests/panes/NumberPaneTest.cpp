@@ -2,9 +2,9 @@
 // search by era, year, number and type, and the preview of a law.
 #include "RecordingHost.h"
 #include "db/LawSql.h"
-#include "panes/KXLawDocumentNumber.h"
-#include "panes/PreviewLine.h"
-#include "panes/SearchOptions.h"
+#include "panes/search/KXLawDocumentNumber.h"
+#include "panes/common/PreviewLine.h"
+#include "panes/common/SearchOptions.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "support/SqlOracle.h"

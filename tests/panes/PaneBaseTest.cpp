@@ -1,7 +1,7 @@
 // The typing timer and Return, routing of search requests, the worker flags, the header sort.
-#include "panes/ColumnStatus.h"
-#include "panes/KXLawDocumentSearch.h"
-#include "panes/PaneWorker.h"
+#include "panes/common/ColumnStatus.h"
+#include "panes/search/KXLawDocumentSearch.h"
+#include "panes/common/PaneWorker.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"

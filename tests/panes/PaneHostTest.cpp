@@ -1,7 +1,7 @@
 // A pane built with a stand-in host and no window: what it asks of its host, and a host gone.
 #include "RecordingHost.h"
 #include "db/LawSql.h"
-#include "panes/KXLawDocumentTitle.h"
+#include "panes/search/KXLawDocumentTitle.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 

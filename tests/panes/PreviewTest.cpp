@@ -1,6 +1,6 @@
 // The preview lines of a result and the provision rows read from a law's own database.
 #include "db/LawSql.h"
-#include "panes/PreviewLine.h"
+#include "panes/common/PreviewLine.h"
 #include "platform/LawRecordKeys.h"
 #include "support/LawFixture.h"
 

@@ -1,8 +1,8 @@
 // A stand-in host of the pane tests: it records every request and has no window unless given one.
 #pragma once
 
-#include "panes/PaneHost.h"
-#include "panes/PaneProgress.h"
+#include "panes/common/PaneHost.h"
+#include "panes/common/PaneProgress.h"
 
 #include <QItemSelectionModel>
 #include <QList>

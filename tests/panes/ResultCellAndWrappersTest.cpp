@@ -1,9 +1,9 @@
 // The three-line result cell and the marker and bookmark store wrappers.
 #include "support/qt/UserDbCopy.h"
 #include "db/LawUserDBSql.h"
-#include "panes/KXLawMarkerController.h"
-#include "panes/KXLawMemoController.h"
-#include "panes/KXLawResultCell.h"
+#include "panes/userlists/KXLawMarkerController.h"
+#include "panes/userlists/KXLawMemoController.h"
+#include "panes/userlists/KXLawResultCell.h"
 
 #include <QFile>
 #include <QImage>

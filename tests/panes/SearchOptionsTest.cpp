@@ -1,7 +1,7 @@
 // Law-type masks, era year menus, range category lists, title words and the row comparators.
-#include "panes/SearchOptions.h"
+#include "panes/common/SearchOptions.h"
 #include "db/LawTypes.h"
-#include "panes/ResultComparators.h"
+#include "panes/common/ResultComparators.h"
 #include "platform/LawRecordKeys.h"
 
 #include <gtest/gtest.h>

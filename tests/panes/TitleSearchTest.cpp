@@ -1,9 +1,9 @@
 // The title search through its pane over the sample law library: words, types, dates, ranges.
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
-#include "panes/ColumnStatus.h"
-#include "panes/KXLawDocumentTitle.h"
-#include "panes/PaneRecordKeys.h"
+#include "panes/common/ColumnStatus.h"
+#include "panes/search/KXLawDocumentTitle.h"
+#include "panes/common/PaneRecordKeys.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 

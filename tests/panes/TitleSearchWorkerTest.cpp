@@ -1,5 +1,5 @@
 // How a title search ends: complete, cancelled by an interrupt, or failed in its statement.
-#include "panes/TitleSearchWorker.h"
+#include "panes/search/TitleSearchWorker.h"
 #include "db/LawSql.h"
 #include "db/QueryInterruptTarget.h"
 #include "support/LawFixture.h"

@@ -2,7 +2,7 @@
 // pick kana.
 #include "app/KXLawAppController.h"
 #include "document/KXLawDocument.h"
-#include "panes/KXLawDocumentGojyu.h"
+#include "panes/search/KXLawDocumentGojyu.h"
 
 #include <QDeadlineTimer>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The keyword pane's provision preview in a real web engine page: pages, links and bookmarks.
 #include "app/KXLawAppController.h"
 #include "document/KXLawDocument.h"
-#include "panes/KXLawDocumentKeyword.h"
+#include "panes/search/KXLawDocumentKeyword.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "services/AppGlobals.h"

@@ -4,7 +4,7 @@
 #include "app/KXLawAppController.h"
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
-#include "panes/KXLawDocumentKanpou.h"
+#include "panes/lists/KXLawDocumentKanpou.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"

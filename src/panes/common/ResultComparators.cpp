@@ -1,0 +1,162 @@
+// The comparators that order result rows by kana order, law type, publication or last-change date.
+#include "panes/common/ResultComparators.h"
+
+#include "panes/common/ColumnStatus.h"
+#include "platform/LawRecordKeys.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace jurnith {
+
+namespace {
+
+RowOrder compareInt(const QVariantMap &first, const QVariantMap &second, const QString &key)
+{
+    const qint32 a = first.value(key).toInt();
+    const qint32 b = second.value(key).toInt();
+    if (a < b)
+        return RowOrder::Ascending;
+    if (a > b)
+        return RowOrder::Descending;
+    return RowOrder::Same;
+}
+
+RowOrder compareText(const QVariantMap &first, const QVariantMap &second, const QString &key)
+{
+    const int result = QString::compare(first.value(key).toString(), second.value(key).toString());
+    if (result < 0)
+        return RowOrder::Ascending;
+    if (result > 0)
+        return RowOrder::Descending;
+    return RowOrder::Same;
+}
+
+} // namespace
+
+RowOrder intSortHoreNameUp(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareInt(first, second, KANA_ORDER);
+}
+
+RowOrder intSortHoreNameDown(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareInt(second, first, KANA_ORDER);
+}
+
+RowOrder intSortHoreTypeUp(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareInt(first, second, CLMN_TYPE);
+}
+
+RowOrder intSortHoreTypeDown(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareInt(second, first, CLMN_TYPE);
+}
+
+RowOrder intSortPubDateUp(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareText(first, second, PUB_DATE);
+}
+
+RowOrder intSortPubDateDown(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareText(second, first, PUB_DATE);
+}
+
+RowOrder intSortLastDateUp(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareText(first, second, LAST_DATE);
+}
+
+RowOrder intSortLastDateDown(const QVariantMap &first, const QVariantMap &second, void *)
+{
+    return compareText(second, first, LAST_DATE);
+}
+
+namespace {
+
+// Sorts by a key read once per row; the order is the comparator's, rows of equal keys keep
+// theirs.
+template<typename Key>
+void sortByKey(QList<QVariantMap> &rows, const QString &name, bool descending,
+               Key (*read)(const QVariant &))
+{
+    std::vector<std::pair<Key, qsizetype>> keys;
+    keys.reserve(std::size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keys.emplace_back(read(rows.at(i).value(name)), i);
+    std::stable_sort(keys.begin(), keys.end(), [descending](const auto &a, const auto &b) {
+        return descending ? b.first < a.first : a.first < b.first;
+    });
+    QList<QVariantMap> sorted;
+    sorted.reserve(rows.size());
+    for (const auto &key : keys)
+        sorted.append(std::move(rows[key.second]));
+    rows = std::move(sorted);
+}
+
+qint32 readInt(const QVariant &value)
+{
+    return value.toInt();
+}
+
+QString readText(const QVariant &value)
+{
+    return value.toString();
+}
+
+} // namespace
+
+void sortRows(QList<QVariantMap> &rows, RowComparator comparator)
+{
+    if (!comparator)
+        return;
+    // The known comparators compare one value of each row: read it once per row.
+    if (comparator == intSortHoreNameUp || comparator == intSortHoreNameDown) {
+        sortByKey(rows, KANA_ORDER, comparator == intSortHoreNameDown, readInt);
+    } else if (comparator == intSortHoreTypeUp || comparator == intSortHoreTypeDown) {
+        sortByKey(rows, CLMN_TYPE, comparator == intSortHoreTypeDown, readInt);
+    } else if (comparator == intSortPubDateUp || comparator == intSortPubDateDown) {
+        sortByKey(rows, PUB_DATE, comparator == intSortPubDateDown, readText);
+    } else if (comparator == intSortLastDateUp || comparator == intSortLastDateDown) {
+        sortByKey(rows, LAST_DATE, comparator == intSortLastDateDown, readText);
+    } else {
+        std::stable_sort(rows.begin(), rows.end(), [comparator](const auto &a, const auto &b) {
+            return comparator(a, b, nullptr) == RowOrder::Ascending;
+        });
+    }
+}
+
+RowComparator comparatorForColumnStates(int nameState, int typeState, int pubDateState,
+                                        int lastDateState)
+{
+    RowComparator chosen = nullptr;
+    auto pick = [&chosen](int state, RowComparator up, RowComparator down) {
+        if (state == ColumnState::Ascending)
+            chosen = up;
+        else if (state == ColumnState::Descending)
+            chosen = down;
+    };
+    pick(nameState, intSortHoreNameUp, intSortHoreNameDown);
+    pick(typeState, intSortHoreTypeUp, intSortHoreTypeDown);
+    pick(pubDateState, intSortPubDateUp, intSortPubDateDown);
+    pick(lastDateState, intSortLastDateUp, intSortLastDateDown);
+    return chosen;
+}
+
+RowComparator comparatorForColumn(QStringView identifier, bool ascending)
+{
+    if (identifier == u"horeName")
+        return ascending ? intSortHoreNameUp : intSortHoreNameDown;
+    if (identifier == u"horeType")
+        return ascending ? intSortHoreTypeUp : intSortHoreTypeDown;
+    if (identifier == u"pubDate")
+        return ascending ? intSortPubDateUp : intSortPubDateDown;
+    if (identifier == u"lastDate")
+        return ascending ? intSortLastDateUp : intSortLastDateDown;
+    return nullptr;
+}
+
+} // namespace jurnith

@@ -1,0 +1,43 @@
+// KXLawDocumentMishikou: the pane of laws not yet in force, found by words.
+#include "panes/lists/KXLawDocumentMishikou.h"
+
+#include "panes/lists/ListPages.h"
+#include "panes/lists/ListSearchWorkers.h"
+#include "platform/LawRecordKeys.h"
+
+#include <QLineEdit>
+
+namespace jurnith {
+
+KXLawDocumentMishikou::KXLawDocumentMishikou(QWidget *parent)
+    : LawListPagePane(parent)
+{
+}
+
+ListPagePane::Search KXLawDocumentMishikou::prepareSearch()
+{
+    LawSql *sql = searchSql();
+    if (!sql)
+        return {};
+    return [sql, query = queryField()->text()](const std::atomic<bool> &flagThread,
+                                               QueryInterruptTarget &interrupt) {
+        return ListSearch::mishikou(*sql, query, flagThread, interrupt);
+    };
+}
+
+void KXLawDocumentMishikou::showRow(const QVariantMap &row)
+{
+    showMishiko(row.value(HORE_ID).toLongLong());
+}
+
+ListPagePane::PageOutcome KXLawDocumentMishikou::showMishiko(std::int64_t horeId)
+{
+    return showLawPage(horeId, u"mishiko", &ListPageText::mishikou, &ListPages::mishikouPage);
+}
+
+QVariant KXLawDocumentMishikou::nameCell(const QVariantMap &record, int role) const
+{
+    return role == Qt::DisplayRole ? record.value(HORE_NAME) : QVariant();
+}
+
+} // namespace jurnith

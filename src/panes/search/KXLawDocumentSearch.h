@@ -1,0 +1,154 @@
+// KXLawDocumentSearch: the option area, results and preview shared by the title and keyword panes.
+#pragma once
+
+#include "panes/common/KXLawDocumentBase.h"
+#include "db/LawTypes.h"
+
+#include <QList>
+#include <QVariantMap>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QScrollArea;
+class QSplitter;
+class QTabWidget;
+class QTreeView;
+
+namespace jurnith {
+
+class CategoryTableModel;
+class PreviewTableModel;
+
+// The option values a search start reads on the main thread and hands to its worker.
+struct SearchOptionValues
+{
+    int rangeTag = 1;
+    int typeTag = 0;
+    bool pubCheck = false;
+    bool lastCheck = false;
+    LAW_DATE pubStart;
+    LAW_DATE pubEnd;
+    LAW_DATE lastStart;
+    LAW_DATE lastEnd;
+    QString query;
+};
+
+class KXLawDocumentSearch : public KXLawDocumentBase
+{
+    Q_OBJECT
+
+public:
+    // The era, year and month popups of one end of a date range.
+    struct DatePopups
+    {
+        QComboBox *era = nullptr;
+        QComboBox *year = nullptr;
+        QComboBox *month = nullptr;
+    };
+    enum DateEnd { StartPub, EndPub, StartLast, EndLast };
+
+    explicit KXLawDocumentSearch(QWidget *parent = nullptr);
+    ~KXLawDocumentSearch() override;
+
+    QScrollArea *leftScrollView() const { return leftScrollView_; }
+    QLineEdit *queryField() const { return queryField_; }
+    QCheckBox *categoryCheck() const { return categoryCheck_; }
+    QTableView *categoryTable() const { return categoryTable_; }
+    CategoryTableModel &categoryModel() const { return *categoryModel_; }
+    QComboBox *typePopup() const { return typePopup_; }
+    QCheckBox *pubCheck() const { return pubCheck_; }
+    QCheckBox *lastCheck() const { return lastCheck_; }
+    const DatePopups &datePopups(DateEnd end) const { return datePopups_[end]; }
+    QTableView *previewTable() const { return previewTable_; }
+    const QList<QVariantMap> &resultArray() const { return resultArray_; }
+    const QList<QVariantMap> &previewArray() const { return previewArray_; }
+
+    // Set-up messages of the document.
+    void categoryCheckSetState(bool on);
+    void generateCategoryTableCell();
+    void createCategoryTable();
+    void typePopupSelectItemWithTag(int tag);
+    void initializeEraPopup();
+    void pubCheckSetState(bool on);
+    void lastCheckSetState(bool on);
+    void queryFieldSetString(const QString &text);
+    void queryFieldMakeFirstResponder();
+    void reloadCategoryTable();
+    void reloadCategoryOutline();
+
+    // Actions of the option controls; all but the era popups ask for a new search.
+    void actionCategoryCheck();
+    void actionTypePopup() override;
+    void actionPubCheck();
+    void actionLastCheck();
+    void actionDatePopup();
+    void actionEraPopup(QComboBox *eraPopup);
+
+    // Results and preview.
+    void resultSingleAction() override;
+    void resultDoubleAction() override;
+    void previewDoubleAction(int clickedRow);
+    void setPreviewDoubleAction() override;
+    void reloadPreviewTable();
+    void changeTableView() override;
+    void sortColumn(int index) override;
+    // A click on a column header of the result table.
+    void headerClicked(int index);
+    // Removes the checked rows and shows the count left.
+    void removeMyCategory();
+    // Copies the laws of the checked rows into the folder store's law copy in the folder, on a
+    // thread of its own with its own connections; the rows it copied are unchecked and the user
+    // is told which laws could not be copied. Answers false when a copy still runs.
+    bool addMyCategory(const QString &folderPath);
+    bool isCopyingMyCategory() const { return !copyWorker_.isIdle(); }
+    // Replaces the result list (main thread) and reloads the table.
+    void setResultArray(QList<QVariantMap> rows);
+    // Appends rows to the result list (main thread); the selection stays.
+    void appendResultArray(const QList<QVariantMap> &rows);
+
+    int resultRowCount() const override { return int(resultArray_.size()); }
+    QVariant resultCell(int row, const QString &column, int role) const override;
+    bool setResultCell(int row, const QString &column, const QVariant &value) override;
+    bool isResultCellEditable(const QString &column) const override;
+
+    // The option values as the controls show them now.
+    SearchOptionValues gatherOptions() const;
+
+signals:
+    // The copy into a folder store ended: the law ids copied and those that failed.
+    void myCategoryAppended(const QList<qint64> &copied, const QList<qint64> &failed);
+
+protected:
+    void postSearchRequest();
+    QList<QVariantMap> resultArray_;
+    QList<QVariantMap> previewArray_;
+    QSplitter *splitView_ = nullptr;
+
+private:
+    void previewTableDoubleClicked(const QModelIndex &index);
+    void buildOptionArea();
+    void fillDatePopups(DatePopups &popups);
+    QComboBox *yearPopupOf(QComboBox *eraPopup) const;
+    void readPreview(qint64 horeId);
+    void endMyCategoryAppend(const QList<qint64> &copied, const QList<qint64> &failed);
+
+    QScrollArea *leftScrollView_ = nullptr;
+    QLineEdit *queryField_ = nullptr;
+    QCheckBox *categoryCheck_ = nullptr;
+    QTabWidget *categoryTabView_ = nullptr;
+    QTreeView *categoryOutline_ = nullptr;
+    QTableView *categoryTable_ = nullptr;
+    CategoryTableModel *categoryModel_ = nullptr;
+    QComboBox *typePopup_ = nullptr;
+    QCheckBox *pubCheck_ = nullptr;
+    QCheckBox *lastCheck_ = nullptr;
+    std::array<DatePopups, 4> datePopups_ {};
+    QTableView *previewTable_ = nullptr;
+    PreviewTableModel *previewModel_ = nullptr;
+    bool previewDoubleActionSet_ = false;
+    PaneWorker copyWorker_;
+};
+
+} // namespace jurnith

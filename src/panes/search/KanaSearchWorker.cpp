@@ -1,0 +1,46 @@
+// KanaSearchWorker: the kana-index search, as the kana pane's worker thread runs it.
+#include "panes/search/KanaSearchWorker.h"
+
+#include "panes/search/LawResultRecord.h"
+#include "panes/common/SearchOptions.h"
+#include "db/LawSql.h"
+
+namespace jurnith {
+
+KanaSearchOutcome KanaSearchWorker::run(const KanaSearchInput &input, LawSql &lawSql,
+                                        LawUserDBSql *userSql, const std::atomic<bool> &flagThread,
+                                        QueryInterruptTarget &interrupt)
+{
+    KanaSearchOutcome outcome;
+    const SearchRange range
+        = searchRangeFor(input.rangeTag, input.bunruiList, input.jyouyakuList, userSql);
+    const std::uint32_t mask = lawTypeMaskForTag(input.typeTag);
+    if (mask == 0)
+        return outcome;
+    const std::string pattern = input.kanaPattern.toStdString();
+    for (const std::int64_t lawId : range.lawIds) {
+        if (!flagThread.load())
+            break;
+        auto lock = lawSql.guard();
+        const AimedInterrupt aimed(interrupt, lawSql, lock);
+        if (lawSql.makeKanaSearchStatement(lawId, range.categories, mask, false, pattern)) {
+            LawSearchRow row;
+            bool stopped = false;
+            while (lawSql.procKanaSearch(row)) {
+                if (!flagThread.load()) {
+                    stopped = true;
+                    break;
+                }
+                outcome.rows.append(lawResultRecord(row));
+            }
+            // A step that failed is not the end of the rows, unless the user's cancel caused it.
+            if (!stopped && flagThread.load() && !lock.wasInterrupted()
+                && lawSql.hasFailed(LawSql::SlotKanaSearch))
+                outcome.failed = true;
+        }
+        lawSql.clearKanaSearchStatement();
+    }
+    return outcome;
+}
+
+} // namespace jurnith
