@@ -46,6 +46,8 @@ public:
     bool initSQL(const std::string &path);
     void terminateSQL();
     bool isOpen() const;
+    // The file of the open connection, empty while closed (for a worker to open its own).
+    const std::string &filePath() const { return query_.connection().path(); }
     // Stops the statement sequence named by target (the sequence() of the guard its thread
     // holds) when it still runs; an interrupt for a sequence that has ended reaches nothing.
     // Safe from any thread; true when the interrupt was sent.

@@ -72,6 +72,8 @@ public:
     // Safe from any thread; true when the interrupt was sent.
     bool interruptSQL(QuerySequence target) const { return query_.interrupt(target); }
     bool isOpen() const { return query_.connection().isOpen(); }
+    // The file of the open connection, empty while closed (for a worker to open its own).
+    const std::string &filePath() const { return query_.connection().path(); }
 
     // Held by whoever runs a statement sequence on this object (make, every proc, clear).
     [[nodiscard]] QueryGuard guard() { return query_.guard(); }

@@ -413,7 +413,7 @@ void KXLawDocument::stopPaneWorkers()
 {
     for (KXLawDocumentBase *pane : panes()) {
         if (pane)
-            pane->cancelAndJoinWorker();
+            pane->stopWorker();
     }
 }
 

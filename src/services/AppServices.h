@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CircledNumbers.h"
+#include "HandedOffThreads.h"
 #include "LawDatabasePaths.h"
 #include "db/KXLawGlobal.h"
 
@@ -69,6 +70,10 @@ public:
     // The user's folder tree, made with the user database; absent before it opened.
     KXLawMyCategoryObject *myCategory() const { return myCategory_.get(); }
 
+    // Worker threads whose pane went before they ended (any thread); joined with a bound at quit,
+    // before the app-wide objects close.
+    HandedOffThreads &handedOffThreads() const { return handedOffThreads_; }
+
 protected:
     // Registers this instance as current(); the destructor unregisters it.
     AppServices();
@@ -81,6 +86,8 @@ protected:
     QString userSqlPath_;
     std::unique_ptr<KXLawHistoryBookmarkController> historyBookmark_;
     std::unique_ptr<KXLawMyCategoryObject> myCategory_;
+    // Last: its destructor joins what is left before anything above it goes.
+    mutable HandedOffThreads handedOffThreads_;
 };
 
 } // namespace jurnith

@@ -67,11 +67,11 @@ TEST_F(Document, ModeTableOverEveryTag)
         window.changeSearchTab(tag);
         EXPECT_EQ(window.windowTitle(), localized(segmentTitle[tag])) << tag;
         EXPECT_EQ(window.searchTabView()->currentWidget()->objectName(), segmentIdentifier[tag]);
-        // The title mode starts its search at once, which says so; the number mode searches on
-        // the spot and shows its count.
+        // The title mode starts its search at once, which says at once that there is nothing to
+        // search without law data; the number mode searches on the spot and shows its count.
         QString status;
         if (tag == 2)
-            status = localized("Searching...");
+            status = localized("SearchFailed");
         else if (tag == 4)
             status = localizedFormat("Search result %d item.",
                                      { window.docNumberController()->resultRowCount() });

@@ -6,6 +6,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "services/AppServices.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -123,14 +124,14 @@ TEST(WorkerFlags, StartCancelAndANewStart)
     EXPECT_TRUE(worker.isIdle());
     Gate gate;
     std::atomic<bool> sawCancel { false };
-    ASSERT_TRUE(worker.start([&] {
+    ASSERT_TRUE(worker.start([&](PaneJob &) {
         gate.wait();
         sawCancel = !worker.flagThread();
     }));
     gate.waitEntered();
     EXPECT_TRUE(worker.flagThread());
     EXPECT_TRUE(worker.runningThread());
-    EXPECT_FALSE(worker.start([] {})) << "never two workers";
+    EXPECT_FALSE(worker.start([](PaneJob &) {})) << "never two workers";
 
     int interrupts = 0;
     worker.setInterruptHook([&interrupts] { ++interrupts; });
@@ -138,7 +139,7 @@ TEST(WorkerFlags, StartCancelAndANewStart)
     EXPECT_FALSE(worker.flagThread());
     EXPECT_TRUE(worker.runningThread()) << "cancelling until the worker notices";
     EXPECT_EQ(interrupts, 1);
-    EXPECT_FALSE(worker.start([] {})) << "a request while cancelling is not honoured";
+    EXPECT_FALSE(worker.start([](PaneJob &) {})) << "a request while cancelling is not honoured";
 
     gate.release();
     worker.cancelAndJoin();
@@ -146,10 +147,48 @@ TEST(WorkerFlags, StartCancelAndANewStart)
     EXPECT_TRUE(worker.isIdle());
 
     std::atomic<bool> ran { false };
-    ASSERT_TRUE(worker.start([&ran] { ran = true; }));
+    ASSERT_TRUE(worker.start([&ran](PaneJob &) { ran = true; }));
     worker.cancelAndJoin();
     EXPECT_TRUE(ran);
     EXPECT_TRUE(worker.isIdle());
+}
+
+TEST(WorkerFlags, AWorkerThatStillWaitsIsHandedOffAndJoinedWithABound)
+{
+    struct Services : AppServices
+    {
+    };
+    Services services;
+    QObject context;
+    auto gate = std::make_shared<Gate>();
+    bool posted = false;
+    {
+        PaneWorker worker(&context);
+        // The body ignores the cancel, as one waiting on another thread's lock would.
+        ASSERT_TRUE(worker.start([gate](PaneJob &) { gate->wait(); },
+                                 [&posted](PaneJob &job) { job.post([&posted] { posted = true; }); }));
+        gate->waitEntered();
+        QElapsedTimer timer;
+        timer.start();
+        worker.cancelAndHandOff();
+        EXPECT_LT(timer.elapsed(), 1000) << "never joined on the caller's thread";
+        EXPECT_TRUE(worker.isIdle());
+        EXPECT_EQ(services.handedOffThreads().size(), 1u);
+    }
+    gate->release();
+    EXPECT_EQ(services.handedOffThreads().joinAll(std::chrono::seconds(3)), 0u);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(posted) << "a handed-off job no longer reaches its pane";
+
+    // One that does not end within the bound is let go and counted.
+    auto stuck = std::make_shared<Gate>();
+    {
+        PaneWorker worker(&context);
+        ASSERT_TRUE(worker.start([stuck](PaneJob &) { stuck->wait(); }));
+        stuck->waitEntered();
+    }
+    EXPECT_EQ(services.handedOffThreads().joinAll(std::chrono::milliseconds(50)), 1u);
+    stuck->release();
 }
 
 struct StatesGuard

@@ -10,6 +10,8 @@
 #include "db/LawGlobals.h"
 #include "db/LawSql.h"
 #include "db/LawSqlRenovate.h"
+#include "db/OwnConnection.h"
+#include "db/SearchTermBuilder.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
@@ -99,13 +101,12 @@ KXLawDocumentKeyword::KXLawDocumentKeyword(QWidget *parent)
     leftScrollView()->setFixedWidth(OptionAreaWidth);
     splitView_->setCollapsible(0, false);
     buildKeywordOptions();
-    worker().setInterruptHook([this] { interrupt_.interrupt(); });
     multiSelectionResultTable(false);
 }
 
 KXLawDocumentKeyword::~KXLawDocumentKeyword()
 {
-    cancelAndJoinWorker();
+    stopWorker();
 }
 
 void KXLawDocumentKeyword::buildKeywordOptions()
@@ -218,23 +219,18 @@ void KXLawDocumentKeyword::searchHoreTerm()
         return;
 
     resultTable_->clearSelection();
-    if (parentDoc())
-        parentDoc()->showStatusMessage(localized("Searching..."));
     const int target = targetSelectedTag();
-    // Captions are read in one statement: nothing to count, the bar only turns.
-    if (PaneProgress *bar = progressBar())
-        bar->showProgress(target != TargetCaption);
-    ++generation_;
     setResultArray({});
     addMyCategoryButton_->setEnabled(false);
     if (queryString_.isEmpty()) {
+        // Whatever an older search would still hand over is dropped.
+        abandonSearch();
         if (parentDoc())
             parentDoc()->showStatusMessage(QString());
         if (PaneProgress *bar = progressBar())
             bar->hideProgress();
         return;
     }
-    queryButtonCanel(true);
 
     KeywordSearchInput input;
     input.options = gatherOptions();
@@ -250,94 +246,108 @@ void KXLawDocumentKeyword::searchHoreTerm()
     LawSqlRenovate *searchSql
         = searchSql_ ? searchSql_ : (services ? services->searchSql() : nullptr);
     LawUserDBSql *userSql = userSql_ ? userSql_ : (services ? services->userSql() : nullptr);
-    const quint64 generation = generation_;
 
+    // What cannot be searched says so at once: no statement would run.
+    const bool needsSearchSql = target == TargetWholeText && input.unit == UnitByLaw;
+    const QString keyword = keywordOfQuery(input.options.query, input.oneSpace);
+    QString refusal;
+    if (!horejyoSql || !horejyoSql->isOpen()
+        || (needsSearchSql && (!searchSql || !searchSql->isOpen())))
+        refusal = localized("SearchFailed");
+    else if (!SearchTermBuilder::containsPatternFits(keyword.toStdString(),
+                                                     LawSqlRenovate::WorkBufferSize))
+        refusal = localized("SearchWordTooLong");
+    if (!refusal.isEmpty()) {
+        abandonSearch();
+        if (parentDoc())
+            parentDoc()->showStatusMessage(refusal);
+        if (PaneProgress *bar = progressBar())
+            bar->hideProgress();
+        emit searchFinished(0, true, true);
+        return;
+    }
+
+    if (parentDoc())
+        parentDoc()->showStatusMessage(localized("Searching..."));
+    // Captions are read in one statement: nothing to count, the bar only turns.
+    if (PaneProgress *bar = progressBar())
+        bar->showProgress(target != TargetCaption);
+    queryButtonCanel(true);
+
+    // The worker reads on connections of its own, opened on its thread: it never waits for
+    // another window's search, and nobody waits for its statements.
+    const std::string horejyoPath = horejyoSql->filePath();
+    const std::string searchPath = needsSearchSql ? searchSql->filePath() : std::string();
+    startSearch<KeywordSearchOutcome>(
+        [this, input = std::move(input), horejyoPath, searchPath, userSql, keyword,
+         observer = handOverObserver_](PaneJob &job, quint64 generation) {
+            const std::unique_ptr<LawSqlRenovate> horejyo
+                = openOwnConnection<LawSqlRenovate>(horejyoPath);
+            const std::unique_ptr<LawSqlRenovate> search
+                = openOwnConnection<LawSqlRenovate>(searchPath);
+            if (!horejyo || (!searchPath.empty() && !search))
+                return KeywordSearchOutcome { 0, true };
+            return KeywordSearchWorker::run(input, *horejyo, search.get(), userSql, job.flag(),
+                                            job.interrupt(),
+                                            handOverSinks(this, job, generation, keyword,
+                                                          observer));
+        },
+        [this](KeywordSearchOutcome outcome, bool ranToEnd) { finishSearch(outcome, ranToEnd); });
+}
+
+KeywordSearchSinks KXLawDocumentKeyword::handOverSinks(KXLawDocumentKeyword *pane,
+                                                       const PaneJob &job, quint64 generation,
+                                                       const QString &keyword,
+                                                       std::function<void(qsizetype)> observer)
+{
     KeywordSearchSinks sinks;
-    sinks.progress = [this, generation](double value) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, value] {
-                if (generation == generation_)
-                    reloadStatusIndicator(value);
-            },
-            Qt::QueuedConnection);
+    sinks.progress = [pane, &job, generation](double value) {
+        postForSearch(pane, job, generation, [pane, value] { pane->reloadStatusIndicator(value); });
     };
-    // The worker drops its rows into the box and never waits; one queued call at a time takes
-    // everything the box holds, so a busy main thread takes several hand-overs in one go.
+    // The worker makes the records and drops them into the box, and never waits; one posted call
+    // at a time takes everything the box holds, so a busy main thread takes several hand-overs
+    // in one go.
     struct HandOverBox
     {
         std::mutex mutex;
-        KeywordRows rows;
+        QList<QVariantMap> records;
         bool posted = false;
         qsizetype handedOver = 0;
     };
     auto box = std::make_shared<HandOverBox>();
-    sinks.handOver
-        = [this, generation, box, observer = handOverObserver_,
-           keyword = keywordOfQuery(input.options.query, input.oneSpace)](KeywordRows rows) {
-              qsizetype handedOver = 0;
-              {
-                  const std::lock_guard lock(box->mutex);
-                  box->handedOver += qsizetype(rows.size());
-                  handedOver = box->handedOver;
-                  if (box->rows.empty())
-                      box->rows = std::move(rows);
-                  else
-                      std::move(rows.begin(), rows.end(), std::back_inserter(box->rows));
-                  if (!box->posted) {
-                      box->posted = true;
-                      QMetaObject::invokeMethod(
-                          this,
-                          [this, generation, keyword, box] {
-                              KeywordRows taken;
-                              {
-                                  const std::lock_guard lock(box->mutex);
-                                  taken.swap(box->rows);
-                                  box->posted = false;
-                              }
-                              appendHandOver(taken, keyword, generation);
-                          },
-                          Qt::QueuedConnection);
-                  }
-              }
-              if (observer)
-                  observer(handedOver);
-          };
-    struct Ending
-    {
-        KeywordSearchOutcome outcome;
-        bool ranToEnd = false;
+    sinks.handOver = [pane, &job, generation, box, keyword,
+                      observer = std::move(observer)](KeywordRows rows) {
+        QList<QVariantMap> records;
+        records.reserve(qsizetype(rows.size()));
+        for (const KeywordRow &row : rows)
+            records.append(keywordResultRecord(row, keyword));
+        qsizetype handedOver = 0;
+        {
+            const std::lock_guard lock(box->mutex);
+            box->handedOver += records.size();
+            handedOver = box->handedOver;
+            box->records.append(std::move(records));
+            if (!box->posted) {
+                box->posted = true;
+                postForSearch(pane, job, generation, [pane, box] {
+                    QList<QVariantMap> taken;
+                    {
+                        const std::lock_guard lock(box->mutex);
+                        taken.swap(box->records);
+                        box->posted = false;
+                    }
+                    pane->appendHandOver(taken);
+                });
+            }
+        }
+        if (observer)
+            observer(handedOver);
     };
-    auto ending = std::make_shared<Ending>();
-    worker().start(
-        [this, input = std::move(input), horejyoSql, searchSql, userSql, sinks, ending] {
-            if (horejyoSql)
-                ending->outcome = KeywordSearchWorker::run(input, *horejyoSql, searchSql, userSql,
-                                                           worker().flag(), interrupt_, sinks);
-            ending->ranToEnd = worker().flag().load();
-        },
-        [this, ending, generation] {
-            // The pane joins its worker before it goes, so the queued call finds it; a call
-            // still queued when the pane goes is dropped with it.
-            QMetaObject::invokeMethod(
-                this,
-                [this, ending, generation] {
-                    finishSearch(ending->outcome, ending->ranToEnd, generation);
-                },
-                Qt::QueuedConnection);
-        });
+    return sinks;
 }
 
-void KXLawDocumentKeyword::appendHandOver(const KeywordRows &rows, const QString &keyword,
-                                          quint64 generation)
+void KXLawDocumentKeyword::appendHandOver(const QList<QVariantMap> &records)
 {
-    // Rows of an older search never reach the table of a newer one.
-    if (generation != generation_)
-        return;
-    QList<QVariantMap> records;
-    records.reserve(qsizetype(rows.size()));
-    for (const KeywordRow &row : rows)
-        records.append(keywordResultRecord(row, keyword));
     appendResultArray(records);
     emit rowsHandedOver(int(resultArray_.size()));
 }
@@ -349,11 +359,8 @@ void KXLawDocumentKeyword::reloadStatusIndicator(double value)
     emit progressShown(value);
 }
 
-void KXLawDocumentKeyword::finishSearch(KeywordSearchOutcome outcome, bool ranToEnd,
-                                        quint64 generation)
+void KXLawDocumentKeyword::finishSearch(KeywordSearchOutcome outcome, bool ranToEnd)
 {
-    if (generation != generation_)
-        return;
     if (PaneProgress *bar = progressBar())
         bar->hideProgress();
     showSearchEnd(resultArray_.size(), ranToEnd, outcome.failed);

@@ -93,8 +93,13 @@ private:
     // The window's progress bar, or nullptr when the host has none.
     PaneProgress *progressBar() const;
     QWidget *sheetWindow();
-    void appendHandOver(const KeywordRows &rows, const QString &keyword, quint64 generation);
-    void finishSearch(KeywordSearchOutcome outcome, bool ranToEnd, quint64 generation);
+    // What the worker hands on, posted to the pane for the search of the generation (from the
+    // worker thread, which never touches the pane itself).
+    static KeywordSearchSinks handOverSinks(KXLawDocumentKeyword *pane, const PaneJob &job,
+                                            quint64 generation, const QString &keyword,
+                                            std::function<void(qsizetype)> observer);
+    void appendHandOver(const QList<QVariantMap> &records);
+    void finishSearch(KeywordSearchOutcome outcome, bool ranToEnd);
 
     QButtonGroup *targetRadio_ = nullptr;
     QButtonGroup *unitRadio_ = nullptr;
@@ -111,8 +116,6 @@ private:
     LawSqlRenovate *searchSql_ = nullptr;
     LawUserDBSql *userSql_ = nullptr;
     std::function<void(qsizetype)> handOverObserver_;
-    QueryInterruptTarget interrupt_;
-    quint64 generation_ = 0;
 };
 
 } // namespace jurnith

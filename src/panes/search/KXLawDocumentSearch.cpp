@@ -92,8 +92,8 @@ KXLawDocumentSearch::KXLawDocumentSearch(QWidget *parent)
 
 KXLawDocumentSearch::~KXLawDocumentSearch()
 {
-    cancelAndJoinWorker();
-    copyWorker_.cancelAndJoin();
+    stopWorker();
+    copyWorker_.cancelAndHandOff();
 }
 
 void KXLawDocumentSearch::buildOptionArea()
@@ -231,8 +231,8 @@ void KXLawDocumentSearch::lastCheckSetState(bool on)
 
 void KXLawDocumentSearch::queryFieldSetString(const QString &text)
 {
-    queryField_->setText(text);
-    queryString_ = text;
+    queryString_ = queryText(text);
+    queryField_->setText(queryString_);
 }
 
 void KXLawDocumentSearch::queryFieldMakeFirstResponder()
@@ -484,7 +484,7 @@ bool KXLawDocumentSearch::addMyCategory(const QString &folderPath)
     auto copied = std::make_shared<QList<qint64>>();
     auto failed = std::make_shared<QList<qint64>>();
     return copyWorker_.start(
-        [ids, sourcePath, targetPath, copied, failed] {
+        [ids, sourcePath, targetPath, copied, failed](PaneJob &) {
             LawSql source;
             LawSql target;
             const bool opened = source.initSQL(sourcePath) && target.initMyCategorySQL(targetPath);
@@ -497,10 +497,8 @@ bool KXLawDocumentSearch::addMyCategory(const QString &folderPath)
             target.terminateSQL();
             source.terminateSQL();
         },
-        [this, copied, failed] {
-            QMetaObject::invokeMethod(
-                this, [this, copied, failed] { endMyCategoryAppend(*copied, *failed); },
-                Qt::QueuedConnection);
+        [this, copied, failed](PaneJob &job) {
+            job.post([this, copied, failed] { endMyCategoryAppend(*copied, *failed); });
         });
 }
 

@@ -148,7 +148,7 @@ private:
     QTableView *previewTable_ = nullptr;
     PreviewTableModel *previewModel_ = nullptr;
     bool previewDoubleActionSet_ = false;
-    PaneWorker copyWorker_;
+    PaneWorker copyWorker_ { this };
 };
 
 } // namespace jurnith
