@@ -9,12 +9,15 @@
 #include "services/AppServices.h"
 
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -284,6 +287,44 @@ TEST(HeaderSort, ADamagedSavedStateLeavesTheColumnSortable)
     EXPECT_EQ(columnStatusPubDate.load(), ColumnState::Descending);
     EXPECT_EQ(idsOf(pane.resultArray()), (QList<int> { 2, 1 }));
     defaults.remove("HeaderSortDamaged");
+}
+
+TEST(HeaderSort, TheSelectionStaysOnItsRowsAndALargeTableIsOrderedOffTheMainThread)
+{
+    const StatesGuard keep;
+    columnStatusHoreName = ColumnState::Shown;
+    CountingPane pane;
+    pane.manageTableColumn(0xF);
+    pane.readColumnInfoKey("HeaderSortTestUnsaved");
+    pane.multiSelectionResultTable(true);
+    for (const qsizetype count : { qsizetype(5), KXLawDocumentSearch::OffThreadSortRows + 5 }) {
+        QList<QVariantMap> rows;
+        for (qsizetype i = 0; i < count; ++i)
+            rows.append({ { HORE_ID, i }, { KANA_ORDER, qint32(i) } });
+        pane.setResultArray(rows);
+        pane.resultTable()->selectRow(1);
+        pane.resultTable()->selectionModel()->select(
+            pane.resultModel().index(3, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        // Name (the second column), descending.
+        pane.headerClicked(1);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return pane.resultArray().first().value(HORE_ID).toLongLong() == count - 1; },
+            10000))
+            << count;
+        QList<qint64> selected;
+        for (const QModelIndex &index : pane.resultTable()->selectionModel()->selectedRows())
+            selected.append(pane.resultArray().at(index.row()).value(HORE_ID).toLongLong());
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, (QList<qint64> { 1, 3 })) << count;
+        EXPECT_EQ(pane.resultArray()
+                      .at(pane.resultTable()->currentIndex().row())
+                      .value(HORE_ID)
+                      .toLongLong(),
+                  1)
+            << "the current row moves with it";
+        columnStatusHoreName = ColumnState::Shown;
+    }
 }
 
 TEST(HeaderSort, EmptyResultSortsNothing)
