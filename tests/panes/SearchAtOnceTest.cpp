@@ -418,6 +418,29 @@ TEST_F(SearchAtOnce, WordsSearchTheTextThePaneShows)
     }
 }
 
+TEST_F(SearchAtOnce, ACancelledSearchEndingAfterAModeSwitchLeavesTheStatusLine)
+{
+    readThrough(library.fixture, library.horejo, LawSchema::Kind::HorejoBase, "t_horejomi",
+                kSlow);
+    openKeywordObjects();
+    // In a window, the keyword pane is hidden once another mode shows.
+    QWidget window;
+    KeywordWindow keyword(horejyo, search);
+    keyword.host.window = &window;
+    keyword.pane->setParentDoc(&keyword.host);
+    QSignalSpy finished(keyword.pane.get(), &KXLawDocumentKeyword::searchFinished);
+    keyword.start(QStringLiteral("個人"));
+    letItStep();
+    ASSERT_TRUE(keyword.pane->runningThread());
+    // The mode switch cancels the search and the new mode writes its status.
+    keyword.pane->clearFlagThread();
+    keyword.host.showStatusMessage(QStringLiteral("the other mode"));
+    ASSERT_TRUE(finished.wait(kBoundMs));
+    QTest::qWait(20);
+    EXPECT_EQ(keyword.host.messages.last(), QStringLiteral("the other mode"));
+    EXPECT_EQ(keyword.pane->queryButton()->text(), localized("Search"));
+}
+
 TEST_F(SearchAtOnce, TakingBackTheLastKanaShowsTheClearedPane)
 {
     readThrough(library.fixture, library.base, LawSchema::Kind::HoreBase, "t_hore", kSlow);
