@@ -304,39 +304,38 @@ KeywordSearchSinks KXLawDocumentKeyword::handOverSinks(KXLawDocumentKeyword *pan
     sinks.progress = [pane, &job, generation](double value) {
         postForSearch(pane, job, generation, [pane, value] { pane->reloadStatusIndicator(value); });
     };
-    // The worker makes the records and drops them into the box, and never waits; one posted call
-    // at a time takes everything the box holds, so a busy main thread takes several hand-overs
-    // in one go.
+    // The worker drops its rows into the box and never waits; one posted call at a time takes
+    // everything the box holds, so a busy main thread takes several hand-overs in one go. The
+    // records are made there, beside the worker's next statements.
     struct HandOverBox
     {
         std::mutex mutex;
-        QList<QVariantMap> records;
+        KeywordRows rows;
         bool posted = false;
         qsizetype handedOver = 0;
     };
     auto box = std::make_shared<HandOverBox>();
     sinks.handOver = [pane, &job, generation, box, keyword,
                       observer = std::move(observer)](KeywordRows rows) {
-        QList<QVariantMap> records;
-        records.reserve(qsizetype(rows.size()));
-        for (const KeywordRow &row : rows)
-            records.append(keywordResultRecord(row, keyword));
         qsizetype handedOver = 0;
         {
             const std::lock_guard lock(box->mutex);
-            box->handedOver += records.size();
+            box->handedOver += qsizetype(rows.size());
             handedOver = box->handedOver;
-            box->records.append(std::move(records));
+            if (box->rows.empty())
+                box->rows = std::move(rows);
+            else
+                std::move(rows.begin(), rows.end(), std::back_inserter(box->rows));
             if (!box->posted) {
                 box->posted = true;
-                postForSearch(pane, job, generation, [pane, box] {
-                    QList<QVariantMap> taken;
+                postForSearch(pane, job, generation, [pane, box, keyword] {
+                    KeywordRows taken;
                     {
                         const std::lock_guard lock(box->mutex);
-                        taken.swap(box->records);
+                        taken.swap(box->rows);
                         box->posted = false;
                     }
-                    pane->appendHandOver(taken);
+                    pane->appendHandOver(taken, keyword);
                 });
             }
         }
@@ -346,8 +345,12 @@ KeywordSearchSinks KXLawDocumentKeyword::handOverSinks(KXLawDocumentKeyword *pan
     return sinks;
 }
 
-void KXLawDocumentKeyword::appendHandOver(const QList<QVariantMap> &records)
+void KXLawDocumentKeyword::appendHandOver(const KeywordRows &rows, const QString &keyword)
 {
+    QList<QVariantMap> records;
+    records.reserve(qsizetype(rows.size()));
+    for (const KeywordRow &row : rows)
+        records.append(keywordResultRecord(row, keyword));
     appendResultArray(records);
     emit rowsHandedOver(int(resultArray_.size()));
 }

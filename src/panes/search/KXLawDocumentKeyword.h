@@ -98,7 +98,7 @@ private:
     static KeywordSearchSinks handOverSinks(KXLawDocumentKeyword *pane, const PaneJob &job,
                                             quint64 generation, const QString &keyword,
                                             std::function<void(qsizetype)> observer);
-    void appendHandOver(const QList<QVariantMap> &records);
+    void appendHandOver(const KeywordRows &rows, const QString &keyword);
     void finishSearch(KeywordSearchOutcome outcome, bool ranToEnd);
 
     QButtonGroup *targetRadio_ = nullptr;
