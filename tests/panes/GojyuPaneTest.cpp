@@ -1,6 +1,7 @@
 // The kana-index pane over the sample law library: the kana state, the links of the index page,
 // the search by the picked kana and its cancels.
 #include "RecordingHost.h"
+#include "db/LawSchema.h"
 #include "db/LawSql.h"
 #include "panes/search/KXLawDocumentGojyu.h"
 #include "panes/search/KanaIndex.h"
@@ -16,6 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
 #include <thread>
 
 namespace jurnith {
@@ -175,33 +181,49 @@ TEST_F(GojyuPane, ASelectedLawShowsItsProvisionsAndTellsTheWindow)
     EXPECT_FALSE(pane.previewArray().isEmpty());
 }
 
-// Holds the law object's guard on a thread of its own, so that a search started meanwhile waits.
+// Holds every kana search that starts meanwhile inside its first step, whichever connection it
+// reads on: each connection opened while it lives reads t_hore through a temporary view whose
+// reading column waits until release (at most ten seconds). A search's own cancel takes effect
+// once the wait ends.
 class HeldLaw
 {
 public:
-    explicit HeldLaw(LawSql &law)
-        : thread_([this, &law] {
-            auto lock = law.guard();
-            held_ = true;
-            while (!release_)
-                std::this_thread::yield();
-        })
+    explicit HeldLaw(LawSql &)
     {
-        while (!held_)
-            std::this_thread::yield();
+        held_ = true;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&install));
     }
-    ~HeldLaw() { release(); }
-    void release()
+    ~HeldLaw()
     {
-        release_ = true;
-        if (thread_.joinable())
-            thread_.join();
+        release();
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&install));
     }
+    void release() { held_ = false; }
 
 private:
-    std::atomic<bool> held_ { false };
-    std::atomic<bool> release_ { false };
-    std::thread thread_;
+    static int install(sqlite3 *db, const char **, const sqlite3_api_routines *)
+    {
+        sqlite3_create_function(db, "jb_held", 1, SQLITE_UTF8, nullptr, &wait, nullptr, nullptr);
+        std::string view = "CREATE TEMP VIEW IF NOT EXISTS t_hore AS SELECT ";
+        bool first = true;
+        for (const LawSchema::Column &column : LawSchema::horeColumns()) {
+            const std::string name(column.name);
+            view += first ? "" : ", ";
+            first = false;
+            view += name == "f_name_kana" ? "jb_held(f_name_kana) AS f_name_kana" : name;
+        }
+        view += " FROM main.t_hore";
+        // A database without t_hore keeps its tables as they are.
+        sqlite3_exec(db, view.c_str(), nullptr, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+    static void wait(sqlite3_context *context, int, sqlite3_value **values)
+    {
+        for (int i = 0; i < 5000 && held_; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        sqlite3_result_value(context, values[0]);
+    }
+    static inline std::atomic<bool> held_ { false };
 };
 
 TEST_F(GojyuPane, ALinkWhileASearchRunsOnlyCancelsIt)
@@ -209,7 +231,8 @@ TEST_F(GojyuPane, ALinkWhileASearchRunsOnlyCancelsIt)
     HeldLaw held(law);
     QSignalSpy finished(&pane, &KXLawDocumentGojyu::searchFinished);
     pane.panelAddressRequested(QStringLiteral("file:///c/glossen_ref:あ"));
-    ASSERT_TRUE(pane.runningThread());
+    QTest::qWait(100);
+    ASSERT_TRUE(pane.runningThread()) << "held inside its first step";
     EXPECT_EQ(pane.queryButton()->text(), localized("Cancel"));
     pane.panelAddressRequested(QStringLiteral("file:///c/glossen_ref:い"));
     EXPECT_EQ(pane.secondField()->text(), QStringLiteral("い"));
