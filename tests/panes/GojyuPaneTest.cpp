@@ -1,5 +1,6 @@
 // The kana-index pane over the sample law library: the kana state, the links of the index page,
 // the search by the picked kana and its cancels.
+#include "HeldSearch.h"
 #include "RecordingHost.h"
 #include "db/LawSchema.h"
 #include "db/LawSql.h"
@@ -181,49 +182,14 @@ TEST_F(GojyuPane, ASelectedLawShowsItsProvisionsAndTellsTheWindow)
     EXPECT_FALSE(pane.previewArray().isEmpty());
 }
 
-// Holds every kana search that starts meanwhile inside its first step, whichever connection it
-// reads on: each connection opened while it lives reads t_hore through a temporary view whose
-// reading column waits until release (at most ten seconds). A search's own cancel takes effect
-// once the wait ends.
-class HeldLaw
+// Holds the kana searches started meanwhile inside their first step.
+class HeldLaw : public test::HeldSearch
 {
 public:
     explicit HeldLaw(LawSql &)
+        : HeldSearch(LawSchema::Kind::HoreBase, "t_hore", "f_name_kana")
     {
-        held_ = true;
-        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&install));
     }
-    ~HeldLaw()
-    {
-        release();
-        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&install));
-    }
-    void release() { held_ = false; }
-
-private:
-    static int install(sqlite3 *db, const char **, const sqlite3_api_routines *)
-    {
-        sqlite3_create_function(db, "jb_held", 1, SQLITE_UTF8, nullptr, &wait, nullptr, nullptr);
-        std::string view = "CREATE TEMP VIEW IF NOT EXISTS t_hore AS SELECT ";
-        bool first = true;
-        for (const LawSchema::Column &column : LawSchema::horeColumns()) {
-            const std::string name(column.name);
-            view += first ? "" : ", ";
-            first = false;
-            view += name == "f_name_kana" ? "jb_held(f_name_kana) AS f_name_kana" : name;
-        }
-        view += " FROM main.t_hore";
-        // A database without t_hore keeps its tables as they are.
-        sqlite3_exec(db, view.c_str(), nullptr, nullptr, nullptr);
-        return SQLITE_OK;
-    }
-    static void wait(sqlite3_context *context, int, sqlite3_value **values)
-    {
-        for (int i = 0; i < 5000 && held_; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        sqlite3_result_value(context, values[0]);
-    }
-    static inline std::atomic<bool> held_ { false };
 };
 
 TEST_F(GojyuPane, ALinkWhileASearchRunsOnlyCancelsIt)
