@@ -12,6 +12,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "support/HeldSearch.h"
 #include "viewer/KXLawDetailController.h"
 
 #include <QAbstractButton>
@@ -343,14 +344,12 @@ TEST_F(Document, ClosingWhileASearchRunsStopsTheWorkerFirst)
         GTEST_SKIP() << "no sample library";
     QPointer<KXLawDocument> window = new KXLawDocument;
     window->docTitleController()->setSearchSources(&law, nullptr);
-    std::atomic<bool> held { false };
-    std::thread holder([&law, &held] {
-        auto lock = law.guard();
-        held = true;
+    // The worker is held inside its first step for a while.
+    test::HeldSearch held(LawSchema::Kind::HoreBase, "t_hore", "f_name");
+    std::thread holder([&held] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        held.release();
     });
-    while (!held)
-        std::this_thread::yield();
     window->changeSearchTab(2);
     QPointer<KXLawDocumentTitle> pane = window->docTitleController();
     ASSERT_TRUE(pane->runningThread());

@@ -1,6 +1,6 @@
 // The kana-index pane over the sample law library: the kana state, the links of the index page,
 // the search by the picked kana and its cancels.
-#include "HeldSearch.h"
+#include "support/HeldSearch.h"
 #include "RecordingHost.h"
 #include "db/LawSchema.h"
 #include "db/LawSql.h"

@@ -1,6 +1,6 @@
 // The gazette, repealed and not-yet-in-force panes over the sample library: searches, kinds,
 // masks, the pages of their rows, and cancelling.
-#include "HeldSearch.h"
+#include "support/HeldSearch.h"
 #include "RecordingHost.h"
 #include "db/LawKanpouSql.h"
 #include "db/LawSearchRows.h"
