@@ -75,7 +75,8 @@ void ListPagePane::useOwnModel(QAbstractItemModel *model)
 
 ListPagePane::~ListPagePane()
 {
-    stopWorker();
+    // The worker touches nothing of the pane: it is let go at once, before the pane's parts go.
+    worker().cancelAndHandOff();
 }
 
 void ListPagePane::actionFind()

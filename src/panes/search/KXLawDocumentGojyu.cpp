@@ -46,7 +46,8 @@ KXLawDocumentGojyu::KXLawDocumentGojyu(QWidget *parent)
 
 KXLawDocumentGojyu::~KXLawDocumentGojyu()
 {
-    stopWorker();
+    // The worker touches nothing of the pane: it is let go at once, before the pane's parts go.
+    worker().cancelAndHandOff();
 }
 
 void KXLawDocumentGojyu::buildOptionArea()

@@ -106,7 +106,8 @@ KXLawDocumentKeyword::KXLawDocumentKeyword(QWidget *parent)
 
 KXLawDocumentKeyword::~KXLawDocumentKeyword()
 {
-    stopWorker();
+    // The worker touches nothing of the pane: it is let go at once, before the pane's parts go.
+    worker().cancelAndHandOff();
 }
 
 void KXLawDocumentKeyword::buildKeywordOptions()

@@ -96,7 +96,8 @@ KXLawDocumentSearch::KXLawDocumentSearch(QWidget *parent)
 
 KXLawDocumentSearch::~KXLawDocumentSearch()
 {
-    stopWorker();
+    // The worker touches nothing of the pane: it is let go at once, before the pane's parts go.
+    worker().cancelAndHandOff();
     copyWorker_.cancelAndHandOff();
     sortWorker_.cancelAndHandOff();
     releaseRows(std::move(resultArray_));

@@ -31,7 +31,8 @@ KXLawDocumentTitle::KXLawDocumentTitle(QWidget *parent)
 
 KXLawDocumentTitle::~KXLawDocumentTitle()
 {
-    stopWorker();
+    // The worker touches nothing of the pane: it is let go at once, before the pane's parts go.
+    worker().cancelAndHandOff();
 }
 
 void KXLawDocumentTitle::setSearchSources(LawSql *lawSql, LawUserDBSql *userSql)
