@@ -88,31 +88,50 @@ struct Library
         base = fixture.createDatabase(LawSchema::Kind::HoreBase);
         kanpou = fixture.createDatabase(LawSchema::Kind::Kanpou);
         fixture.insert(horejo, "t_hore",
-                       { { "f_hore_id", 101 }, { "f_hore_type", 2 }, { "f_name", "試験法" },
-                         { "f_pub_desc", "平成十二年法律第一号" }, { "f_pub_date", "2000-01-01" },
-                         { "f_last_date", "2000-01-01" }, { "f_kana_order", 1 } });
+                       { { "f_hore_id", 101 },
+                         { "f_hore_type", 2 },
+                         { "f_name", "試験法" },
+                         { "f_pub_desc", "平成十二年法律第一号" },
+                         { "f_pub_date", "2000-01-01" },
+                         { "f_last_date", "2000-01-01" },
+                         { "f_kana_order", 1 } });
         std::int64_t recId = 1;
         for (const std::string &caption : kCaptions) {
             fixture.insert(horejo, "t_horejomi",
-                           { { "f_hore_id", 101 }, { "f_rec_id", recId }, { "f_rec_type", 0 },
+                           { { "f_hore_id", 101 },
+                             { "f_rec_id", recId },
+                             { "f_rec_type", 0 },
                              { "f_title_no", "第" + std::to_string(recId) + "条" },
-                             { "f_title_sub", caption }, { "f_anchor", "a" + std::to_string(recId) },
-                             { "f_category_id", 1 }, { "f_hore_type", 2 },
-                             { "f_pub_date", "2000-01-01" }, { "f_last_date", "2000-01-01" },
+                             { "f_title_sub", caption },
+                             { "f_anchor", "a" + std::to_string(recId) },
+                             { "f_category_id", 1 },
+                             { "f_hore_type", 2 },
+                             { "f_pub_date", "2000-01-01" },
+                             { "f_last_date", "2000-01-01" },
                              { "f_kana_order", recId } });
             ++recId;
         }
         fixture.insert(base, "t_hore",
-                       { { "f_hore_id", 101 }, { "f_hore_type", 2 }, { "f_name", "試験法" },
-                         { "f_name_kana", "しけんほう" }, { "f_pub_date", "2000-01-01" },
-                         { "f_last_date", "2000-01-01" }, { "f_category_id", 1 },
+                       { { "f_hore_id", 101 },
+                         { "f_hore_type", 2 },
+                         { "f_name", "試験法" },
+                         { "f_name_kana", "しけんほう" },
+                         { "f_pub_date", "2000-01-01" },
+                         { "f_last_date", "2000-01-01" },
+                         { "f_category_id", 1 },
                          { "f_kana_order", 1 } });
         fixture.insert(base, "t_haishi",
-                       { { "f_hore_id", 201 }, { "f_hore_type", 2 }, { "f_name", "旧法" },
-                         { "f_text_plane", "旧法" }, { "f_text", "<p>旧法</p>" } });
+                       { { "f_hore_id", 201 },
+                         { "f_hore_type", 2 },
+                         { "f_name", "旧法" },
+                         { "f_text_plane", "旧法" },
+                         { "f_text", "<p>旧法</p>" } });
         fixture.insert(kanpou, "t_kanpou",
-                       { { "f_rec_id", 1 }, { "f_name", "官報" }, { "f_pub_date", "2000-01-01" },
-                         { "f_text_plane", "公布" }, { "f_text", "<p>公布</p>" },
+                       { { "f_rec_id", 1 },
+                         { "f_name", "官報" },
+                         { "f_pub_date", "2000-01-01" },
+                         { "f_text_plane", "公布" },
+                         { "f_text", "<p>公布</p>" },
                          { "f_hore_type", 2 } });
     }
 
@@ -185,8 +204,7 @@ protected:
 
 TEST_F(SearchAtOnce, ACancelACloseAndPageReadsBesideAnotherWindowsLongStatement)
 {
-    readThrough(library.fixture, library.horejo, LawSchema::Kind::HorejoBase, "t_horejomi",
-                kSlow);
+    readThrough(library.fixture, library.horejo, LawSchema::Kind::HorejoBase, "t_horejomi", kSlow);
     readThrough(library.fixture, library.kanpou, LawSchema::Kind::Kanpou, "t_kanpou", kSlow,
                 { "f_rec_id", "f_text" });
     readThrough(library.fixture, library.base, LawSchema::Kind::HoreBase, "t_hore", kSlow);
@@ -263,8 +281,7 @@ TEST_F(SearchAtOnce, ACancelACloseAndPageReadsBesideAnotherWindowsLongStatement)
 
 TEST_F(SearchAtOnce, ACancelInterruptsTheStepItCameIn)
 {
-    readThrough(library.fixture, library.horejo, LawSchema::Kind::HorejoBase, "t_horejomi",
-                kSlow);
+    readThrough(library.fixture, library.horejo, LawSchema::Kind::HorejoBase, "t_horejomi", kSlow);
     readThrough(library.fixture, library.base, LawSchema::Kind::HoreBase, "t_hore", kSlow);
     openKeywordObjects();
     LawSql law;
@@ -309,8 +326,7 @@ TEST_F(SearchAtOnce, ACancelInterruptsTheStepItCameIn)
 
 TEST_F(SearchAtOnce, AStatementThatFailsEndsEverySearchPaneWithSearchFailed)
 {
-    readThrough(library.fixture, library.horejo, LawSchema::Kind::HorejoBase, "t_horejomi",
-                kError);
+    readThrough(library.fixture, library.horejo, LawSchema::Kind::HorejoBase, "t_horejomi", kError);
     readThrough(library.fixture, library.base, LawSchema::Kind::HoreBase, "t_hore", kError);
     openKeywordObjects();
     LawSql law;
@@ -420,8 +436,7 @@ TEST_F(SearchAtOnce, WordsSearchTheTextThePaneShows)
 
 TEST_F(SearchAtOnce, ACancelledSearchEndingAfterAModeSwitchLeavesTheStatusLine)
 {
-    readThrough(library.fixture, library.horejo, LawSchema::Kind::HorejoBase, "t_horejomi",
-                kSlow);
+    readThrough(library.fixture, library.horejo, LawSchema::Kind::HorejoBase, "t_horejomi", kSlow);
     openKeywordObjects();
     // In a window, the keyword pane is hidden once another mode shows.
     QWidget window;
