@@ -435,8 +435,6 @@ bool UnzipArchive::openZipFile(const QString &path)
         return fail(localizedFormat("UnzipCannotOpen", { QFileInfo(path).fileName() }));
     const bool opened = openZipDescriptor(descriptor);
     ::close(descriptor);
-    if (!opened)
-        lastError_ = localizedFormat("UnzipCannotOpen", { QFileInfo(path).fileName() });
     return opened;
 }
 
@@ -454,7 +452,7 @@ bool UnzipArchive::openZipDescriptor(int descriptor)
     functions.zerror_file = errorOfDescriptor;
     unzipFile_ = unzOpen2_64(&descriptor, &functions);
     if (!unzipFile_)
-        return fail(localizedFormat("UnzipCannotOpen", { QString() }).trimmed());
+        return fail(localized("UnzipDamaged"));
     return true;
 }
 
@@ -568,7 +566,7 @@ bool UnzipArchive::unzipFileTo(const QString &folder, const QString &targetFile,
     lastError_.clear();
     written_ = 0;
     if (!unzipFile_)
-        return fail(localizedFormat("UnzipCannotOpen", { QString() }).trimmed());
+        return fail(localized("UnzipDamaged"));
     if (!scanEntries(folder, targetFile.isNull()))
         return false;
     const int positioned = targetFile.isNull()
