@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QDebug>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -113,7 +114,10 @@ void UpdateTransfer::onReadyRead()
         }
         if (sink_) {
             if (sink_->write(chunk.data(), count) != count) {
-                fail(localizedFormat("UpdateCannotSave", { sink_->errorString() }));
+                const auto *file = qobject_cast<QFileDevice *>(sink_);
+                fail(file && file->error() == QFileDevice::ResourceError
+                         ? localized("UnzipDiskFull")
+                         : localizedFormat("UpdateCannotSave", { sink_->errorString() }));
                 return;
             }
         } else {
