@@ -14,7 +14,7 @@ namespace jurnith::test {
 namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
-constexpr qint64 QueuedLimit = 256 * 1024; // bytes held in the socket's buffer at most
+constexpr qint64 QueuedLimit = 64 * 1024; // bytes held in the socket's buffer at most
 
 } // namespace
 
@@ -51,6 +51,9 @@ LoopbackServer::LoopbackServer()
     connect(&server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = server_.nextPendingConnection()) {
             socket->setParent(this);
+            // A small send buffer: what the server counts as sent is close to what the client
+            // took.
+            socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 64 * 1024);
             auto buffer = std::make_shared<QByteArray>();
             connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
                 buffer->append(socket->readAll());

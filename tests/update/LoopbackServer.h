@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include <utility>
+
 class QTcpSocket;
 
 namespace jurnith::test {
@@ -19,6 +21,13 @@ class LoopbackServer : public QObject
 public:
     struct Answer
     {
+        Answer() = default;
+        Answer(QByteArray body, int status = 200)
+            : body(std::move(body))
+            , status(status)
+        {
+        }
+
         QByteArray body;
         int status = 200;
         bool withLength = true; // without: the body ends with the connection
