@@ -112,9 +112,27 @@ void BM_InstallLawData(benchmark::State &state)
     defaults.setString(QStringLiteral("BaseURL"), server.base());
     defaults.synchronize();
 
+    // The first installation puts a library in place, so that the measured one also removes
+    // the old library it replaces.
+    const auto install = [&](KXLawHoreUpdateController &controller) {
+        QSignalSpy ended(&controller, &KXLawHoreUpdateController::installationEnded);
+        controller.installRow(0);
+        return ended.wait(600000) && ended.first().first().toBool();
+    };
+    {
+        KXLawHoreUpdateController controller(
+            KXLawHoreUpdateController::defaultTargets(library.path()));
+        QSignalSpy loaded(&controller, &KXLawHoreUpdateController::listLoaded);
+        controller.updateCheck();
+        loaded.wait(10000);
+        if (!install(controller)) {
+            state.SkipWithError(controller.downloadMessage().toStdString().c_str());
+            return;
+        }
+    }
+    QFile::remove(library.filePath("lawUpdater.plist")); // the entry is not installed again
+
     for (auto _ : state) {
-        QDir(library.filePath("HoreDB")).removeRecursively();
-        QDir(library.filePath("KanpouDB")).removeRecursively();
         KXLawHoreUpdateController controller(
             KXLawHoreUpdateController::defaultTargets(library.path()));
         QSignalSpy loaded(&controller, &KXLawHoreUpdateController::listLoaded);

@@ -469,9 +469,12 @@ void KXLawHoreUpdateController::unpackAndInstall()
             if (!(staged = LawDataInstaller::stage(archive, password, limits, &reason)))
                 break;
         }
-        if (!staged) {
-            for (const LawDataInstaller::Archive &archive : archives)
+        for (const LawDataInstaller::Archive &archive : archives) {
+            if (!staged)
                 LawDataInstaller::discardStaging(archive.target);
+            // Unpacked or refused, a downloaded archive is no longer needed; a large one takes a
+            // while to remove, so it goes here rather than on the window's thread.
+            QFile::remove(archive.archive);
         }
         QMetaObject::invokeMethod(
             this, [this, staged, reason] { finishInstallation(staged, reason); },
@@ -490,12 +493,29 @@ void KXLawHoreUpdateController::finishInstallation(bool staged, const QString &r
             hooks_.host->closeLawData();
         // Both folders or neither: a failure before the commit leaves both old ones in use.
         LawDataSwap swap({ hooks_.lawTarget, hooks_.gazetteTarget }, journalPath(hooks_));
-        installed = swap.run(&error);
+        installed = swap.commit(&error);
         if (hooks_.host)
             hooks_.host->reopenLawData();
+        // The old library can be large: it is removed off the window's thread, and the
+        // installation has ended once it is gone. Only the old folders are touched, and the
+        // destructor waits for it.
+        if (installed)
+            unzipThread_ = std::thread([this, swap]() mutable {
+                swap.removeOld();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (unzipThread_.joinable())
+                            unzipThread_.join();
+                        emit installationEnded(true);
+                    },
+                    Qt::QueuedConnection);
+            });
     }
-    for (const QString &target : { hooks_.lawTarget, hooks_.gazetteTarget })
-        LawDataInstaller::discardStaging(target); // no staging folder stays behind
+    if (!installed) {
+        for (const QString &target : { hooks_.lawTarget, hooks_.gazetteTarget })
+            LawDataInstaller::discardStaging(target); // no staging folder stays behind
+    }
     if (installed) {
         for (QVariant &entry : updateArray_) {
             QVariantMap map = entry.toMap();
@@ -517,7 +537,8 @@ void KXLawHoreUpdateController::finishInstallation(bool staged, const QString &r
     reloadTable();
     if (installed)
         QApplication::beep();
-    emit installationEnded(installed);
+    else
+        emit installationEnded(false);
 }
 
 void KXLawHoreUpdateController::endInstallation(const QString &message)

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace jurnith {
 
 namespace {
@@ -132,6 +135,14 @@ bool LawDataInstaller::stage(const Archive &archive, const QByteArray &password,
     if (!check.usable) {
         removeFolder(staging);
         return fail(error, localizedFormat("LawUpdateBadData", { check.reason }));
+    }
+    // The unpacked data reaches the disk here, on the worker, so that the swap's own syncs on
+    // the window's thread have little left to wait for.
+    const int folder = ::open(QFile::encodeName(staging).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::syncfs(folder);
+        ::close(folder);
     }
     return true;
 }

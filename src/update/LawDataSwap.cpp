@@ -137,25 +137,39 @@ bool LawDataSwap::runStep(int step, QString *error)
     return done;
 }
 
-bool LawDataSwap::run(QString *error)
+bool LawDataSwap::commit(QString *error)
 {
     const int committed = 2 * int(targets_.size()) + 1;
-    for (int step = 0; step < stepCount(); ++step) {
+    for (int step = 0; step <= committed; ++step) {
         if (runStep(step, error))
             continue;
-        if (step <= committed) {
-            // Nothing of the new data stays in use: the old folders go back, the staged ones away.
-            if (step == 0)
-                QFile::remove(journal_);
-            recover(targets_, journal_);
-            for (const QString &target : targets_)
-                LawDataInstaller::discardStaging(target);
-            return false;
-        }
-        qWarning().noquote() << "The replaced law data could not all be removed";
+        // Nothing of the new data stays in use: the old folders go back, the staged ones away.
+        if (step == 0)
+            QFile::remove(journal_);
         recover(targets_, journal_);
-        return true;
+        for (const QString &target : targets_)
+            LawDataInstaller::discardStaging(target);
+        return false;
     }
+    return true;
+}
+
+void LawDataSwap::removeOld()
+{
+    for (int step = 2 * int(targets_.size()) + 2; step < stepCount(); ++step) {
+        if (!runStep(step, nullptr)) {
+            qWarning().noquote() << "The replaced law data could not all be removed";
+            recover(targets_, journal_);
+            return;
+        }
+    }
+}
+
+bool LawDataSwap::run(QString *error)
+{
+    if (!commit(error))
+        return false;
+    removeOld();
     return true;
 }
 

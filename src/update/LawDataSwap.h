@@ -21,9 +21,14 @@ public:
     // write, so a crash falls between two of them.
     int stepCount() const;
     bool runStep(int step, QString *error);
-    // Runs every step. A failure before the commit undoes the swap (both old folders in use,
-    // the staged ones removed) and answers false; after the commit it only logs what stays
-    // behind, since the new data is in place.
+    // Runs the steps up to the commit: afterwards the new folders are in use. A failure undoes
+    // the swap (both old folders in use, the staged ones removed) and answers false.
+    bool commit(QString *error);
+    // The steps after the commit: the old folders and the journal are removed (slow for a large
+    // library; safe on a worker thread, it touches only the old folders). What it cannot remove
+    // is logged and left to the next start.
+    void removeOld();
+    // commit(), then removeOld() when it succeeded.
     bool run(QString *error);
 
     // At start-up, before anything reads the targets: completes a committed swap or undoes one

@@ -140,7 +140,7 @@ protected:
     {
         QSignalSpy ended(&controller, &KXLawHoreUpdateController::installationEnded);
         controller.installRow(row);
-        EXPECT_TRUE(ended.count() > 0 || ended.wait(10000))
+        EXPECT_TRUE(ended.count() > 0 || ended.wait(30000))
             << controller.downloadMessage().toStdString();
         return !ended.isEmpty() && ended.first().first().toBool();
     }
