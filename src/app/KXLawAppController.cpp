@@ -6,11 +6,9 @@
 #include "KXLawMainMenu.h"
 #include "KXLawPreferences.h"
 #include "KXLawQuickGuide.h"
+#include "LawMenuSource.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
-#include "update/KXLawHoreUpdateController.h"
-#include "update/KXLawUpdate.h"
-#include "update/KXLawUpdateCheck.h"
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
 #include "panes/mycategory/KXLawRangeCategoryController.h"
@@ -25,6 +23,9 @@
 #include "services/KXLawHistoryBookmarkController.h"
 #include "services/KXLawMyCategoryObject.h"
 #include "services/RangeDefaults.h"
+#include "update/KXLawHoreUpdateController.h"
+#include "update/KXLawUpdate.h"
+#include "update/KXLawUpdateCheck.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -35,7 +36,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-
 namespace jurnith {
 
 KXLawAppController *gAppController = nullptr;
@@ -43,6 +43,7 @@ KXLawAppController *gAppController = nullptr;
 KXLawAppController::KXLawAppController(QObject *parent)
     : QObject(parent)
     , global_(std::make_unique<KXLawGlobal>(databases_, [this] { recoverHore(); }))
+    , menuSource_(std::make_unique<LawMenuSource>())
 {
     gAppGlobal = global_.get();
     gAppController = this;
@@ -298,7 +299,7 @@ void KXLawAppController::terminate()
 QMainWindow *KXLawAppController::newDocument()
 {
     auto *window = new KXLawDocument;
-    KXLawMainMenu::install(*window, *this);
+    KXLawMainMenu::install(*window, *this, *menuSource_);
     connect(window, &KXLawDocument::preferencesRequested, this,
             &KXLawAppController::preferencesAction);
     // The range buttons of the panes (1 classification, 2 my category) and the add-to-folder

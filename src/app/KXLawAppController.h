@@ -32,6 +32,7 @@ class KXLawUpdateCheck;
 class KXLawPreferences;
 class KXLawRangeCategoryController;
 class LawAbbrSql;
+class LawMenuSource;
 
 class KXLawAppController;
 // The controller of this run (non-owning; cleared when it goes). Only the application layer uses
@@ -221,6 +222,8 @@ private:
     std::unique_ptr<KXLawUpdate> lawUpdate_;
     std::unique_ptr<KXLawHoreUpdateController> lawHoreUpdate_;
     std::unique_ptr<UserDataBackupFlow> userDataBackup_;
+    // The History and Bookmark items every window's menu shows.
+    std::unique_ptr<LawMenuSource> menuSource_;
 };
 
 } // namespace jurnith

@@ -145,6 +145,8 @@ public:
     void reloadMemo();
     void reloadMarker();
     void reloadDocument();
+    // The list panes name their laws anew (new law data).
+    void dropListLawCells();
 
     // Menu and toolbar.
     struct MenuState

@@ -143,6 +143,10 @@ TEST_F(MainMenuTest, HistoryAndBookmarkMenusOfEveryWindowFollowTheLists)
     for (KXLawDocument *window : { first, second }) {
         KXLawMainMenu *menu = KXLawMainMenu::of(*window);
         ASSERT_NE(menu, nullptr);
+        // The items are made when the menu is about to show.
+        EXPECT_TRUE(menu->isHistoryStale());
+        emit menu->historyMenu()->aboutToShow();
+        emit menu->bookmarkMenu()->aboutToShow();
         EXPECT_EQ(titles(menu->historyMenu()), expected);
         const QList<QAction *> items = menu->historyMenu()->actions();
         EXPECT_TRUE(items[0]->isEnabled());
@@ -172,8 +176,8 @@ TEST_F(MainMenuTest, HistoryAndBookmarkMenusOfEveryWindowFollowTheLists)
     EXPECT_EQ(gHistoryBookmarkController->countHistory(), 4);
     ASSERT_TRUE(gHistoryBookmarkController->removeAllHistory());
     NotificationBus::instance().post(KXLawReloadHistoryNotification);
-    EXPECT_EQ(titles(menu->historyMenu()), (QStringList { QStringLiteral("---"), clear }));
     emit menu->historyMenu()->aboutToShow();
+    EXPECT_EQ(titles(menu->historyMenu()), (QStringList { QStringLiteral("---"), clear }));
     EXPECT_FALSE(menu->action("selectClearHistory")->isEnabled());
     EXPECT_EQ(menu->action("selectClearHistory")->property("tag").toInt(), 1011);
 }

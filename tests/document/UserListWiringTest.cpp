@@ -5,6 +5,7 @@
 #include "panes/userlists/KXLawDocumentMarker.h"
 #include "platform/LawRecordKeys.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "support/qt/ListReadCounter.h"
 #include "support/qt/UserDbCopy.h"
 #include "viewer/KXLawColorFilterView.h"
 
@@ -53,6 +54,7 @@ TEST_F(UserListWiring, ClearHistoryFromTheMenuEmptiesTheHistoryAfterConfirmation
     window.selectClearHistory();
     EXPECT_EQ(alerts, 1);
     EXPECT_EQ(service.countHistory(), 0) << "the menu's request removes every entry";
+    test::settleEvents();
     EXPECT_EQ(history->resultRowCount(), 0) << "the window reloads on the notification";
     EXPECT_FALSE(history->removeButton()->isEnabled());
     EXPECT_FALSE(history->allRemoveButton()->isEnabled());
