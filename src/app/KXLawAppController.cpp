@@ -1,6 +1,7 @@
 // KXLawAppController: the application object's controller, holder of the app-wide objects.
 #include "KXLawAppController.h"
 
+#include "ExternalRequestQueue.h"
 #include "KXFeedback.h"
 #include "KXLawAboutWindow.h"
 #include "KXLawMainMenu.h"
@@ -318,22 +319,32 @@ QMainWindow *KXLawAppController::newDocument()
     });
     window->show();
     lastWindow_ = window;
+    // Current at once: the activation may never come (no window manager, focus-stealing
+    // prevention), and the action that asked for the window goes on in it.
+    window->becomeCurrentDocument();
     return window;
 }
 
 QMainWindow *KXLawAppController::currentWindow() const
 {
+    // One notion of the current window for the whole application: the active document window,
+    // else the one that was current last (made or activated), else any shown.
+    const auto usable = [](KXLawDocument *document) {
+        return document && document->isVisible() && !document->isClosed();
+    };
     if (QWidget *active = QApplication::activeWindow()) {
-        if (auto *window = qobject_cast<QMainWindow *>(active->window()))
-            return window;
+        if (KXLawDocument *document = KXLawDocument::documentForWindow(active->window());
+            usable(document))
+            return document;
     }
-    if (KXLawDocument *document = KXLawDocument::currentDocument())
+    if (KXLawDocument *document = KXLawDocument::currentDocument(); usable(document))
         return document;
-    if (lastWindow_)
-        return lastWindow_.data();
+    if (KXLawDocument *document = KXLawDocument::documentForWindow(lastWindow_.data());
+        usable(document))
+        return document;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<QMainWindow *>(widget); window && window->isVisible())
-            return window;
+        if (KXLawDocument *document = KXLawDocument::documentForWindow(widget); usable(document))
+            return document;
     }
     return nullptr;
 }

@@ -21,6 +21,7 @@ class QTemporaryDir;
 namespace jurnith {
 
 class DistributedNotificationCenter;
+class ExternalRequestQueue;
 class KXFeedback;
 class KXLawAboutWindow;
 class KXLawDocument;
@@ -144,6 +145,8 @@ public:
     void textFindDistributed(const QString &text);
     // A law link: dropped unless the law data names a law by it; else the window opens it.
     void linkFindDistributed(const QString &link);
+    // The requests gathered: a burst gives one search (the last text) and one opening per law.
+    ExternalRequestQueue &requests();
 
     // How alerts are shown (a window-modal message box by default); tests record them instead.
     using AlertPresenter = std::function<void(const QString &title, const QString &message)>;
@@ -224,6 +227,7 @@ private:
     std::unique_ptr<UserDataBackupFlow> userDataBackup_;
     // The History and Bookmark items every window's menu shows.
     std::unique_ptr<LawMenuSource> menuSource_;
+    std::unique_ptr<ExternalRequestQueue> requests_;
 };
 
 } // namespace jurnith

@@ -45,6 +45,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -602,8 +603,10 @@ void KXLawDocument::changeSearchTab(int tag)
 void KXLawDocument::directSearchKeyword(const QString &text)
 {
     if (docKeywordController_->flagThread()) {
-        SheetDialog::openSheet(this, localized("Referencing"),
-                               localized("Reference is a Running."));
+        // One sheet says it, however many requests come while the search runs.
+        if (!referencingSheet_)
+            referencingSheet_ = SheetDialog::openSheet(this, localized("Referencing"),
+                                                       localized("Reference is a Running."));
         return;
     }
     searchSegment_->setSelectedSegment(3);

@@ -217,22 +217,16 @@ TEST_F(MainMenuTest, SearchItemsSwitchTheWindowsMode)
 {
     KXLawDocument *window = newWindow();
     KXLawMainMenu *menu = KXLawMainMenu::of(*window);
-    window->activateWindow();
     QAction *item = menu->action("changeSearch12");
     ASSERT_NE(item, nullptr);
+    // A window made is current at once, with or without a window manager to activate it.
+    EXPECT_EQ(KXLawDocument::currentDocument(), window);
     item->trigger();
-    KXLawDocument *current = KXLawDocument::currentDocument();
-    if (!current) {
-        // Without a window manager no window became current: the action made one.
-        ASSERT_EQ(windows.size(), 1);
-        current = window;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *made = KXLawDocument::documentForWindow(widget); made && made != window)
-                current = made;
-        }
-        windows.append(current);
-    }
-    EXPECT_EQ(current->windowTitle(), localized(segmentTitle[12]));
+    int documents = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        documents += KXLawDocument::documentForWindow(widget) ? 1 : 0;
+    EXPECT_EQ(documents, 1) << "the action used the current window";
+    EXPECT_EQ(window->windowTitle(), localized(segmentTitle[12]));
 }
 
 } // namespace
