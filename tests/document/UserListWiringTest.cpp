@@ -25,7 +25,7 @@ protected:
     // Points a pane of the window at the test's user database; the alert answers Remove.
     void attach(UserListPane *pane)
     {
-        pane->setSources({ [this] { return &user; }, [this] { return &service; } });
+        pane->setSources({ [this] { return &user; }, [this] { return &service; }, {} });
         pane->setAlertPresenter([this](const QString &, const QString &) {
             ++alerts;
             return true;
