@@ -190,7 +190,7 @@ void KXLawAppController::openHoreDB()
 
 void KXLawAppController::recoverHore()
 {
-    if (KXLawDocument *document = KXLawDocument::currentDocument())
+    if (KXLawDocument *document = KXLawDocument::documentForWindow(currentWindow()))
         document->openDB();
 }
 

@@ -511,6 +511,8 @@ void KXLawDocument::openDB()
                                localized("Hore DB Error Body"));
         return;
     }
+    // The list panes name their laws from the connection just opened.
+    dropListLawCells();
     docTitleController_->createCategoryTable();
     docKeywordController_->createCategoryTable();
     docTitleController_->typePopupSelectItemWithTag(0);
@@ -739,7 +741,6 @@ void KXLawDocument::reloadDocument()
     // The related-law connections follow the law last reported into the new law data.
     if (QThread::currentThread() == thread()) {
         openDB();
-        dropListLawCells();
         applyReport(abbrHoreID_);
         return;
     }
@@ -747,7 +748,6 @@ void KXLawDocument::reloadDocument()
         this,
         [this] {
             openDB();
-            dropListLawCells();
             applyReport(abbrHoreID_);
         },
         Qt::BlockingQueuedConnection);

@@ -221,11 +221,15 @@ TEST_F(MainMenuTest, SearchItemsSwitchTheWindowsMode)
     ASSERT_NE(item, nullptr);
     // A window made is current at once, with or without a window manager to activate it.
     EXPECT_EQ(KXLawDocument::currentDocument(), window);
+    const auto documents = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            count += KXLawDocument::documentForWindow(widget) ? 1 : 0;
+        return count;
+    };
+    const int before = documents();
     item->trigger();
-    int documents = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        documents += KXLawDocument::documentForWindow(widget) ? 1 : 0;
-    EXPECT_EQ(documents, 1) << "the action used the current window";
+    EXPECT_EQ(documents(), before) << "the action used the current window";
     EXPECT_EQ(window->windowTitle(), localized(segmentTitle[12]));
 }
 
