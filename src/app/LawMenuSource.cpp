@@ -2,6 +2,7 @@
 // and shared by the menus of every window.
 #include "LawMenuSource.h"
 
+#include "db/LawSql.h"
 #include "platform/NotificationBus.h"
 #include "services/AppServices.h"
 #include "services/KXLawHistoryBookmarkController.h"
@@ -18,10 +19,40 @@ LawMenuSource::LawMenuSource(QObject *parent)
             [this] { listChanged(Kind::Bookmark); });
     // New law data may name the laws otherwise.
     connect(&bus, &NotificationBus::lawReloadDocument, this, [this] {
-        names_.clear();
-        listChanged(Kind::History);
-        listChanged(Kind::Bookmark);
+        closeLawData();
+        lawDataClosed_ = false;
     });
+}
+
+LawMenuSource::~LawMenuSource()
+{
+    if (namingSql_)
+        namingSql_->terminateSQL();
+}
+
+void LawMenuSource::closeLawData()
+{
+    if (namingSql_)
+        namingSql_->terminateSQL();
+    namingSql_.reset();
+    names_.clear();
+    lawDataClosed_ = true;
+    listChanged(Kind::History);
+    listChanged(Kind::Bookmark);
+}
+
+LawSql *LawMenuSource::namingSql()
+{
+    if (lawDataClosed_)
+        return nullptr;
+    if (!namingSql_) {
+        const QString path = AppServices::horeBaseDatabasePath();
+        auto sql = std::make_unique<LawSql>();
+        if (path.isEmpty() || !sql->initSQL(path.toStdString()))
+            return nullptr;
+        namingSql_ = std::move(sql);
+    }
+    return namingSql_.get();
 }
 
 void LawMenuSource::listChanged(Kind kind)
@@ -35,13 +66,12 @@ std::optional<LawMenuName> LawMenuSource::name(std::int64_t horeID)
     auto known = names_.constFind(horeID);
     if (known != names_.constEnd())
         return *known;
-    AppServices *services = AppServices::current();
-    const LawMenuNameLookup lookup
-        = LawMenuItems::lookupOf(services ? services->lawSql() : nullptr);
-    std::optional<LawMenuName> found = lookup ? lookup(horeID) : std::nullopt;
-    // Without law data nothing is kept: the names come once it is there.
-    if (lookup)
-        names_.insert(horeID, found);
+    const LawMenuNameLookup lookup = LawMenuItems::lookupOf(namingSql());
+    // Without a law connection nothing is kept: the names come once it is there.
+    if (!lookup)
+        return std::nullopt;
+    std::optional<LawMenuName> found = lookup(horeID);
+    names_.insert(horeID, found);
     return found;
 }
 

@@ -3,6 +3,7 @@
 // the confirmed removal and the opening of an entry.
 #include "panes/userlists/UserListPane.h"
 
+#include "db/LawAbbrSql.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
 #include "panes/common/LawNameCell.h"
@@ -144,12 +145,17 @@ void UserListPane::rebuildRows(UserListStore::Snapshot snapshot)
     refreshTimer_.stop();
     // A law's cells stay until the law data or the naming changes: looking every law up again
     // at each change of a list of thousands would stall the window.
-    if (lawCellsDropped_ || lawCellsByAbbreviation_ != gAbbrName) {
+    const LawAbbrSql *abbrSql
+        = AppServices::current() ? AppServices::current()->abbrSql() : nullptr;
+    const std::uint64_t choices = abbrSql ? abbrSql->choiceChanges() : 0;
+    if (lawCellsDropped_ || lawCellsByAbbreviation_ != gAbbrName
+        || (gAbbrName && lawCellsAbbreviationChoices_ != choices)) {
         rows_.clear();
         lawCells_.clear();
         lawCellsDropped_ = false;
-        lawCellsByAbbreviation_ = gAbbrName;
     }
+    lawCellsByAbbreviation_ = gAbbrName;
+    lawCellsAbbreviationChoices_ = choices;
     snapshot_ = snapshot ? std::move(snapshot) : std::make_shared<const UserListStore::Rows>();
     std::vector<Row> rows;
     rows.reserve(snapshot_->size());

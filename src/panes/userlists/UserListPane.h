@@ -161,8 +161,10 @@ private:
     std::vector<Row> rows_;
     // Node-based: rows point at their law's cells.
     std::unordered_map<std::int64_t, LawCells> lawCells_;
-    // The naming the cells were made with, and whether they go at the next rebuild.
+    // The naming the cells were made with (by abbreviation, and the choices stored then), and
+    // whether they go at the next rebuild.
     bool lawCellsByAbbreviation_ = false;
+    std::uint64_t lawCellsAbbreviationChoices_ = 0;
     bool lawCellsDropped_ = false;
     QTimer refreshTimer_;
 };
