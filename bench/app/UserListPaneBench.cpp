@@ -30,6 +30,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ class BenchServices : public AppServices
 public:
     bool open(const std::string &userPath, const std::string &base)
     {
+        lawDatabasePaths_.horeSql = QString::fromStdString(base);
         databases_.userSql = std::make_unique<LawUserDBSql>();
         databases_.lawSql = std::make_unique<LawSql>();
         return databases_.userSql->initSQL(userPath) && databases_.lawSql->initSQL(base);
@@ -312,6 +314,10 @@ void BM_LawOpened(benchmark::State &state)
     }
     state.counters["stall_ms"] = longest;
     state.counters["menu_shown_ms"] = longestMenu;
+    const QList<QAction *> items = menu.actions();
+    state.counters["named_items"]
+        = int(std::count_if(items.begin(), items.end(),
+                            [](const QAction *action) { return !action->text().isEmpty(); }));
     state.counters["menu_items"] = menu.actions().size();
 }
 BENCHMARK(BM_LawOpened)
