@@ -281,7 +281,6 @@ TEST_F(LawDataUpdateTest, AFirstInstallationWithABadGazetteInstallsNothing)
 
 TEST_F(LawDataUpdateTest, DownloadsAreBoundedBySizeRateAndAddress)
 {
-    Q_UNUSED(this);
     UserDefaults defaults;
     const QByteArray big(300 * 1024, 'b');
     server.answer("/big.zip", big);
