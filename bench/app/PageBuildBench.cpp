@@ -175,7 +175,8 @@ void BM_LargestSampleLaw(benchmark::State &state)
         return;
     }
     const qint64 horeID = QFileInfo(path).completeBaseName().toLongLong();
-    const QList<LawPageRecord> records = LawPageSource::contentRecords(sql, horeID);
+    const QList<LawPageRecord> records
+        = LawPageSource::contentRecords(sql, horeID).value_or(QList<LawPageRecord>());
     MapAnnotations annotations;
     for (const LawPageRecord &record : records) {
         if (record.anchor.startsWith(u"1:")) {

@@ -4,7 +4,6 @@
 #include "KXLawColorPatView.h"
 #include "KXLawElectronicDictionaryController.h"
 #include "KXLawImagePatView.h"
-#include "platform/KXLawWebPage.h"
 #include "LawMarkerLocator.h"
 #include "LawPageBuilder.h"
 #include "LawPageContextMenu.h"
@@ -16,6 +15,7 @@
 #include "LawUserAnnotations.h"
 #include "LawViewerPanels.h"
 #include "ScriptLiteral.h"
+#include "platform/KXLawWebPage.h"
 
 #include "LawViewerHost.h"
 #include "db/LawAbbrSql.h"
@@ -37,7 +37,6 @@
 #include "services/SimpleHtmlPage.h"
 
 #include <QDateTime>
-#include <QWebEngineContextMenuRequest>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDialog>
@@ -57,6 +56,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
@@ -339,8 +339,9 @@ const QList<QVariantMap> &KXLawDetailController::tableViewArray() const
 void KXLawDetailController::fillTableView(std::int64_t horeID)
 {
     QList<QVariantMap> rows;
+    // A table that could not be read whole stays empty.
     if (lawSql_)
-        rows = LawPageSource::titleRows(*lawSql_, horeID);
+        rows = LawPageSource::titleRows(*lawSql_, horeID).value_or(QList<QVariantMap>());
     if (dataInfo_.contains(MULTI_SEL)) {
         QSet<qint64> chosen;
         for (const QVariant &entry : dataInfo_.value(MULTI_SEL).toList())
@@ -376,17 +377,31 @@ void KXLawDetailController::showDetail(bool redraw)
             [](const QString &text) { return AppServices::current()->convertMaruToZen(text); });
 
     QString page;
+    bool read = true;
     if (dataInfo_.contains(MULTI_SEL)) {
         QList<LawPageRecord> chosen;
         for (const QVariant &entry : dataInfo_.value(MULTI_SEL).toList()) {
             const auto record = LawPageSource::contentRecord(
                 *lawSql_, lawID, entry.toMap().value(REC_ID).toLongLong());
-            if (record)
-                chosen.append(*record);
+            read = read && record;
+            if (!read)
+                break;
+            chosen.append(*record);
         }
-        page = builder.buildSelectionPage(LawPageSource::headBlock(*lawSql_, lawID), chosen);
+        const std::optional<QStringList> head
+            = read ? LawPageSource::headBlock(*lawSql_, lawID) : std::nullopt;
+        read = read && head;
+        if (read)
+            page = builder.buildSelectionPage(*head, chosen);
     } else {
-        page = builder.buildLawPage(LawPageSource::contentRecords(*lawSql_, lawID));
+        const auto records = LawPageSource::contentRecords(*lawSql_, lawID);
+        read = records.has_value();
+        if (read)
+            page = builder.buildLawPage(*records);
+    }
+    if (!read) {
+        showUnreadable(localized("PageNotRead"));
+        return;
     }
     if (page.isEmpty())
         return;
@@ -404,10 +419,14 @@ void KXLawDetailController::showDetail(bool redraw)
 void KXLawDetailController::showDetailMulti()
 {
     provisionModel_->setRows({});
-    const QString body = LawSelectionPages::multiRecordBody(dataInfoArray_);
-    if (body.isEmpty())
+    const std::optional<QString> body = LawSelectionPages::multiRecordBody(dataInfoArray_);
+    if (!body) {
+        showUnreadable(localized("PageNotRead"));
         return;
-    if (!writePage(LawSelectionPages::page(pageHead(), body, localized("FooterHtml"),
+    }
+    if (body->isEmpty())
+        return;
+    if (!writePage(LawSelectionPages::page(pageHead(), *body, localized("FooterHtml"),
                                            LawPageSource::imageFolderAddress())))
         return;
     htmlAnchor_.clear();
@@ -423,9 +442,7 @@ void KXLawDetailController::showRevision()
                                           revisionID())
         : std::nullopt;
     if (!body) {
-        // No page is written: the tab says why it stays empty.
-        webPage_->setHtml(
-            QStringLiteral("<p>%1</p>").arg(localized("RevisionNotPrepared").toHtmlEscaped()));
+        showUnreadable(localized("RevisionNotPrepared"));
         return;
     }
     // An empty revision still gives a page of head and foot.
@@ -434,6 +451,12 @@ void KXLawDetailController::showRevision()
         return;
     htmlAnchor_.clear();
     loadPage();
+}
+
+void KXLawDetailController::showUnreadable(const QString &message)
+{
+    // No page is written, so no part of one shows as the whole: the tab says why it is empty.
+    webPage_->setHtml(QStringLiteral("<p>%1</p>").arg(message.toHtmlEscaped()));
 }
 
 bool KXLawDetailController::writePage(const QString &page)
@@ -467,9 +490,9 @@ QMenu *KXLawDetailController::contextMenu()
         return nullptr;
     // The selection is the one the menu was asked for, read when the request came.
     const QWebEngineContextMenuRequest *request = webView_->lastContextMenuRequest();
-    LawPageContextMenu::addDictionaryItem(menu, webPage_->action(QWebEnginePage::Copy),
-                                          request ? request->selectedText() : QString(),
-                                          [](const QString &selected) { menuGlossenReference(selected); });
+    LawPageContextMenu::addDictionaryItem(
+        menu, webPage_->action(QWebEnginePage::Copy), request ? request->selectedText() : QString(),
+        [](const QString &selected) { menuGlossenReference(selected); });
     return menu;
 }
 

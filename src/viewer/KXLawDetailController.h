@@ -152,6 +152,7 @@ private:
     void storeMarker(int patNumber, const QString &selected, const QString &origin,
                      const QString &destination);
     bool writePage(const QString &page);
+    void showUnreadable(const QString &message);
     void loadPage();
     std::optional<QString> titleNumberOfAnchor(const QString &anchor, QString *subNo) const;
     QString lawNameForMarker() const;

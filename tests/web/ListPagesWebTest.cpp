@@ -5,13 +5,14 @@
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
 #include "panes/lists/KXLawDocumentKanpou.h"
+#include "platform/KXLawWebPage.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "services/AppServices.h"
+#include "support/DamagedDatabase.h"
 #include "viewer/KXLawDetailController.h"
-#include "platform/KXLawWebPage.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,31 @@ TEST_F(ListPagesWebTest, ARevisionThatCannotBeReadWritesNoPageAndTheTabSaysSo)
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->kind(), KXLawDetailController::Kind::Revision);
     EXPECT_FALSE(QFile::exists(page)) << "no page of head and foot";
+    QSignalSpy loaded(viewer->webPage(), &QWebEnginePage::loadFinished);
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_EQ(runScript(viewer->webPage(), "document.body.innerText").toString().trimmed(),
+              localized("RevisionNotPrepared"));
+}
+
+// The revision's database fails after its first part: no page of that part, the tab says the
+// text could not be read.
+TEST_F(ListPagesWebTest, ARevisionDamagedPartWayWritesNoPageAndTheTabSaysSo)
+{
+    LawSql *base = AppServices::current()->lawSql();
+    ASSERT_NE(base, nullptr);
+    QTemporaryDir folder;
+    const QString damaged = folder.filePath(QStringLiteral("hore_base.db"));
+    ASSERT_TRUE(test::writeDamagedRevisions(damaged.toStdString(), LivestockLaw, 1));
+    const QString page = KXLawDocument::nextCachePageName();
+    base->terminateSQL();
+    ASSERT_TRUE(base->initSQL(damaged.toStdString()));
+    auto viewer = KXLawDetailController::initWithLink(QStringLiteral("4:%1:1").arg(LivestockLaw),
+                                                      document, 0, page);
+    base->terminateSQL();
+    ASSERT_TRUE(base->initSQL(AppServices::horeBaseDatabasePath().toStdString()));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->kind(), KXLawDetailController::Kind::Revision);
+    EXPECT_FALSE(QFile::exists(page));
     QSignalSpy loaded(viewer->webPage(), &QWebEnginePage::loadFinished);
     ASSERT_TRUE(loaded.wait(30000));
     EXPECT_EQ(runScript(viewer->webPage(), "document.body.innerText").toString().trimmed(),
