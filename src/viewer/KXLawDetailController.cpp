@@ -166,10 +166,13 @@ KXLawDetailController::KXLawDetailController()
             [this](const QWebEngineLoadingInfo &info) {
                 if (info.url().adjusted(QUrl::RemoveFragment) != QUrl::fromLocalFile(cacheHtml_))
                     return;
-                if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-                    webViewDidFinishLoad(true);
-                else if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-                    webViewDidFinishLoad(false);
+                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+                    // A load the viewer did not ask for replaces the page too.
+                    if (!loadInFlight_)
+                        beginLoad();
+                    return;
+                }
+                pageLoadEnded(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
             });
     splitView_->addWidget(tableView_);
     splitView_->addWidget(webView_);
@@ -456,6 +459,7 @@ void KXLawDetailController::showRevision()
 void KXLawDetailController::showUnreadable(const QString &message)
 {
     // No page is written, so no part of one shows as the whole: the tab says why it is empty.
+    ++pageGeneration_;
     webPage_->setHtml(QStringLiteral("<p>%1</p>").arg(message.toHtmlEscaped()));
 }
 
@@ -478,7 +482,24 @@ void KXLawDetailController::loadPage()
     else
         pageJump_->clear();
     returnPlace_ = {};
+    beginLoad();
     webPage_->load(QUrl::fromLocalFile(cacheHtml_));
+}
+
+void KXLawDetailController::beginLoad()
+{
+    loadInFlight_ = true;
+    ++pageGeneration_;
+}
+
+void KXLawDetailController::pageLoadEnded(bool ok)
+{
+    loadInFlight_ = false;
+    // A find that ran while a load replaced the page it marked is run again.
+    ++pageGeneration_;
+    webViewDidFinishLoad(ok);
+    if (pendingFind_)
+        runPendingFind();
 }
 
 // ---- load events, links and scripts ----
@@ -532,19 +553,9 @@ void KXLawDetailController::jumpAnchor(const QString &anchor)
 void KXLawDetailController::startJavaScript(int option, const QString &text, int findSerial)
 {
     switch (option) {
-    case 0: {
-        // The count comes back as the script's result, tagged with the find it belongs to.
-        QPointer<LawFindBar> bar(findBar_);
-        webPage_->runJavaScript(
-            QStringLiteral("(function () { return findWord(%1); })();").arg(scriptLiteral(text)),
-            [bar, findSerial](const QVariant &result) {
-                bool ok = false;
-                const int count = result.toInt(&ok);
-                if (bar && ok)
-                    bar->reportHits(findSerial, count);
-            });
+    case 0:
+        startFind(text, findSerial);
         break;
-    }
     case 1:
         webPage_->runJavaScript(
             QStringLiteral("function glossenPrevNextPageSearch(){ glossenScrollElement(%1); };"
@@ -558,6 +569,7 @@ void KXLawDetailController::startJavaScript(int option, const QString &text, int
                 .arg(scriptLiteral(QStringLiteral("FindID") + text)));
         break;
     case 3:
+        beginLoad();
         webPage_->triggerAction(QWebEnginePage::Reload);
         break;
     default:
@@ -615,13 +627,62 @@ void KXLawDetailController::linkRequested(const LawLinkRequest &request)
 
 void KXLawDetailController::startFind(const QString &text, int serial)
 {
+    // A newer find replaces one that waits.
+    pendingFind_ = PendingFind { text, serial };
+    if (!loadInFlight_)
+        runPendingFind();
+}
+
+void KXLawDetailController::runPendingFind()
+{
+    const PendingFind find = *pendingFind_;
+    pendingFind_.reset();
+    // Ended by Done or an emptied field while it waited.
+    if (!findBar_->awaits(find.serial))
+        return;
     QPointer<KXLawDetailController> self(this);
+    // Scripts run in order, so the offset is kept before the marks move the page.
     webPage_->runJavaScript(QStringLiteral("window.scrollY"), [self](const QVariant &value) {
         if (self)
             self->scrollY_ = static_cast<qint64>(value.toDouble());
     });
-    // Scripts run in order, so the offset is kept before the marks move the page.
-    startJavaScript(0, text, serial);
+    const quint64 generation = pageGeneration_;
+    // The count comes back as the script's result, tagged with the find it belongs to; a
+    // script that fails answers why.
+    webPage_->runJavaScript(
+        QStringLiteral("(function (w) { if (typeof findWord !== 'function') return 'the page has"
+                       " no find script'; try { return findWord(w); } catch (e) { return"
+                       " String(e); } })(%1);")
+            .arg(scriptLiteral(find.text)),
+        [self, find, generation](const QVariant &result) {
+            if (!self)
+                return;
+            if (generation != self->pageGeneration_) {
+                // The page the find marked was replaced meanwhile: it runs again on the new one.
+                if (!self->pendingFind_)
+                    self->pendingFind_ = find;
+                if (!self->loadInFlight_)
+                    self->runPendingFind();
+                return;
+            }
+            if (!self->findBar_->awaits(find.serial)) {
+                // Ended while it ran: its marks go too.
+                self->webPage_->runJavaScript(QStringLiteral(
+                    "if (typeof glossenClearFind === 'function') glossenClearFind();"));
+                return;
+            }
+            const bool counted = result.typeId() == QMetaType::Double
+                || result.typeId() == QMetaType::Int || result.typeId() == QMetaType::LongLong;
+            if (!counted) {
+                qWarning().noquote()
+                    << QStringLiteral("The find gave no count: %1")
+                           .arg(result.isValid() ? result.toString()
+                                                 : QStringLiteral("the script had no result"));
+                self->findBar_->reportHits(find.serial, 0);
+                return;
+            }
+            self->findBar_->reportHits(find.serial, result.toInt());
+        });
 }
 
 void KXLawDetailController::scrollToHit(int index)
@@ -742,6 +803,7 @@ void KXLawDetailController::changeFontDetail(bool rebuild)
 {
     changeFontTableView();
     if (!rebuild) {
+        beginLoad();
         webPage_->triggerAction(QWebEnginePage::Reload);
         panels_->verticalCopyChanged();
         return;
