@@ -372,7 +372,7 @@ void KXLawDetailController::showDetail(bool redraw)
     LawPageBuilder builder(annotations);
     builder.setHead(pageHead());
     builder.setFooter(localized("FooterHtml"));
-    builder.setImageFolder(LawPageSource::imageFolder());
+    builder.setImageFolder(LawPageSource::imageFolderAddress());
     builder.setFontSize(normalFontSize());
     builder.setSearchWord(dataInfo_.value(KEY_WORD).toString());
     if (AppServices::current())

@@ -457,7 +457,7 @@ QString LawPageBuilder::frame(const QString &body) const
     page.append(footer_);
     const QString imageOpen = QStringLiteral("<img src=\"");
     if (!imageFolder_.isEmpty() && page.contains(imageOpen))
-        page.replace(imageOpen, imageOpen + imageFolder_);
+        page.replace(imageOpen, imageOpen + imageFolder_.toHtmlEscaped());
     return page;
 }
 

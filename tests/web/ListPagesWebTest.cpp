@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 using namespace jurnith;
@@ -39,7 +40,8 @@ bool imagesShown(QWebEnginePage *page)
     const QString script
         = QStringLiteral("Array.from(document.images).length > 0 && Array.from(document.images)"
                          ".every(function (i) { return i.complete && i.naturalWidth > 0; })");
-    return waitUntil([&] { return runScript(page, script).toBool(); });
+    return waitUntil(
+        [&] { return runScript(page, script, QWebEngineScript::ApplicationWorld).toBool(); });
 }
 
 class ListPagesWebTest : public testing::Test
@@ -72,10 +74,11 @@ protected:
     KXLawDocumentKanpou *pane = nullptr;
 };
 
-TEST_F(ListPagesWebTest, GazetteImagesShowFromAFolderWithSpacesHashAndPercent)
+TEST_F(ListPagesWebTest, GazetteImagesShowFromAFolderWithSpacesHashPercentAndAmpersand)
 {
     QTemporaryDir root;
-    const QString gazette = root.filePath("gazette #1 100%/KanpouDB");
+    // Unescaped, "&amp;" in the address would be read as "&".
+    const QString gazette = root.filePath("gazette #1 100% &amp; R&D/KanpouDB");
     ASSERT_TRUE(QDir().mkpath(gazette + "/Image"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(JB_SAMPLE_DIR "/KanpouDB/Image/kanpou_shirasagi.png"),
                             gazette + "/Image/kanpou_shirasagi.png"));
@@ -90,6 +93,9 @@ TEST_F(ListPagesWebTest, GazetteImagesShowFromAFolderWithSpacesHashAndPercent)
     EXPECT_NE(qobject_cast<KXLawWebPage *>(pane->pageView()->page()), nullptr)
         << "the page refuses navigation as a law page does";
     EXPECT_TRUE(imagesShown(pane->pageView()->page()));
+    // The stored texts' own scripts do not run.
+    EXPECT_FALSE(
+        pane->pageView()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
 }
 
 TEST_F(ListPagesWebTest, AFailedWriteClearsThePageInsteadOfShowingAnOlderOne)
@@ -105,7 +111,9 @@ TEST_F(ListPagesWebTest, AFailedWriteClearsThePageInsteadOfShowingAnOlderOne)
     gCachePathString = saved;
     EXPECT_EQ(outcome, ListPagePane::PageOutcome::WriteFailed);
     ASSERT_TRUE(loaded.wait(30000));
-    EXPECT_EQ(runScript(pane->pageView()->page(), "document.body.innerHTML").toString(), "");
+    EXPECT_EQ(runScript(pane->pageView()->page(), "document.body.innerHTML",
+                        QWebEngineScript::ApplicationWorld),
+              QVariant(QString()));
 }
 
 TEST_F(ListPagesWebTest, OnlyALawPageHasAVerticalCopyAndSeveralRecordsShowTheirImages)
