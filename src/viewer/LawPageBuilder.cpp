@@ -404,15 +404,32 @@ void LawPageBuilder::insertMarkers(QString &text) const
         if (!visible)
             visible.emplace(text, LawPageText::Notes::Skipped);
         QList<Place> places;
+        // The occurrences of each marked text after the anchor, found once each: markers on
+        // later occurrences of one text then cost no more than the text up to the last.
+        QHash<QString, std::vector<std::pair<qsizetype, qsizetype>>> found;
         for (const LawPageMarker &marker : markers) {
             const QString colour = markerColour(marker.colour);
-            qsizetype first = 0;
-            qsizetype last = 0;
-            if (colour.isEmpty()
-                || !visible->findMarked(marker.text, it->position, marker.occurrence, &first,
-                                        &last))
+            if (colour.isEmpty() || marker.occurrence < 0)
                 continue;
-            places.append({ first, last, colour });
+            auto &occurrences = found[marker.text];
+            const auto wanted = static_cast<std::size_t>(marker.occurrence);
+            while (occurrences.size() <= wanted) {
+                qsizetype from = it->position;
+                if (!occurrences.empty()) {
+                    const qsizetype next = occurrences.back().second + 1;
+                    if (next >= visible->size())
+                        break;
+                    from = visible->sourceStart(next);
+                }
+                qsizetype first = 0;
+                qsizetype last = 0;
+                if (!visible->findMarked(marker.text, from, 0, &first, &last))
+                    break;
+                occurrences.emplace_back(first, last);
+            }
+            if (occurrences.size() <= wanted)
+                continue;
+            places.append({ occurrences[wanted].first, occurrences[wanted].second, colour });
         }
         std::stable_sort(places.begin(), places.end(),
                          [](const Place &a, const Place &b) { return a.first > b.first; });
