@@ -1,5 +1,6 @@
-// The text find of a law page at the size of the largest real laws: the page script that marks
-// every hit, run in a real web view on a 4 MB page, from the call until its count comes back.
+// A law page at the size of the largest real laws in a real web view: the text find (the page
+// script that marks every hit, from the call until its count comes back), and how well the page
+// guesses the height of the parts of a 4 MB page not laid out yet.
 #include "platform/KXLawWebPage.h"
 #include "viewer/LawPageBuilder.h"
 #include "viewer/LawUserAnnotations.h"
@@ -82,39 +83,64 @@ QVariant run(QWebEnginePage &page, const QString &script)
     return value;
 }
 
-// Argument: the find text. "金額" is in every paragraph (about 27,000 hits); "第一条　この"
-// crosses the end of the mark link (one hit); "該当なし" is nowhere, so the whole text is read
-// without one mark.
+void settle(int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The 4 MB page written to a file and loaded in a shown view.
+class LoadedPage
+{
+public:
+    bool load(benchmark::State &state)
+    {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            state.SkipWithError("no display");
+            return false;
+        }
+        const QString page = largePage();
+        megabytes_ = page.toUtf8().size() / 1e6;
+        const QString path = folder_.filePath(QStringLiteral("00001.html"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(page.toUtf8()) < 0) {
+            state.SkipWithError("page not written");
+            return false;
+        }
+        file.close();
+        page_ = new KXLawWebPage(&view_);
+        view_.setPage(page_);
+        view_.resize(1000, 800);
+        view_.show();
+        bool loaded = false;
+        QObject::connect(page_, &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
+        page_->load(QUrl::fromLocalFile(path));
+        QDeadlineTimer deadline(60000);
+        while (!loaded && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!loaded)
+            state.SkipWithError("the page did not load");
+        return loaded;
+    }
+    QWebEnginePage *page() const { return page_; }
+    double megabytes() const { return megabytes_; }
+
+private:
+    QTemporaryDir folder_;
+    QWebEngineView view_;
+    KXLawWebPage *page_ = nullptr;
+    double megabytes_ = 0;
+};
+
+// Argument: the find text. "金額" is in every paragraph (about 34,000 hits); "条　この法律"
+// crosses the end of the mark link of every article (about 1,700 hits); "該当なし" is nowhere,
+// so the whole text is read without one mark.
 void BM_FindOnALargePage(benchmark::State &state, const char16_t *word)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        state.SkipWithError("no display");
+    LoadedPage loaded;
+    if (!loaded.load(state))
         return;
-    }
-    const QString page = largePage();
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("00001.html"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(page.toUtf8()) < 0) {
-        state.SkipWithError("page not written");
-        return;
-    }
-    file.close();
-    QWebEngineView view;
-    auto *webPage = new KXLawWebPage(&view);
-    view.setPage(webPage);
-    view.resize(1000, 800);
-    view.show();
-    bool loaded = false;
-    QObject::connect(webPage, &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
-    webPage->load(QUrl::fromLocalFile(path));
-    QDeadlineTimer deadline(60000);
-    while (!loaded && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (!loaded) {
-        state.SkipWithError("the page did not load");
-        return;
-    }
     const QString script
         = QStringLiteral("findWord(%1)").arg(scriptLiteral(QString::fromUtf16(word)));
     int hits = -1;
@@ -122,11 +148,11 @@ void BM_FindOnALargePage(benchmark::State &state, const char16_t *word)
         QElapsedTimer timer;
         timer.start();
         // Each find first drops the marks of the one before, as in the viewer.
-        hits = run(*webPage, script).toInt();
+        hits = run(*loaded.page(), script).toInt();
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
     state.counters["hits"] = hits;
-    state.counters["page_MB"] = page.toUtf8().size() / 1e6;
+    state.counters["page_MB"] = loaded.megabytes();
 }
 BENCHMARK_CAPTURE(BM_FindOnALargePage, manyHits, u"金額")
     ->UseManualTime()
@@ -140,6 +166,50 @@ BENCHMARK_CAPTURE(BM_FindOnALargePage, noHit, u"該当なし")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// How well the blocks not laid out yet guess their height: the page's height once its first
+// screen was laid out, against its height with every block laid out (ratio 1 is a perfect
+// guess). Then, from the top, End is pressed (the view scrolls to the end of the page as it is
+// laid out then) until the view stays at the end.
+void BM_HeightGuessOfALargePage(benchmark::State &state)
+{
+    const QString height = QStringLiteral("document.documentElement.scrollHeight");
+    const QString shortOfEnd = QStringLiteral(
+        "document.documentElement.scrollHeight - window.scrollY - window.innerHeight");
+    double ratio = 0;
+    int presses = 0;
+    for (auto _ : state) {
+        LoadedPage loaded;
+        if (!loaded.load(state))
+            return;
+        QWebEnginePage *page = loaded.page();
+        settle(500);
+        const double guessed = run(*page, height).toDouble();
+        QElapsedTimer timer;
+        timer.start();
+        presses = 0;
+        double left = 1e9;
+        while (left > 2 && presses < 10) {
+            run(*page,
+                QStringLiteral("window.scrollTo(0, document.documentElement.scrollHeight);"));
+            ++presses;
+            settle(300);
+            left = run(*page, shortOfEnd).toDouble();
+        }
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        run(*page,
+            QStringLiteral("document.querySelectorAll('div.lawBlock').forEach(function (b)"
+                           " { b.style.contentVisibility = 'visible'; });"));
+        settle(300);
+        ratio = run(*page, height).toDouble() / guessed;
+    }
+    state.counters["laid_out_per_guessed"] = ratio;
+    state.counters["presses_to_end"] = presses;
+}
+BENCHMARK(BM_HeightGuessOfALargePage)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

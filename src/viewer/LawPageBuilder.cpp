@@ -201,7 +201,8 @@ public:
     {
         if (block_.isEmpty())
             return;
-        const qsizetype height = std::max<qsizetype>(MinimumHeight, block_.size() / SourcePerPixel);
+        const auto height = std::max<qsizetype>(
+            MinimumHeight, static_cast<qsizetype>(static_cast<double>(block_.size()) / SourcePerPixel));
         body_.append(QStringLiteral("<div class=\"lawBlock\" style=\"contain-intrinsic-block-size:"
                                     " auto %1px\">")
                          .arg(height));
@@ -213,8 +214,10 @@ public:
 private:
     static constexpr qsizetype BlockLength = 16 * 1024;
     static constexpr qsizetype MinimumHeight = 40;
-    // Law texts carry about this many source characters per pixel of height in the usual font.
-    static constexpr qsizetype SourcePerPixel = 6;
+    // Law texts carry about this many source characters per pixel of height in the usual font,
+    // as measured on the largest real laws; the page corrects the guesses of the blocks not
+    // laid out yet by how the laid-out ones came out.
+    static constexpr double SourcePerPixel = 2.3;
 
     QString &body_;
     bool enabled_;
