@@ -486,6 +486,15 @@ void KXLawDetailController::loadPage()
     webPage_->load(QUrl::fromLocalFile(cacheHtml_));
 }
 
+void KXLawDetailController::reloadPage()
+{
+    // Only a reload of the page file ends as a load of it; the note that the page could not
+    // be read is reloaded as it is.
+    if (webPage_->url().adjusted(QUrl::RemoveFragment) == QUrl::fromLocalFile(cacheHtml_))
+        beginLoad();
+    webPage_->triggerAction(QWebEnginePage::Reload);
+}
+
 void KXLawDetailController::beginLoad()
 {
     loadInFlight_ = true;
@@ -569,8 +578,7 @@ void KXLawDetailController::startJavaScript(int option, const QString &text, int
                 .arg(scriptLiteral(QStringLiteral("FindID") + text)));
         break;
     case 3:
-        beginLoad();
-        webPage_->triggerAction(QWebEnginePage::Reload);
+        reloadPage();
         break;
     default:
         break;
@@ -803,8 +811,7 @@ void KXLawDetailController::changeFontDetail(bool rebuild)
 {
     changeFontTableView();
     if (!rebuild) {
-        beginLoad();
-        webPage_->triggerAction(QWebEnginePage::Reload);
+        reloadPage();
         panels_->verticalCopyChanged();
         return;
     }

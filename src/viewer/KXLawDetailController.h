@@ -145,6 +145,7 @@ private:
     // A load of the page file is asked for: a find waits for it, and the marks of a find that
     // ran before it are gone with the page.
     void beginLoad();
+    void reloadPage();
     void pageLoadEnded(bool ok);
     void runPendingFind();
     void tableViewSelectionDidChange();
