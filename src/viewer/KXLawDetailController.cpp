@@ -894,6 +894,8 @@ void KXLawDetailController::storeMarker(int patNumber, const QString &selected,
                                 place->anchor.toStdString(), colour, place->text.toStdString(),
                                 place->occurrence, QDateTime::currentSecsSinceEpoch());
     }
+    // The marker list of every window reads the markers again; every law tab redraws.
+    NotificationBus::instance().post(KXLawReloadMarkerNotification);
     NotificationBus::instance().post(KXLawChangeFontNotification, true);
 }
 
@@ -1071,6 +1073,7 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
                 dataInfo_, *titleNo, subNo.isEmpty() ? std::nullopt : std::optional(subNo), memo,
                 bookmarkString_);
         }
+        NotificationBus::instance().post(KXLawReloadBookmarkNotification);
         NotificationBus::instance().post(KXLawChangeFontNotification, true);
         return;
     }
@@ -1094,6 +1097,7 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
                 userSql->appendToNote(horeID(), "", titleText.toStdString(),
                                       bookmarkString_.toStdString(), note);
         }
+        NotificationBus::instance().post(KXLawReloadMemoNotification);
         NotificationBus::instance().post(KXLawChangeFontNotification, true);
         return;
     }
