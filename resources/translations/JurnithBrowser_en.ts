@@ -159,6 +159,7 @@
     <message id="SikkouType"><source>SikkouType</source><translation>Lapsed</translation></message>
     <message id="SoushitsuType"><source>SoushitsuType</source><translation>Ceased to have effect</translation></message>
     <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>The text of this revision could not be read.</translation></message>
+    <message id="PageNotRead"><source>PageNotRead</source><translation>The text of this law could not be read.</translation></message>
     <message id="MenuGlossenReference"><source>MenuGlossenReference</source><translation>Look Up in Dictionary</translation></message>
     <message id="GlossenBrowser"><source>GlossenBrowser</source><translation>glossen-browser</translation></message>
     <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>Update</translation></message>

@@ -159,6 +159,7 @@
     <message id="SikkouType"><source>SikkouType</source><translation>失効</translation></message>
     <message id="SoushitsuType"><source>SoushitsuType</source><translation>効力喪失</translation></message>
     <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>この改正の本文を読み出せませんでした。</translation></message>
+    <message id="PageNotRead"><source>PageNotRead</source><translation>この法令の本文を読み出せませんでした。</translation></message>
     <message id="MenuGlossenReference"><source>MenuGlossenReference</source><translation>辞書で調べる</translation></message>
     <message id="GlossenBrowser"><source>GlossenBrowser</source><translation>glossen-browser</translation></message>
     <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>アップデート</translation></message>
