@@ -15,6 +15,7 @@ namespace jurnith {
 class KXLawHistoryBookmarkController;
 class KXLawMyCategoryObject;
 class LawAbbrSql;
+class UserListStore;
 
 // The law and user databases, the abbreviation store, the circled-number tables, the database
 // paths, the history service and the stylesheets of this run. The application controller is the one
@@ -69,6 +70,8 @@ public:
     KXLawHistoryBookmarkController *historyBookmark() const { return historyBookmark_.get(); }
     // The user's folder tree, made with the user database; absent before it opened.
     KXLawMyCategoryObject *myCategory() const { return myCategory_.get(); }
+    // The rows of the user's lists as the list panes and menus show them (main thread).
+    UserListStore *userLists() const { return userLists_.get(); }
 
     // Worker threads whose pane went before they ended (any thread); joined with a bound at quit,
     // before the app-wide objects close.
@@ -86,6 +89,7 @@ protected:
     QString userSqlPath_;
     std::unique_ptr<KXLawHistoryBookmarkController> historyBookmark_;
     std::unique_ptr<KXLawMyCategoryObject> myCategory_;
+    std::unique_ptr<UserListStore> userLists_;
     // Last: its destructor joins what is left before anything above it goes.
     mutable HandedOffThreads handedOffThreads_;
 };
