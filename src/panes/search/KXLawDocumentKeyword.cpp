@@ -278,9 +278,10 @@ void KXLawDocumentKeyword::searchHoreTerm()
     // The worker reads on connections of its own, opened on its thread: it never waits for
     // another window's search, and nobody waits for its statements.
     const std::string horejyoPath = horejyoSql->filePath();
+    handOverBox_ = std::make_shared<HandOverBox>();
     const std::string searchPath = needsSearchSql ? searchSql->filePath() : std::string();
     startSearch<KeywordSearchOutcome>(
-        [this, input = std::move(input), horejyoPath, searchPath, userSql, keyword,
+        [this, input = std::move(input), horejyoPath, searchPath, userSql, keyword, box = handOverBox_,
          observer = handOverObserver_](PaneJob &job, quint64 generation) {
             const std::unique_ptr<LawSqlRenovate> horejyo
                 = openOwnConnection<LawSqlRenovate>(horejyoPath);
@@ -290,13 +291,14 @@ void KXLawDocumentKeyword::searchHoreTerm()
                 return KeywordSearchOutcome { 0, true };
             return KeywordSearchWorker::run(input, *horejyo, search.get(), userSql, job.flag(),
                                             job.interrupt(),
-                                            handOverSinks(this, job, generation, keyword,
+                                            handOverSinks(this, box, job, generation, keyword,
                                                           observer));
         },
         [this](KeywordSearchOutcome outcome, bool ranToEnd) { finishSearch(outcome, ranToEnd); });
 }
 
 KeywordSearchSinks KXLawDocumentKeyword::handOverSinks(KXLawDocumentKeyword *pane,
+                                                       std::shared_ptr<HandOverBox> box,
                                                        const PaneJob &job, quint64 generation,
                                                        const QString &keyword,
                                                        std::function<void(qsizetype)> observer)
@@ -306,16 +308,8 @@ KeywordSearchSinks KXLawDocumentKeyword::handOverSinks(KXLawDocumentKeyword *pan
         postForSearch(pane, job, generation, [pane, value] { pane->reloadStatusIndicator(value); });
     };
     // The worker drops its rows into the box and never waits; one posted call at a time takes
-    // everything the box holds, so a busy main thread takes several hand-overs in one go. The
-    // records are made there, beside the worker's next statements.
-    struct HandOverBox
-    {
-        std::mutex mutex;
-        KeywordRows rows;
-        bool posted = false;
-        qsizetype handedOver = 0;
-    };
-    auto box = std::make_shared<HandOverBox>();
+    // what the box holds, so a busy main thread takes several hand-overs in one go, in bounded
+    // chunks. The records are made there, beside the worker's next statements.
     sinks.handOver = [pane, &job, generation, box, keyword,
                       observer = std::move(observer)](KeywordRows rows) {
         qsizetype handedOver = 0;
@@ -329,14 +323,8 @@ KeywordSearchSinks KXLawDocumentKeyword::handOverSinks(KXLawDocumentKeyword *pan
                 std::move(rows.begin(), rows.end(), std::back_inserter(box->rows));
             if (!box->posted) {
                 box->posted = true;
-                postForSearch(pane, job, generation, [pane, box, keyword] {
-                    KeywordRows taken;
-                    {
-                        const std::lock_guard lock(box->mutex);
-                        taken.swap(box->rows);
-                        box->posted = false;
-                    }
-                    pane->appendHandOver(taken, keyword);
+                postForSearch(pane, job, generation, [pane, box, keyword, generation] {
+                    pane->drainHandOver(box, keyword, generation);
                 });
             }
         }
@@ -344,6 +332,47 @@ KeywordSearchSinks KXLawDocumentKeyword::handOverSinks(KXLawDocumentKeyword *pan
             observer(handedOver);
     };
     return sinks;
+}
+
+bool KXLawDocumentKeyword::HandOverBox::holdsRows()
+{
+    const std::lock_guard lock(mutex);
+    return head < rows.size();
+}
+
+void KXLawDocumentKeyword::drainHandOver(const std::shared_ptr<HandOverBox> &box,
+                                         const QString &keyword, quint64 generation)
+{
+    // A chunk of rows at a time, so that a large backlog never holds the main thread up; the
+    // rest follows in the next call, queued behind what else waits.
+    constexpr std::size_t ChunkRows = 2000;
+    KeywordRows taken;
+    bool more = false;
+    {
+        const std::lock_guard lock(box->mutex);
+        const std::size_t count = std::min(ChunkRows, box->rows.size() - box->head);
+        const auto from = box->rows.begin() + std::ptrdiff_t(box->head);
+        taken.assign(std::make_move_iterator(from),
+                     std::make_move_iterator(from + std::ptrdiff_t(count)));
+        box->head += count;
+        if (box->head == box->rows.size()) {
+            box->rows.clear();
+            box->head = 0;
+            box->posted = false;
+        } else {
+            more = true;
+        }
+    }
+    appendHandOver(taken, keyword);
+    if (more) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, box, keyword, generation] {
+                if (isCurrentSearch(generation))
+                    drainHandOver(box, keyword, generation);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void KXLawDocumentKeyword::appendHandOver(const KeywordRows &rows, const QString &keyword)
@@ -365,6 +394,18 @@ void KXLawDocumentKeyword::reloadStatusIndicator(double value)
 
 void KXLawDocumentKeyword::finishSearch(KeywordSearchOutcome outcome, bool ranToEnd)
 {
+    // Rows still in the box come first: the end waits behind their chunks.
+    if (handOverBox_ && handOverBox_->holdsRows()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome, ranToEnd, generation = searchGeneration()] {
+                if (isCurrentSearch(generation))
+                    finishSearch(outcome, ranToEnd);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    handOverBox_.reset();
     if (PaneProgress *bar = progressBar())
         bar->hideProgress();
     showSearchEnd(resultArray_.size(), ranToEnd, outcome.failed);

@@ -7,6 +7,8 @@
 
 #include <QVariantMap>
 
+#include <memory>
+#include <mutex>
 #include <optional>
 
 class QButtonGroup;
@@ -95,9 +97,23 @@ private:
     QWidget *sheetWindow();
     // What the worker hands on, posted to the pane for the search of the generation (from the
     // worker thread, which never touches the pane itself).
-    static KeywordSearchSinks handOverSinks(KXLawDocumentKeyword *pane, const PaneJob &job,
+    struct HandOverBox;
+    static KeywordSearchSinks handOverSinks(KXLawDocumentKeyword *pane,
+                                            std::shared_ptr<HandOverBox> box, const PaneJob &job,
                                             quint64 generation, const QString &keyword,
                                             std::function<void(qsizetype)> observer);
+    // The rows the worker has handed over and the main thread has not taken yet.
+    struct HandOverBox
+    {
+        std::mutex mutex;
+        KeywordRows rows;
+        std::size_t head = 0; // the rows before it are taken
+        bool posted = false;
+        qsizetype handedOver = 0;
+        bool holdsRows();
+    };
+    void drainHandOver(const std::shared_ptr<HandOverBox> &box, const QString &keyword,
+                       quint64 generation);
     void appendHandOver(const KeywordRows &rows, const QString &keyword);
     void finishSearch(KeywordSearchOutcome outcome, bool ranToEnd);
 
@@ -116,6 +132,8 @@ private:
     LawSqlRenovate *searchSql_ = nullptr;
     LawUserDBSql *userSql_ = nullptr;
     std::function<void(qsizetype)> handOverObserver_;
+    // The box of the search that runs (main thread).
+    std::shared_ptr<HandOverBox> handOverBox_;
 };
 
 } // namespace jurnith
