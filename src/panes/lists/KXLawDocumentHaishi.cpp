@@ -57,7 +57,7 @@ ListPagePane::Search KXLawDocumentHaishi::prepareSearch()
             typeTag = typePopup_->currentData().toInt(),
             kindTag = haishiTypePopup_->currentData().toInt()](const std::atomic<bool> &flagThread,
                                                                QueryInterruptTarget &interrupt) {
-        return onOwnConnection<LawSql>(path, [&](LawSql &own) {
+        return onOwnConnection<LawSql>(path, flagThread, [&](LawSql &own) {
             return ListSearch::haishi(own, query, typeTag, kindTag, flagThread, interrupt);
         });
     };

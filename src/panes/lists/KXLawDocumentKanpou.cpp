@@ -69,7 +69,7 @@ ListPagePane::Search KXLawDocumentKanpou::prepareSearch()
     const int kind = kanpouKindForTag(typePopup_->currentData().toInt());
     return [path = sql->filePath(), query = query_, kind](const std::atomic<bool> &flagThread,
                                                           QueryInterruptTarget &interrupt) {
-        return onOwnConnection<LawKanpouSql>(path, [&](LawKanpouSql &own) {
+        return onOwnConnection<LawKanpouSql>(path, flagThread, [&](LawKanpouSql &own) {
             return ListSearch::kanpou(own, query, kind, flagThread, interrupt);
         });
     };

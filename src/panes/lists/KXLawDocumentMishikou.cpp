@@ -22,7 +22,7 @@ ListPagePane::Search KXLawDocumentMishikou::prepareSearch()
         return {};
     return [path = sql->filePath(), query = queryField()->text()](
                const std::atomic<bool> &flagThread, QueryInterruptTarget &interrupt) {
-        return onOwnConnection<LawSql>(path, [&](LawSql &own) {
+        return onOwnConnection<LawSql>(path, flagThread, [&](LawSql &own) {
             return ListSearch::mishikou(own, query, flagThread, interrupt);
         });
     };

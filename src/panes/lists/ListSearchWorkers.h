@@ -61,14 +61,16 @@ struct ListSearch
 };
 
 // Runs a search (run(Sql &)) on a connection of the worker's own to the file at path, opened and
-// closed on the worker's thread, so that the main thread's page reads on the shared object never
+// closed on the worker's thread and stopped once flagThread is cleared, so that the main thread's page reads on the shared object never
 // wait for it. An empty path (the shared object is closed) gives no rows; a file that cannot be
 // opened fails the search.
-template<class Sql, class Run> ListSearchResult onOwnConnection(const std::string &path, Run run)
+template<class Sql, class Run>
+ListSearchResult onOwnConnection(const std::string &path, const std::atomic<bool> &flagThread,
+                                 Run run)
 {
     if (path.empty())
         return {};
-    const std::unique_ptr<Sql> own = openOwnConnection<Sql>(path);
+    const std::unique_ptr<Sql> own = openOwnConnection<Sql>(path, &flagThread);
     if (!own)
         return ListSearchResult { {}, ListSearchResult::Outcome::Failed };
     return run(*own);

@@ -212,7 +212,7 @@ void KXLawDocumentGojyu::loadKana(const QString &kana)
     // pages the main thread shows meanwhile.
     startSearch<KanaSearchOutcome>(
         [input = std::move(input), path = lawSql->filePath(), userSql](PaneJob &job, quint64) {
-            const std::unique_ptr<LawSql> own = openOwnConnection<LawSql>(path);
+            const std::unique_ptr<LawSql> own = openOwnConnection<LawSql>(path, &job.flag());
             if (!own)
                 return KanaSearchOutcome { {}, true };
             return KanaSearchWorker::run(input, *own, userSql, job.flag(), job.interrupt());

@@ -284,9 +284,9 @@ void KXLawDocumentKeyword::searchHoreTerm()
         [this, input = std::move(input), horejyoPath, searchPath, userSql, keyword, box = handOverBox_,
          observer = handOverObserver_](PaneJob &job, quint64 generation) {
             const std::unique_ptr<LawSqlRenovate> horejyo
-                = openOwnConnection<LawSqlRenovate>(horejyoPath);
+                = openOwnConnection<LawSqlRenovate>(horejyoPath, &job.flag());
             const std::unique_ptr<LawSqlRenovate> search
-                = openOwnConnection<LawSqlRenovate>(searchPath);
+                = openOwnConnection<LawSqlRenovate>(searchPath, &job.flag());
             if (!horejyo || (!searchPath.empty() && !search))
                 return KeywordSearchOutcome { 0, true };
             return KeywordSearchWorker::run(input, *horejyo, search.get(), userSql, job.flag(),

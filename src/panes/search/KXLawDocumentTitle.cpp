@@ -103,7 +103,7 @@ void KXLawDocumentTitle::searchHoreDB()
     // The worker reads on a connection of its own, opened on its thread.
     startSearch<TitleSearchResult>(
         [input = std::move(input), path = lawSql->filePath(), userSql](PaneJob &job, quint64) {
-            const std::unique_ptr<LawSql> own = openOwnConnection<LawSql>(path);
+            const std::unique_ptr<LawSql> own = openOwnConnection<LawSql>(path, &job.flag());
             if (!own)
                 return TitleSearchResult { {}, TitleSearchResult::Outcome::Failed };
             return TitleSearchWorker::run(input, *own, userSql, job.flag(), &job.interrupt());
