@@ -15,7 +15,9 @@ namespace jurnith {
 class KXLawAppController;
 
 // One per window (menus live per window): it rebuilds the window's History and Bookmark menus
-// when the lists change and validates its items when a menu is about to show.
+// when the lists change and validates its items when a menu is about to show. A window may
+// outlive the controller (closed windows wait for their deferred delete): then its items do
+// nothing and its lists are no longer rebuilt.
 class KXLawMainMenu : public QObject
 {
     Q_OBJECT
@@ -54,7 +56,7 @@ private:
     QAction *addAction(QMenu *menu, const char *titleKey, const char *objectName);
 
     QMainWindow &window_;
-    KXLawAppController &controller_;
+    QPointer<KXLawAppController> controller_;
     QMenu *appMenu_ = nullptr;
     QMenu *searchMenu_ = nullptr;
     QMenu *columnMenu_ = nullptr;

@@ -195,9 +195,12 @@ KXLawDetailController::KXLawDetailController()
 
 KXLawDetailController::~KXLawDetailController()
 {
-    // The side panels read the tab's connections: they go first.
+    // The side panels read the tab's connections: they go first. The page goes next, while
+    // every member its load and its outstanding scripts report to is whole.
     delete panels_;
-    webPage_->disconnect(this);
+    deleteWebView(webView_);
+    webView_ = nullptr;
+    webPage_ = nullptr;
     if (lawSql_)
         lawSql_->terminateSQL();
     if (detailSql_)
@@ -490,10 +493,8 @@ void KXLawDetailController::webViewDidFinishLoad(bool ok)
         scrollY_ = 0;
     }
     // The signal comes after the scripts above, which the page runs in order.
-    QPointer<KXLawDetailController> self(this);
-    webPage_->runJavaScript(QStringLiteral("0"), [self, ok](const QVariant &) {
-        if (self)
-            emit self->pageLoaded(ok);
+    webPage_->runScript(QStringLiteral("0"), this, [this, ok](const QVariant &) {
+        emit pageLoaded(ok);
     });
 }
 
@@ -511,13 +512,13 @@ void KXLawDetailController::startJavaScript(int option, const QString &text, int
     switch (option) {
     case 0: {
         // The count comes back as the script's result, tagged with the find it belongs to.
-        QPointer<LawFindBar> bar(findBar_);
-        webPage_->runJavaScript(
+        LawFindBar *bar = findBar_;
+        webPage_->runScript(
             QStringLiteral("(function () { return findWord(%1); })();").arg(scriptLiteral(text)),
-            [bar, findSerial](const QVariant &result) {
+            bar, [bar, findSerial](const QVariant &result) {
                 bool ok = false;
                 const int count = result.toInt(&ok);
-                if (bar && ok)
+                if (ok)
                     bar->reportHits(findSerial, count);
             });
         break;
@@ -592,10 +593,8 @@ void KXLawDetailController::linkRequested(const LawLinkRequest &request)
 
 void KXLawDetailController::startFind(const QString &text, int serial)
 {
-    QPointer<KXLawDetailController> self(this);
-    webPage_->runJavaScript(QStringLiteral("window.scrollY"), [self](const QVariant &value) {
-        if (self)
-            self->scrollY_ = static_cast<qint64>(value.toDouble());
+    webPage_->runScript(QStringLiteral("window.scrollY"), this, [this](const QVariant &value) {
+        scrollY_ = static_cast<qint64>(value.toDouble());
     });
     // Scripts run in order, so the offset is kept before the marks move the page.
     startJavaScript(0, text, serial);
@@ -729,26 +728,23 @@ void KXLawDetailController::changeFontDetail(bool rebuild)
         rebuildWhenShown_ = true;
         return;
     }
-    QPointer<KXLawDetailController> self(this);
     // The redraw returns to the provision at the top: the parts of a large page above it may
     // be laid out anew at other heights, so a pixel offset would land elsewhere.
-    webPage_->runJavaScript(LawPageJump::topPlaceScript(), [self](const QVariant &value) {
-        if (!self)
-            return;
+    webPage_->runScript(LawPageJump::topPlaceScript(), this, [this](const QVariant &value) {
         const LawPagePlace place = LawPageJump::placeFromScript(value.toString());
         if (place.anchor.isEmpty())
-            self->scrollY_ = static_cast<qint32>(place.offset);
+            scrollY_ = static_cast<qint32>(place.offset);
         else
-            self->returnPlace_ = place;
-        switch (self->kind_) {
+            returnPlace_ = place;
+        switch (kind_) {
         case Kind::Record:
-            self->showDetail(true);
+            showDetail(true);
             break;
         case Kind::Records:
-            self->showDetailMulti();
+            showDetailMulti();
             break;
         case Kind::Revision:
-            self->showRevision();
+            showRevision();
             break;
         case Kind::Empty:
             break;

@@ -8,6 +8,7 @@
 #include "services/AppGlobals.h"
 #include "support/LawFixture.h"
 #include "update/LawDataInstaller.h"
+#include "support/qt/ClosedWindows.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -33,6 +34,7 @@ protected:
         defaults.synchronize();
         library = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
+    void TearDown() override { test::deleteClosedWindows(); }
 
     // A law-data folder whose categories are the given ids, copied to `folder`.
     void writeLawData(const QString &folder, std::initializer_list<int> categories)

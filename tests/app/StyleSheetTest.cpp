@@ -6,6 +6,7 @@
 #include "services/PreferenceSettings.h"
 #include "services/StyleSheetWriter.h"
 #include "support/qt/CommaDecimalLocale.h"
+#include "support/qt/ClosedWindows.h"
 
 #include <QFile>
 #include <QLocale>
@@ -47,6 +48,7 @@ protected:
     }
     void TearDown() override
     {
+        test::deleteClosedWindows();
         gCachePathString = savedCache;
         UserDefaults defaults;
         defaults.settings().clear();
