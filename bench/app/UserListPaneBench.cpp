@@ -6,6 +6,7 @@
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
 
+#include "SetupSql.h"
 #include "SyntheticLibrary.h"
 
 #include <benchmark/benchmark.h>
@@ -47,47 +48,37 @@ public:
     std::int64_t colour = 99;
 };
 
-std::vector<std::int64_t> lawIds(const std::string &base, int count)
+// The first count law ids of the library; the error of the first failed statement, if any.
+std::vector<std::int64_t> lawIds(const std::string &base, int count, std::string &error)
 {
     std::vector<std::int64_t> ids;
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_open_v2(base.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db, "SELECT f_hore_id FROM t_hore LIMIT ?1;", -1, &statement, nullptr)
-            == SQLITE_OK) {
-        sqlite3_bind_int(statement, 1, count);
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            ids.push_back(sqlite3_column_int64(statement, 0));
+    bench::SetupDb db(base, SQLITE_OPEN_READONLY);
+    bench::SetupStatement select(db, "SELECT f_hore_id FROM t_hore LIMIT ?1;");
+    if (select.bind({ std::int64_t { count } })) {
+        while (select.step())
+            ids.push_back(sqlite3_column_int64(select.handle(), 0));
     }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    error = db.error();
     return ids;
 }
 
-// Markers on 200 laws, six colours in turn, in one transaction.
-bool fillMarkers(const QString &path, const std::vector<std::int64_t> &laws, int count)
+// Markers on 200 laws, six colours in turn, in one transaction; the error of the first failed
+// statement, empty when all were written.
+std::string fillMarkers(const QString &path, const std::vector<std::int64_t> &laws, int count)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *statement = nullptr;
-    bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK
-        && sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db,
-                              "INSERT INTO t_marker (f_order, f_hore_id, f_name_full, f_title_no,"
-                              " f_anchor, f_marker_no, f_marker_text, f_sequence_no, f_time_int,"
-                              " f_abbr_user, f_update) VALUES (?1, ?2, '', '第一条', '1:1', ?3,"
-                              " '届出の様式', 0, 0, '', 0);",
-                              -1, &statement, nullptr)
-            == SQLITE_OK;
-    for (int n = 0; ok && n < count; ++n) {
-        sqlite3_bind_int(statement, 1, n + 1);
-        sqlite3_bind_int64(statement, 2, laws[n % laws.size()]);
-        sqlite3_bind_int(statement, 3, n % 6);
-        ok = sqlite3_step(statement) == SQLITE_DONE && sqlite3_reset(statement) == SQLITE_OK;
+    bench::SetupDb db(path.toStdString());
+    db.exec("BEGIN;");
+    {
+        bench::SetupStatement insert(
+            db, "INSERT INTO t_marker (f_order, f_hore_id, f_name_full, f_title_no,"
+                " f_anchor, f_marker_no, f_marker_text, f_sequence_no, f_time_int,"
+                " f_abbr_user, f_update) VALUES (?1, ?2, '', '第一条', '1:1', ?3,"
+                " '届出の様式', 0, 0, '', 0);");
+        for (int n = 0; db.ok() && n < count; ++n)
+            insert.run({ std::int64_t { n + 1 }, laws[n % laws.size()], std::int64_t { n % 6 } });
     }
-    sqlite3_finalize(statement);
-    ok = ok && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    db.exec("COMMIT;");
+    return db.error();
 }
 
 void BM_MarkerPaneReload(benchmark::State &state)
@@ -99,11 +90,24 @@ void BM_MarkerPaneReload(benchmark::State &state)
     }
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("USER.db"));
-    const std::vector<std::int64_t> laws = lawIds(base, 200);
-    if (laws.empty() || !QFile::copy(QStringLiteral(":/USER.db"), path)
-        || !QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || !fillMarkers(path, laws, int(state.range(0)))) {
-        state.SkipWithError("the user database could not be made");
+    std::string error;
+    const std::vector<std::int64_t> laws = lawIds(base, 200, error);
+    if (laws.empty()) {
+        state.SkipWithError(error.empty() ? "the library holds no laws" : error.c_str());
+        return;
+    }
+    if (!QFile::copy(QStringLiteral(":/USER.db"), path)
+        || !QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        state.SkipWithError("the user database could not be copied");
+        return;
+    }
+    if (error = fillMarkers(path, laws, int(state.range(0))); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    if (LawUserDBSql counter; !counter.initSQL(path.toStdString())
+        || counter.countOfMarker(LawUserDBSql::AllColours) != int(state.range(0))) {
+        state.SkipWithError("the user database does not hold the markers written");
         return;
     }
     LawUserDBSql user;
