@@ -37,7 +37,6 @@
 #include "services/SimpleHtmlPage.h"
 
 #include <QDateTime>
-#include <QWebEngineContextMenuRequest>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDialog>
@@ -152,11 +151,8 @@ KXLawDetailController::KXLawDetailController()
     webView_->setPage(webPage_);
     webView_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(webView_, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
-        QMenu *menu = contextMenu();
-        if (!menu)
-            return;
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(webView_->mapToGlobal(position));
+        if (QMenu *menu = contextMenu())
+            menu->popup(webView_->mapToGlobal(position));
     });
     pageJump_ = std::make_unique<LawPageJump>(webPage_);
     connect(webPage_, &KXLawWebPage::linkRequested, this, &KXLawDetailController::linkRequested);
@@ -465,15 +461,8 @@ void KXLawDetailController::loadPage()
 
 QMenu *KXLawDetailController::contextMenu()
 {
-    QMenu *menu = webView_->createStandardContextMenu();
-    if (!menu)
-        return nullptr;
-    // The selection is the one the menu was asked for, read when the request came.
-    const QWebEngineContextMenuRequest *request = webView_->lastContextMenuRequest();
-    LawPageContextMenu::addDictionaryItem(menu, webPage_->action(QWebEnginePage::Copy),
-                                          request ? request->selectedText() : QString(),
-                                          [](const QString &selected) { menuGlossenReference(selected); });
-    return menu;
+    return LawPageContextMenu::make(webView_,
+                                    [](const QString &selected) { menuGlossenReference(selected); });
 }
 
 void KXLawDetailController::webViewDidFinishLoad(bool ok)
