@@ -276,6 +276,11 @@ TEST_F(TateWindowOfATab, TabsWindowsAndTheVerticalWindowCloseWhileTheirPagesLoad
         viewer->changeFontDetail(true);
     };
 
+    // Every open makes a new tab, whatever tabs the window reopened.
+    UserDefaults defaults;
+    const QVariant openMode = defaults.variant(QStringLiteral("OpenMode"));
+    defaults.setInteger(QStringLiteral("OpenMode"), 1);
+    defaults.synchronize();
     const int tabs = document->searchDetailTabView()->count();
     QPointer<KXLawDetailController> tab = openLaw(document);
     ASSERT_NE(tab, nullptr);
@@ -311,6 +316,11 @@ TEST_F(TateWindowOfATab, TabsWindowsAndTheVerticalWindowCloseWhileTheirPagesLoad
     // Whatever the engine still had to say has been said by now.
     QTest::qWait(200);
     EXPECT_EQ(document->searchDetailTabView()->count(), tabs);
+    if (openMode.isValid())
+        defaults.setVariant(QStringLiteral("OpenMode"), openMode);
+    else
+        defaults.remove(QStringLiteral("OpenMode"));
+    defaults.synchronize();
 }
 
 } // namespace
