@@ -19,7 +19,8 @@ using SetupValue = std::variant<std::int64_t, std::string_view>;
 class SetupDb
 {
 public:
-    explicit SetupDb(const std::string &path, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+    explicit SetupDb(const std::string &path,
+                     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
     {
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK)
             fail("open", path.c_str());
@@ -49,8 +50,8 @@ public:
     // Keep the first failure (with SQLite's message, or the one given); answer false.
     bool fail(std::string_view what, const char *sql)
     {
-        return failWith(std::string(what) + " of \"" + sql + "\": "
-                        + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+        return failWith(std::string(what) + " of \"" + sql
+                        + "\": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
     }
     bool failWith(std::string message)
     {
@@ -90,8 +91,8 @@ public:
         sqlite3_reset(statement_);
         const int parameters = sqlite3_bind_parameter_count(statement_);
         if (parameters != static_cast<int>(values.size()))
-            return db_.failWith("bind of \"" + std::string(sql_) + "\": "
-                                + std::to_string(values.size()) + " values for "
+            return db_.failWith("bind of \"" + std::string(sql_)
+                                + "\": " + std::to_string(values.size()) + " values for "
                                 + std::to_string(parameters) + " parameters");
         int index = 0;
         for (const SetupValue &value : values) {

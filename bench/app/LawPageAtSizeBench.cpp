@@ -139,17 +139,20 @@ private:
         bench::SetupDb db(path);
         db.exec("BEGIN;");
         bench::SetupStatement note(
-            db, "INSERT INTO t_note (f_hore_id, f_anchor, f_order, f_note_no, f_note_text,"
-                " f_sequence_no, f_name_full, f_title_no, f_abbr_user, f_update)"
-                " VALUES (?1, ?2, ?3, 0, ?4, 0, '', '第一条', '', 0);");
+            db,
+            "INSERT INTO t_note (f_hore_id, f_anchor, f_order, f_note_no, f_note_text,"
+            " f_sequence_no, f_name_full, f_title_no, f_abbr_user, f_update)"
+            " VALUES (?1, ?2, ?3, 0, ?4, 0, '', '第一条', '', 0);");
         bench::SetupStatement bookmark(
-            db, "INSERT INTO t_bookmark (f_hore_id, f_anchor, f_order, f_bookmark_no,"
-                " f_bookmark_text, f_sequence_no, f_name_full, f_title_no)"
-                " VALUES (?1, ?2, ?3, 0, ?4, 0, '合成所得税法', '第一条');");
+            db,
+            "INSERT INTO t_bookmark (f_hore_id, f_anchor, f_order, f_bookmark_no,"
+            " f_bookmark_text, f_sequence_no, f_name_full, f_title_no)"
+            " VALUES (?1, ?2, ?3, 0, ?4, 0, '合成所得税法', '第一条');");
         bench::SetupStatement marker(
-            db, "INSERT INTO t_marker (f_hore_id, f_anchor, f_order, f_marker_no, f_marker_text,"
-                " f_sequence_no, f_name_full, f_title_no, f_time_int, f_abbr_user, f_update)"
-                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, '合成所得税法', '第一条', 0, '', 0);");
+            db,
+            "INSERT INTO t_marker (f_hore_id, f_anchor, f_order, f_marker_no, f_marker_text,"
+            " f_sequence_no, f_name_full, f_title_no, f_time_int, f_abbr_user, f_update)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, '合成所得税法', '第一条', 0, '', 0);");
         const int anchors = articles * Paragraphs;
         std::int64_t order = 1;
         for (int i = 0; db.ok() && i < Annotations; ++i, ++order) {

@@ -70,10 +70,11 @@ std::string fillMarkers(const QString &path, const std::vector<std::int64_t> &la
     db.exec("BEGIN;");
     {
         bench::SetupStatement insert(
-            db, "INSERT INTO t_marker (f_order, f_hore_id, f_name_full, f_title_no,"
-                " f_anchor, f_marker_no, f_marker_text, f_sequence_no, f_time_int,"
-                " f_abbr_user, f_update) VALUES (?1, ?2, '', '第一条', '1:1', ?3,"
-                " '届出の様式', 0, 0, '', 0);");
+            db,
+            "INSERT INTO t_marker (f_order, f_hore_id, f_name_full, f_title_no,"
+            " f_anchor, f_marker_no, f_marker_text, f_sequence_no, f_time_int,"
+            " f_abbr_user, f_update) VALUES (?1, ?2, '', '第一条', '1:1', ?3,"
+            " '届出の様式', 0, 0, '', 0);");
         for (int n = 0; db.ok() && n < count; ++n)
             insert.run({ std::int64_t { n + 1 }, laws[n % laws.size()], std::int64_t { n % 6 } });
     }

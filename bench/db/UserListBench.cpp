@@ -43,8 +43,9 @@ public:
         db.exec(text.str().c_str());
         db.exec("BEGIN;");
         {
-            SetupStatement insert(db, "INSERT INTO t_note (f_order, f_hore_id, f_anchor,"
-                                      " f_note_text) VALUES (?1, 1, ?2, 'note');");
+            SetupStatement insert(db,
+                                  "INSERT INTO t_note (f_order, f_hore_id, f_anchor,"
+                                  " f_note_text) VALUES (?1, 1, ?2, 'note');");
             for (int i = notes; db.ok() && i >= 1; --i)
                 insert.run({ std::int64_t { i }, "&&A" + std::to_string(i) });
         }

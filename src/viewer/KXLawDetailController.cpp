@@ -461,8 +461,8 @@ void KXLawDetailController::loadPage()
 
 QMenu *KXLawDetailController::contextMenu()
 {
-    return LawPageContextMenu::make(webView_,
-                                    [](const QString &selected) { menuGlossenReference(selected); });
+    return LawPageContextMenu::make(
+        webView_, [](const QString &selected) { menuGlossenReference(selected); });
 }
 
 void KXLawDetailController::webViewDidFinishLoad(bool ok)
@@ -482,9 +482,8 @@ void KXLawDetailController::webViewDidFinishLoad(bool ok)
         scrollY_ = 0;
     }
     // The signal comes after the scripts above, which the page runs in order.
-    webPage_->runScript(QStringLiteral("0"), this, [this, ok](const QVariant &) {
-        emit pageLoaded(ok);
-    });
+    webPage_->runScript(QStringLiteral("0"), this,
+                        [this, ok](const QVariant &) { emit pageLoaded(ok); });
 }
 
 void KXLawDetailController::jumpAnchor(const QString &anchor)

@@ -20,11 +20,11 @@ void colourSelection(KXLawWebPage *page, QObject *context, const QString &colour
                     page->runJavaScript(QStringLiteral("function setMarker() { surroundHTML(%1); "
                                                        "}; setMarker();")
                                             .arg(scriptLiteral(colour)));
-                    page->runScript(QStringLiteral("document.body.innerHTML"), context,
-                                    [done, selected, before = origin.toString()](
-                                        const QVariant &after) {
-                                        done(selected, before, after.toString());
-                                    });
+                    page->runScript(
+                        QStringLiteral("document.body.innerHTML"), context,
+                        [done, selected, before = origin.toString()](const QVariant &after) {
+                            done(selected, before, after.toString());
+                        });
                 });
         });
 }

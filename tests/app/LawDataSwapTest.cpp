@@ -7,8 +7,8 @@
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "support/LawFixture.h"
-#include "update/LawDataInstaller.h"
 #include "support/qt/ClosedWindows.h"
+#include "update/LawDataInstaller.h"
 
 #include <QDir>
 #include <QMainWindow>

@@ -5,8 +5,8 @@
 #include "services/AppGlobals.h"
 #include "services/PreferenceSettings.h"
 #include "services/StyleSheetWriter.h"
-#include "support/qt/CommaDecimalLocale.h"
 #include "support/qt/ClosedWindows.h"
+#include "support/qt/CommaDecimalLocale.h"
 
 #include <QFile>
 #include <QLocale>
