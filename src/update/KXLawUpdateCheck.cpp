@@ -34,6 +34,14 @@ KXLawUpdateCheck::KXLawUpdateCheck(Hooks hooks, QObject *parent)
 {
 }
 
+KXLawUpdateCheck::~KXLawUpdateCheck()
+{
+    // The replies go with the network object, after this one's members: what they report
+    // while they go reaches nothing here.
+    for (QNetworkReply *reply : network_.findChildren<QNetworkReply *>())
+        reply->disconnect(this);
+}
+
 QNetworkReply *KXLawUpdateCheck::get(const QUrl &url)
 {
     const std::optional<QNetworkRequest> request = UpdateNetwork::request(url);

@@ -42,6 +42,7 @@ public:
     };
 
     explicit KXLawUpdateCheck(Hooks hooks, QObject *parent = nullptr);
+    ~KXLawUpdateCheck() override;
 
     // Starts a check. A start-up check (flagStartup) runs at most once per local calendar day; a
     // check from the menu always runs and also says when nothing is newer. Without a base address
