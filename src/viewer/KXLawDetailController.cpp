@@ -4,7 +4,6 @@
 #include "KXLawColorPatView.h"
 #include "KXLawElectronicDictionaryController.h"
 #include "KXLawImagePatView.h"
-#include "platform/KXLawWebPage.h"
 #include "LawMarkerLocator.h"
 #include "LawPageBuilder.h"
 #include "LawPageContextMenu.h"
@@ -16,6 +15,7 @@
 #include "LawUserAnnotations.h"
 #include "LawViewerPanels.h"
 #include "ScriptLiteral.h"
+#include "platform/KXLawWebPage.h"
 
 #include "LawViewerHost.h"
 #include "db/LawAbbrSql.h"
@@ -786,6 +786,8 @@ void KXLawDetailController::storeMarker(int patNumber, const QString &selected,
                                 place->anchor.toStdString(), colour, place->text.toStdString(),
                                 place->occurrence, QDateTime::currentSecsSinceEpoch());
     }
+    // The marker list of every window reads the markers again; every law tab redraws.
+    NotificationBus::instance().post(KXLawReloadMarkerNotification);
     NotificationBus::instance().post(KXLawChangeFontNotification, true);
 }
 
@@ -963,6 +965,7 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
                 dataInfo_, *titleNo, subNo.isEmpty() ? std::nullopt : std::optional(subNo), memo,
                 bookmarkString_);
         }
+        NotificationBus::instance().post(KXLawReloadBookmarkNotification);
         NotificationBus::instance().post(KXLawChangeFontNotification, true);
         return;
     }
@@ -986,6 +989,7 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
                 userSql->appendToNote(horeID(), "", titleText.toStdString(),
                                       bookmarkString_.toStdString(), note);
         }
+        NotificationBus::instance().post(KXLawReloadMemoNotification);
         NotificationBus::instance().post(KXLawChangeFontNotification, true);
         return;
     }
