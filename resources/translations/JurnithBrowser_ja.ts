@@ -159,6 +159,7 @@
     <message id="SikkouType"><source>SikkouType</source><translation>失効</translation></message>
     <message id="SoushitsuType"><source>SoushitsuType</source><translation>効力喪失</translation></message>
     <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>この改正の本文を読み出せませんでした。</translation></message>
+    <message id="PageNotRead"><source>PageNotRead</source><translation>この法令の本文を読み出せませんでした。</translation></message>
     <message id="MenuGlossenReference"><source>MenuGlossenReference</source><translation>辞書で調べる</translation></message>
     <message id="GlossenBrowser"><source>GlossenBrowser</source><translation>glossen-browser</translation></message>
     <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>アップデート</translation></message>
@@ -302,5 +303,27 @@
     <message id="WeakRelative"><source>WeakRelative</source><translation>関連の弱い法令</translation></message>
     <message id="Seet title"><source>Seet title</source><translation>改正の概要</translation></message>
     <message id="Not found outline"><source>Not found outline</source><translation>この法令には改正の概要がありません。</translation></message>
+    <message id="UnzipCannotOpen"><source>UnzipCannotOpen</source><translation>アーカイブ %@ を開けません。</translation></message>
+    <message id="UnzipDamaged"><source>UnzipDamaged</source><translation>アーカイブが壊れています。</translation></message>
+    <message id="UnzipDamagedEntry"><source>UnzipDamagedEntry</source><translation>アーカイブが壊れています。%@ を最後まで読めません。</translation></message>
+    <message id="UnzipRefusedEntry"><source>UnzipRefusedEntry</source><translation>アーカイブに許可されない項目があります: %@</translation></message>
+    <message id="UnzipCannotWrite"><source>UnzipCannotWrite</source><translation>%@ に書き込めません。</translation></message>
+    <message id="UnzipDiskFull"><source>UnzipDiskFull</source><translation>ディスクの空き容量が足りません。</translation></message>
+    <message id="UnzipTooLarge"><source>UnzipTooLarge</source><translation>アーカイブを展開すると上限の %@ バイトを超えます。</translation></message>
+    <message id="UnzipTooManyEntries"><source>UnzipTooManyEntries</source><translation>アーカイブの項目数が上限の %@ を超えています。</translation></message>
+    <message id="UnzipDuplicateEntry"><source>UnzipDuplicateEntry</source><translation>アーカイブに同じパスの項目が二つあります: %@</translation></message>
+    <message id="UnzipWrongPassword"><source>UnzipWrongPassword</source><translation>アーカイブのパスワードが一致しません。</translation></message>
+    <message id="UnzipNoEntry"><source>UnzipNoEntry</source><translation>アーカイブに %@ がありません。</translation></message>
+    <message id="LawUpdateNoSpace"><source>LawUpdateNoSpace</source><translation>空き容量が足りません。約 %@ MB が必要です。</translation></message>
+    <message id="LawUpdateBadData"><source>LawUpdateBadData</source><translation>ダウンロードした法令データは使用できません（%@）。</translation></message>
+    <message id="UpdateDeadlinePassed"><source>UpdateDeadlinePassed</source><translation>リストが %@ 秒以内に届きませんでした。</translation></message>
+    <message id="UpdateTooLarge"><source>UpdateTooLarge</source><translation>ダウンロードが上限の %@ バイトを超えています。</translation></message>
+    <message id="UpdateCannotSave"><source>UpdateCannotSave</source><translation>ダウンロードを保存できません: %@</translation></message>
+    <message id="UpdateTooSlow"><source>UpdateTooSlow</source><translation>転送速度が毎秒 %@ バイトを下回ったため、ダウンロードを中止しました。</translation></message>
+    <message id="UpdateNetworkFailed"><source>UpdateNetworkFailed</source><translation>サーバに接続できませんでした。</translation></message>
+    <message id="UpdateNoServer"><source>UpdateNoServer</source><translation>アップデートサーバが設定されていません（設定 BaseURL）。</translation></message>
+    <message id="UpdatePackageUnreadable"><source>UpdatePackageUnreadable</source><translation>アップデートのパッケージを読み取れません。</translation></message>
+    <message id="UpdateVersionMismatch"><source>UpdateVersionMismatch</source><translation>アップデートの中身はバージョン %@ で、リストのバージョン %@ と一致しません。</translation></message>
+    <message id="UpdateNotNewer"><source>UpdateNotNewer</source><translation>アップデートのバージョン %@ は現在のバージョン %@ より新しくありません。</translation></message>
 </context>
 </TS>

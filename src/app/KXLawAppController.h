@@ -1,7 +1,7 @@
 // KXLawAppController: the application object's controller, holder of the app-wide objects.
 #pragma once
 
-#include "LawLibraryCheck.h"
+#include "services/LawLibraryCheck.h"
 #include "UserDataBackupFlow.h"
 #include "services/AppServices.h"
 #include "services/UserDatabaseFile.h"

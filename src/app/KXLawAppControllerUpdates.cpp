@@ -11,7 +11,6 @@
 #include "update/KXLawHoreUpdateController.h"
 #include "update/KXLawUpdate.h"
 #include "update/KXLawUpdateCheck.h"
-#include "update/LawDataInstaller.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -106,10 +105,8 @@ void KXLawAppController::horeUpdateAction()
 
 void KXLawAppController::recoverLawDataSwaps()
 {
-    const KXLawHoreUpdateController::Hooks targets
-        = KXLawHoreUpdateController::defaultTargets(gLibraryPathString);
-    LawDataInstaller::recover(targets.lawTarget);
-    LawDataInstaller::recover(targets.gazetteTarget);
+    KXLawHoreUpdateController::recoverLeftovers(
+        KXLawHoreUpdateController::defaultTargets(gLibraryPathString));
 }
 
 void KXLawAppController::releaseUpdateWindows()

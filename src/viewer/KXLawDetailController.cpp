@@ -162,10 +162,13 @@ KXLawDetailController::KXLawDetailController()
             [this](const QWebEngineLoadingInfo &info) {
                 if (info.url().adjusted(QUrl::RemoveFragment) != QUrl::fromLocalFile(cacheHtml_))
                     return;
-                if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-                    webViewDidFinishLoad(true);
-                else if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-                    webViewDidFinishLoad(false);
+                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+                    // A load the viewer did not ask for replaces the page too.
+                    if (!loadInFlight_)
+                        beginLoad();
+                    return;
+                }
+                pageLoadEnded(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
             });
     splitView_->addWidget(tableView_);
     splitView_->addWidget(webView_);
@@ -338,8 +341,9 @@ const QList<QVariantMap> &KXLawDetailController::tableViewArray() const
 void KXLawDetailController::fillTableView(std::int64_t horeID)
 {
     QList<QVariantMap> rows;
+    // A table that could not be read whole stays empty.
     if (lawSql_)
-        rows = LawPageSource::titleRows(*lawSql_, horeID);
+        rows = LawPageSource::titleRows(*lawSql_, horeID).value_or(QList<QVariantMap>());
     if (dataInfo_.contains(MULTI_SEL)) {
         QSet<qint64> chosen;
         for (const QVariant &entry : dataInfo_.value(MULTI_SEL).toList())
@@ -367,7 +371,7 @@ void KXLawDetailController::showDetail(bool redraw)
     LawPageBuilder builder(annotations);
     builder.setHead(pageHead());
     builder.setFooter(localized("FooterHtml"));
-    builder.setImageFolder(LawPageSource::imageFolder());
+    builder.setImageFolder(LawPageSource::imageFolderAddress());
     builder.setFontSize(normalFontSize());
     builder.setSearchWord(dataInfo_.value(KEY_WORD).toString());
     if (AppServices::current())
@@ -375,17 +379,31 @@ void KXLawDetailController::showDetail(bool redraw)
             [](const QString &text) { return AppServices::current()->convertMaruToZen(text); });
 
     QString page;
+    bool read = true;
     if (dataInfo_.contains(MULTI_SEL)) {
         QList<LawPageRecord> chosen;
         for (const QVariant &entry : dataInfo_.value(MULTI_SEL).toList()) {
             const auto record = LawPageSource::contentRecord(
                 *lawSql_, lawID, entry.toMap().value(REC_ID).toLongLong());
-            if (record)
-                chosen.append(*record);
+            read = read && record;
+            if (!read)
+                break;
+            chosen.append(*record);
         }
-        page = builder.buildSelectionPage(LawPageSource::headBlock(*lawSql_, lawID), chosen);
+        const std::optional<QStringList> head
+            = read ? LawPageSource::headBlock(*lawSql_, lawID) : std::nullopt;
+        read = read && head;
+        if (read)
+            page = builder.buildSelectionPage(*head, chosen);
     } else {
-        page = builder.buildLawPage(LawPageSource::contentRecords(*lawSql_, lawID));
+        const auto records = LawPageSource::contentRecords(*lawSql_, lawID);
+        read = records.has_value();
+        if (read)
+            page = builder.buildLawPage(*records);
+    }
+    if (!read) {
+        showUnreadable(localized("PageNotRead"));
+        return;
     }
     if (page.isEmpty())
         return;
@@ -403,10 +421,14 @@ void KXLawDetailController::showDetail(bool redraw)
 void KXLawDetailController::showDetailMulti()
 {
     provisionModel_->setRows({});
-    const QString body = LawSelectionPages::multiRecordBody(dataInfoArray_);
-    if (body.isEmpty())
+    const std::optional<QString> body = LawSelectionPages::multiRecordBody(dataInfoArray_);
+    if (!body) {
+        showUnreadable(localized("PageNotRead"));
         return;
-    if (!writePage(LawSelectionPages::page(pageHead(), body, localized("FooterHtml"),
+    }
+    if (body->isEmpty())
+        return;
+    if (!writePage(LawSelectionPages::page(pageHead(), *body, localized("FooterHtml"),
                                            LawPageSource::imageFolderAddress())))
         return;
     htmlAnchor_.clear();
@@ -422,9 +444,7 @@ void KXLawDetailController::showRevision()
                                           revisionID())
         : std::nullopt;
     if (!body) {
-        // No page is written: the tab says why it stays empty.
-        webPage_->setHtml(
-            QStringLiteral("<p>%1</p>").arg(localized("RevisionNotPrepared").toHtmlEscaped()));
+        showUnreadable(localized("RevisionNotPrepared"));
         return;
     }
     // An empty revision still gives a page of head and foot.
@@ -433,6 +453,13 @@ void KXLawDetailController::showRevision()
         return;
     htmlAnchor_.clear();
     loadPage();
+}
+
+void KXLawDetailController::showUnreadable(const QString &message)
+{
+    // No page is written, so no part of one shows as the whole: the tab says why it is empty.
+    ++pageGeneration_;
+    webPage_->setHtml(QStringLiteral("<p>%1</p>").arg(message.toHtmlEscaped()));
 }
 
 bool KXLawDetailController::writePage(const QString &page)
@@ -454,7 +481,33 @@ void KXLawDetailController::loadPage()
     else
         pageJump_->clear();
     returnPlace_ = {};
+    beginLoad();
     webPage_->load(QUrl::fromLocalFile(cacheHtml_));
+}
+
+void KXLawDetailController::reloadPage()
+{
+    // Only a reload of the page file ends as a load of it; the note that the page could not
+    // be read is reloaded as it is.
+    if (webPage_->url().adjusted(QUrl::RemoveFragment) == QUrl::fromLocalFile(cacheHtml_))
+        beginLoad();
+    webPage_->triggerAction(QWebEnginePage::Reload);
+}
+
+void KXLawDetailController::beginLoad()
+{
+    loadInFlight_ = true;
+    ++pageGeneration_;
+}
+
+void KXLawDetailController::pageLoadEnded(bool ok)
+{
+    loadInFlight_ = false;
+    // A find that ran while a load replaced the page it marked is run again.
+    ++pageGeneration_;
+    webViewDidFinishLoad(ok);
+    if (pendingFind_)
+        runPendingFind();
 }
 
 // ---- load events, links and scripts ----
@@ -498,19 +551,9 @@ void KXLawDetailController::jumpAnchor(const QString &anchor)
 void KXLawDetailController::startJavaScript(int option, const QString &text, int findSerial)
 {
     switch (option) {
-    case 0: {
-        // The count comes back as the script's result, tagged with the find it belongs to.
-        LawFindBar *bar = findBar_;
-        webPage_->runScript(
-            QStringLiteral("(function () { return findWord(%1); })();").arg(scriptLiteral(text)),
-            bar, [bar, findSerial](const QVariant &result) {
-                bool ok = false;
-                const int count = result.toInt(&ok);
-                if (ok)
-                    bar->reportHits(findSerial, count);
-            });
+    case 0:
+        startFind(text, findSerial);
         break;
-    }
     case 1:
         webPage_->runJavaScript(
             QStringLiteral("function glossenPrevNextPageSearch(){ glossenScrollElement(%1); };"
@@ -524,7 +567,7 @@ void KXLawDetailController::startJavaScript(int option, const QString &text, int
                 .arg(scriptLiteral(QStringLiteral("FindID") + text)));
         break;
     case 3:
-        webPage_->triggerAction(QWebEnginePage::Reload);
+        reloadPage();
         break;
     default:
         break;
@@ -581,11 +624,58 @@ void KXLawDetailController::linkRequested(const LawLinkRequest &request)
 
 void KXLawDetailController::startFind(const QString &text, int serial)
 {
+    // A newer find replaces one that waits.
+    pendingFind_ = PendingFind { text, serial };
+    if (!loadInFlight_)
+        runPendingFind();
+}
+
+void KXLawDetailController::runPendingFind()
+{
+    const PendingFind find = *pendingFind_;
+    pendingFind_.reset();
+    // Ended by Done or an emptied field while it waited.
+    if (!findBar_->awaits(find.serial))
+        return;
+    // Scripts run in order, so the offset is kept before the marks move the page.
     webPage_->runScript(QStringLiteral("window.scrollY"), this, [this](const QVariant &value) {
         scrollY_ = static_cast<qint64>(value.toDouble());
     });
-    // Scripts run in order, so the offset is kept before the marks move the page.
-    startJavaScript(0, text, serial);
+    const quint64 generation = pageGeneration_;
+    // The count comes back as the script's result, tagged with the find it belongs to; a
+    // script that fails answers why.
+    webPage_->runScript(
+        QStringLiteral("(function (w) { if (typeof findWord !== 'function') return 'the page has"
+                       " no find script'; try { return findWord(w); } catch (e) { return"
+                       " String(e); } })(%1);")
+            .arg(scriptLiteral(find.text)),
+        this, [this, find, generation](const QVariant &result) {
+            if (generation != pageGeneration_) {
+                // The page the find marked was replaced meanwhile: it runs again on the new one.
+                if (!pendingFind_)
+                    pendingFind_ = find;
+                if (!loadInFlight_)
+                    runPendingFind();
+                return;
+            }
+            if (!findBar_->awaits(find.serial)) {
+                // Ended while it ran: its marks go too.
+                webPage_->runJavaScript(QStringLiteral(
+                    "if (typeof glossenClearFind === 'function') glossenClearFind();"));
+                return;
+            }
+            const bool counted = result.typeId() == QMetaType::Double
+                || result.typeId() == QMetaType::Int || result.typeId() == QMetaType::LongLong;
+            if (!counted) {
+                qWarning().noquote()
+                    << QStringLiteral("The find gave no count: %1")
+                           .arg(result.isValid() ? result.toString()
+                                                 : QStringLiteral("the script had no result"));
+                findBar_->reportHits(find.serial, 0);
+                return;
+            }
+            findBar_->reportHits(find.serial, result.toInt());
+        });
 }
 
 void KXLawDetailController::scrollToHit(int index)
@@ -706,7 +796,7 @@ void KXLawDetailController::changeFontDetail(bool rebuild)
 {
     changeFontTableView();
     if (!rebuild) {
-        webPage_->triggerAction(QWebEnginePage::Reload);
+        reloadPage();
         panels_->verticalCopyChanged();
         return;
     }
