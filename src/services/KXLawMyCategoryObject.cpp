@@ -263,143 +263,148 @@ bool KXLawMyCategoryObject::hasChildTitled(const QString &parent, const QString 
     });
 }
 
-bool KXLawMyCategoryObject::addOutlineToDB(const QString &parent, int newOrder,
-                                           const QString &title)
-{
-    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
-    if (!sql || !isValidTitle(title))
-        return false;
-    const std::string parentPath = stdString(parent);
-    const std::string name = stdString(title);
-    const std::string path = joinPath(parentPath, name);
-    auto transaction = sql->scopedTransaction();
-    if (!transaction.isActive() || !folderExists(*sql, parentPath) || sql->hasMyCategory(path))
-        return false;
-    std::optional<StoredFolders> children = storedChildren(*sql, parentPath);
-    if (!children || holdsTitle(*children, name))
-        return false;
-    const std::size_t at = insertionIndex(newOrder, children->size());
-    if (!sql->addMyCategory(path, parentPath, name, static_cast<int>(at) + 1))
-        return false;
-    children->insert(children->begin() + static_cast<std::ptrdiff_t>(at),
-                     { path, name, static_cast<int>(at) + 1 });
-    return renumber(*sql, *children) && transaction.commit();
-}
-
-bool KXLawMyCategoryObject::removeOutlineFromDB(const QString &hierarchy)
-{
-    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
-    const std::string path = stdString(hierarchy);
-    const auto split = splitPath(path);
-    if (!sql || !split)
-        return false;
-    auto transaction = sql->scopedTransaction();
-    if (!transaction.isActive() || !sql->hasMyCategory(path))
-        return false;
-    std::optional<StoredFolders> siblings = storedChildren(*sql, split->first);
-    if (!siblings)
-        return false;
-    const auto self
-        = std::find_if(siblings->begin(), siblings->end(),
-                       [&](const StoredFolder &folder) { return folder.hierarchy == path; });
-    const int order = self == siblings->end() ? 0 : self->order;
-    if (!sql->removeMyCategory(path) || !sql->removeHoreWithBelong(path))
-        return false;
-    for (const StoredFolder &sibling : *siblings) {
-        if (sibling.hierarchy != path && sibling.order > order
-            && !changedRow(*sql, sql->updateOrder(sibling.hierarchy, sibling.order - 1)))
-            return false;
-    }
-    return transaction.commit();
-}
-
-bool KXLawMyCategoryObject::renameOutlineToDB(const QString &hierarchy, const QString &title)
-{
-    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
-    const std::string oldPath = stdString(hierarchy);
-    const auto split = splitPath(oldPath);
-    if (!sql || !split || !isValidTitle(title))
-        return false;
-    const auto &[parentPath, oldTitle] = *split;
-    const std::string name = stdString(title);
-    const std::string newPath = joinPath(parentPath, name);
-    auto transaction = sql->scopedTransaction();
-    if (!transaction.isActive() || !sql->hasMyCategory(oldPath))
-        return false;
-    if (name == oldTitle)
-        return true;
-    std::optional<StoredFolders> siblings = storedChildren(*sql, parentPath);
-    if (!siblings || holdsTitle(*siblings, name, oldPath) || sql->hasMyCategory(newPath))
-        return false;
-    if (!changedRow(*sql, sql->renameCurrent(oldPath, parentPath, name))) {
-        qWarning("1st rename error.");
-        return false;
-    }
-    return rekeySubtree(*sql, oldPath, newPath) && transaction.commit();
-}
-
-bool KXLawMyCategoryObject::moveOutlineToDB(const QString &hierarchy, const QString &parent,
-                                            int newOrder)
-{
-    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
-    const std::string oldPath = stdString(hierarchy);
-    const std::string newParent = stdString(parent);
-    const auto split = splitPath(oldPath);
-    if (!sql || !split || newParent.empty() || isDescendantOrSelf(newParent, oldPath))
-        return false;
-    const auto &[oldParent, title] = *split;
-    auto transaction = sql->scopedTransaction();
-    if (!transaction.isActive() || !sql->hasMyCategory(oldPath) || !folderExists(*sql, newParent))
-        return false;
-    std::optional<StoredFolders> siblings = storedChildren(*sql, oldParent);
-    if (!siblings)
-        return false;
-    const auto self
-        = std::find_if(siblings->begin(), siblings->end(),
-                       [&](const StoredFolder &folder) { return folder.hierarchy == oldPath; });
-    if (self == siblings->end())
-        return false;
-    StoredFolder moved = *self;
-    const auto selfIndex = static_cast<std::size_t>(self - siblings->begin());
-    siblings->erase(self);
-
-    if (newParent == oldParent) {
-        // The index counted the folder itself where it stood.
-        std::size_t at = insertionIndex(newOrder, siblings->size() + 1);
-        if (at > selfIndex)
-            --at;
-        siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(at), moved);
-        return renumber(*sql, *siblings) && transaction.commit();
-    }
-
-    const std::string newPath = joinPath(newParent, title);
-    std::optional<StoredFolders> children = storedChildren(*sql, newParent);
-    if (!children || holdsTitle(*children, title) || sql->hasMyCategory(newPath))
-        return false;
-    if (!renumber(*sql, *siblings))
-        return false;
-    const std::size_t at = insertionIndex(newOrder, children->size());
-    if (!changedRow(*sql, sql->moveCurrent(oldPath, newPath, newParent, static_cast<int>(at) + 1))
-        || !rekeySubtree(*sql, oldPath, newPath))
-        return false;
-    children->insert(children->begin() + static_cast<std::ptrdiff_t>(at),
-                     { newPath, title, static_cast<int>(at) + 1 });
-    return renumber(*sql, *children) && transaction.commit();
-}
-
-bool KXLawMyCategoryObject::setSearchFlags(const std::vector<std::pair<QString, bool>> &flags)
+bool KXLawMyCategoryObject::inTransaction(const std::function<bool(LawUserDBSql &)> &edit)
 {
     LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
     if (!sql)
         return false;
     auto transaction = sql->scopedTransaction();
-    if (!transaction.isActive())
+    return transaction.isActive() && edit(*sql) && transaction.commit();
+}
+
+bool KXLawMyCategoryObject::addOutlineToDB(const QString &parent, int newOrder,
+                                           const QString &title)
+{
+    if (!isValidTitle(title))
         return false;
-    for (const auto &[path, searchf] : flags) {
-        if (!sql->setStateHore(stdString(path), searchf))
+    const std::string parentPath = stdString(parent);
+    const std::string name = stdString(title);
+    const std::string path = joinPath(parentPath, name);
+    return inTransaction([&](LawUserDBSql &sql) {
+        if (!folderExists(sql, parentPath) || sql.hasMyCategory(path))
             return false;
-    }
-    return transaction.commit();
+        std::optional<StoredFolders> children = storedChildren(sql, parentPath);
+        if (!children || holdsTitle(*children, name))
+            return false;
+        const std::size_t at = insertionIndex(newOrder, children->size());
+        if (!sql.addMyCategory(path, parentPath, name, static_cast<int>(at) + 1))
+            return false;
+        children->insert(children->begin() + static_cast<std::ptrdiff_t>(at),
+                         { path, name, static_cast<int>(at) + 1 });
+        return renumber(sql, *children);
+    });
+}
+
+bool KXLawMyCategoryObject::removeOutlineFromDB(const QString &hierarchy)
+{
+    const std::string path = stdString(hierarchy);
+    const auto split = splitPath(path);
+    if (!split)
+        return false;
+    return inTransaction([&](LawUserDBSql &sql) {
+        if (!sql.hasMyCategory(path))
+            return false;
+        std::optional<StoredFolders> siblings = storedChildren(sql, split->first);
+        if (!siblings)
+            return false;
+        const auto self
+            = std::find_if(siblings->begin(), siblings->end(),
+                           [&](const StoredFolder &folder) { return folder.hierarchy == path; });
+        const int order = self == siblings->end() ? 0 : self->order;
+        if (!sql.removeMyCategory(path) || !sql.removeHoreWithBelong(path))
+            return false;
+        for (const StoredFolder &sibling : *siblings) {
+            if (sibling.hierarchy != path && sibling.order > order
+                && !changedRow(sql, sql.updateOrder(sibling.hierarchy, sibling.order - 1)))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool KXLawMyCategoryObject::renameOutlineToDB(const QString &hierarchy, const QString &title)
+{
+    const std::string oldPath = stdString(hierarchy);
+    const auto split = splitPath(oldPath);
+    if (!split || !isValidTitle(title))
+        return false;
+    const auto &[parentPath, oldTitle] = *split;
+    const std::string name = stdString(title);
+    const std::string newPath = joinPath(parentPath, name);
+    return inTransaction([&](LawUserDBSql &sql) {
+        if (!sql.hasMyCategory(oldPath))
+            return false;
+        if (name == oldTitle)
+            return true;
+        std::optional<StoredFolders> siblings = storedChildren(sql, parentPath);
+        if (!siblings || holdsTitle(*siblings, name, oldPath) || sql.hasMyCategory(newPath))
+            return false;
+        if (!changedRow(sql, sql.renameCurrent(oldPath, parentPath, name))) {
+            qWarning("1st rename error.");
+            return false;
+        }
+        return rekeySubtree(sql, oldPath, newPath);
+    });
+}
+
+bool KXLawMyCategoryObject::moveOutlineToDB(const QString &hierarchy, const QString &parent,
+                                            int newOrder)
+{
+    const std::string oldPath = stdString(hierarchy);
+    const std::string newParent = stdString(parent);
+    const auto split = splitPath(oldPath);
+    if (!split || newParent.empty() || isDescendantOrSelf(newParent, oldPath))
+        return false;
+    const auto &[oldParent, title] = *split;
+    return inTransaction([&](LawUserDBSql &sql) {
+        if (!sql.hasMyCategory(oldPath) || !folderExists(sql, newParent))
+            return false;
+        std::optional<StoredFolders> siblings = storedChildren(sql, oldParent);
+        if (!siblings)
+            return false;
+        const auto self
+            = std::find_if(siblings->begin(), siblings->end(),
+                           [&](const StoredFolder &folder) { return folder.hierarchy == oldPath; });
+        if (self == siblings->end())
+            return false;
+        StoredFolder moved = *self;
+        const auto selfIndex = static_cast<std::size_t>(self - siblings->begin());
+        siblings->erase(self);
+
+        if (newParent == oldParent) {
+            // The index counted the folder itself where it stood.
+            std::size_t at = insertionIndex(newOrder, siblings->size() + 1);
+            if (at > selfIndex)
+                --at;
+            siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(at), moved);
+            return renumber(sql, *siblings);
+        }
+
+        const std::string newPath = joinPath(newParent, title);
+        std::optional<StoredFolders> children = storedChildren(sql, newParent);
+        if (!children || holdsTitle(*children, title) || sql.hasMyCategory(newPath))
+            return false;
+        if (!renumber(sql, *siblings))
+            return false;
+        const std::size_t at = insertionIndex(newOrder, children->size());
+        if (!changedRow(sql, sql.moveCurrent(oldPath, newPath, newParent, static_cast<int>(at) + 1))
+            || !rekeySubtree(sql, oldPath, newPath))
+            return false;
+        children->insert(children->begin() + static_cast<std::ptrdiff_t>(at),
+                         { newPath, title, static_cast<int>(at) + 1 });
+        return renumber(sql, *children);
+    });
+}
+
+bool KXLawMyCategoryObject::setSearchFlags(const std::vector<std::pair<QString, bool>> &flags)
+{
+    return inTransaction([&](LawUserDBSql &sql) {
+        for (const auto &[path, searchf] : flags) {
+            if (!sql.setStateHore(stdString(path), searchf))
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace jurnith

@@ -80,6 +80,10 @@ signals:
     void outlineRebuilt(const QObject *origin);
 
 private:
+    // Every edit: the user database of the moment, one transaction holding its guard, and the
+    // edit's statements in it; committed when the edit answers true, else rolled back.
+    bool inTransaction(const std::function<bool(LawUserDBSql &)> &edit);
+
     UserDatabase userDatabase_;
     std::unique_ptr<MyCategoryNode> root_;
 };

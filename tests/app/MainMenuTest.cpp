@@ -13,6 +13,7 @@
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "support/qt/ClosedWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,6 +101,7 @@ protected:
         for (QPointer<QMainWindow> &window : windows)
             delete window.data();
         controller.reset();
+        test::deleteClosedWindows();
     }
     KXLawDocument *newWindow()
     {

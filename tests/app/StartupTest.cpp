@@ -16,6 +16,7 @@
 #include "services/AppGlobals.h"
 #include "services/KXLawMyCategoryObject.h"
 #include "support/LawFixture.h"
+#include "support/qt/ClosedWindows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -56,7 +57,11 @@ protected:
         gMessages.clear();
         previousHandler = qInstallMessageHandler(collectMessages);
     }
-    void TearDown() override { qInstallMessageHandler(previousHandler); }
+    void TearDown() override
+    {
+        test::deleteClosedWindows();
+        qInstallMessageHandler(previousHandler);
+    }
 
     // A law-data folder and a gazette folder with every database, categories on both sides of 52.
     void makeLawData(bool withKanpou = true)

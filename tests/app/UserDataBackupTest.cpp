@@ -13,6 +13,7 @@
 #include "services/KXLawMyCategoryObject.h"
 #include "services/UserDatabaseFile.h"
 #include "services/UserDatabaseReplacement.h"
+#include "support/qt/ClosedWindows.h"
 
 #include <QAction>
 #include <QDir>
@@ -132,6 +133,7 @@ protected:
     {
         controller->applicationShouldTerminate();
         controller.reset();
+        test::deleteClosedWindows();
         qInstallMessageHandler(previousHandler_);
     }
 

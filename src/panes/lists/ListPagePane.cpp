@@ -78,6 +78,7 @@ void ListPagePane::useOwnModel(QAbstractItemModel *model)
 ListPagePane::~ListPagePane()
 {
     cancelAndJoinWorker();
+    deleteWebView(pageView_);
 }
 
 void ListPagePane::actionFind()
