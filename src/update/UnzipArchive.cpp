@@ -33,7 +33,7 @@ unzFile handle(void *file)
 }
 
 // A stored Unix mode in the high half of the external attributes marks a symbolic link.
-bool isSymbolicLinkEntry(const unz_file_info &info)
+template<typename Info> bool isSymbolicLinkEntry(const Info &info)
 {
     const uLong madeBy = info.version >> 8;
     constexpr uLong Unix = 3;
@@ -304,6 +304,34 @@ bool UnzipArchive::openZipFile(const QString &path)
     return true;
 }
 
+std::optional<QList<UnzipArchive::Entry>> UnzipArchive::entries()
+{
+    if (!unzipFile_)
+        return std::nullopt;
+    unzFile file = handle(unzipFile_);
+    QList<Entry> list;
+    std::array<char, MaxEntryNameLength + 1> name {};
+    for (int step = unzGoToFirstFile(file); step != UNZ_END_OF_LIST_OF_FILE;
+         step = unzGoToNextFile(file)) {
+        unz_file_info64 info;
+        if (step != UNZ_OK
+            || unzGetCurrentFileInfo64(file, &info, name.data(), MaxEntryNameLength, nullptr, 0,
+                                       nullptr, 0)
+                != UNZ_OK)
+            return std::nullopt;
+        list.append(
+            { QString::fromUtf8(name.data(),
+                                qsizetype(qMin(uLong(info.size_filename), MaxEntryNameLength))),
+              qint64(info.uncompressed_size), (info.flag & 1) != 0, isSymbolicLinkEntry(info) });
+    }
+    return list;
+}
+
+void UnzipArchive::setMaxEntrySize(qint64 bytes)
+{
+    maxEntrySize_ = bytes;
+}
+
 bool UnzipArchive::unzipCloseFile()
 {
     if (!unzipFile_)
@@ -381,6 +409,12 @@ UnzipArchive::EntryResult UnzipArchive::unzipCurrentEntry(const QString &folder,
     if (!overWrite && QFileInfo::exists(fullPath) && !this->overWrite(fullPath))
         return EntryResult::Skipped;
 
+    if (maxEntrySize_ > 0 && qint64(info.uncompressed_size) > maxEntrySize_) {
+        fail(QStringLiteral("The entry \"%1\" is larger than %2 bytes")
+                 .arg(entryName)
+                 .arg(maxEntrySize_));
+        return EntryResult::Failed;
+    }
     EntryReader reader(file, info, password_);
     if (!reader.isOpen()) {
         fail(QStringLiteral("Error occurs"));
@@ -395,7 +429,16 @@ UnzipArchive::EntryResult UnzipArchive::unzipCurrentEntry(const QString &folder,
     std::array<char, CopyBufferSize> buffer {};
     int read = 0;
     bool written = true;
+    qint64 total = 0;
     while ((read = reader.read(buffer.data(), int(buffer.size()))) > 0) {
+        total += read;
+        if (maxEntrySize_ > 0 && total > maxEntrySize_) {
+            reader.close();
+            fail(QStringLiteral("The entry \"%1\" is larger than %2 bytes")
+                     .arg(entryName)
+                     .arg(maxEntrySize_));
+            return EntryResult::Failed;
+        }
         if (!(written = output.write(buffer.data(), read)))
             break;
     }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace jurnith {
 
@@ -17,6 +19,15 @@ public:
     // Asked before an existing file is replaced (when unzipFileTo's overwrite flag is off);
     // answers whether it may be.
     using Delegate = std::function<bool(const QString &path)>;
+
+    // An entry as the archive's directory lists it.
+    struct Entry
+    {
+        QString name;
+        qint64 size = 0; // inflated, as the archive states it
+        bool encrypted = false;
+        bool link = false;
+    };
 
     UnzipArchive();
     ~UnzipArchive();
@@ -32,6 +43,12 @@ public:
     // Unpacks the entry named targetFile (case-sensitive), or every entry when it is null.
     bool unzipFileTo(const QString &folder, const QString &targetFile, bool overWrite);
     bool unzipCloseFile();
+    // The entries of the open archive, in their order; none when its directory cannot be read.
+    std::optional<QList<Entry>> entries();
+    // The most bytes one entry may inflate to (0: no limit). A larger entry is refused before it
+    // is read, and one that inflates past its stated size stops at the limit; neither leaves a
+    // file.
+    void setMaxEntrySize(qint64 bytes);
     // Whether an existing file may be replaced: yes without a delegate, else its answer.
     bool overWrite(const QString &path) const;
 
@@ -45,6 +62,7 @@ private:
 
     Delegate delegate_;
     QByteArray password_;
+    qint64 maxEntrySize_ = 0;
     void *unzipFile_ = nullptr; // unzFile of the zip reader
     QString lastError_;
 };
