@@ -244,8 +244,12 @@ UserDataArchive::Outcome UserDataArchive::backup(const QString &databasePath,
     if (outcome.ok) {
         int exitCode = 0;
         QString firstLine;
-        outcome = run(tools_.zip, { QStringLiteral("-j"), QStringLiteral("-q"), archive, copy },
-                      &exitCode, &firstLine);
+        // The fastest level: the window waits on it, and a higher one saves little on a
+        // database's pages.
+        outcome = run(
+            tools_.zip,
+            { QStringLiteral("-j"), QStringLiteral("-q"), QStringLiteral("-1"), archive, copy },
+            &exitCode, &firstLine);
         if (outcome.ok && exitCode != 0) {
             const QString status
                 = QStringLiteral("%1 exited with %2").arg(tools_.zip).arg(exitCode);
