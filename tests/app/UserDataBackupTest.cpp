@@ -91,6 +91,34 @@ QString messageEnd(const char *key)
     return localizedFormat(key, { mark, mark }).section(mark, -1);
 }
 
+// An archive whose one entry "USER.db" states a size far below what it inflates to.
+void writeUnderstatedZip(const QString &archive, const QByteArray &bytes, uLong statedSize)
+{
+    z_stream stream {};
+    ASSERT_EQ(
+        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+        Z_OK);
+    QByteArray deflated(int(deflateBound(&stream, uLong(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(deflated.data());
+    stream.avail_out = uInt(deflated.size());
+    ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    deflated.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    zipFile zip = zipOpen(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info {};
+    ASSERT_EQ(zipOpenNewFileInZip2(zip, "USER.db", &info, nullptr, 0, nullptr, 0, nullptr,
+                                   Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, deflated.constData(), unsigned(deflated.size())), ZIP_OK);
+    const uLong crc
+        = crc32(0, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size()));
+    ASSERT_EQ(zipCloseFileInZipRaw(zip, statedSize, crc), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
 // Files of a folder, by name: a file an operation created and left shows here.
 QStringList filesIn(const QString &folder)
 {
@@ -472,6 +500,14 @@ TEST_F(UserDataBackupTest, ATargetInUseIsRefusedBeforeAnythingIsWritten)
         EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal")));
         expectUntouched(before, saved);
     }
+    // Through the panel, which takes archives only, "USER.db" becomes "USER.db.zip" beside it.
+    const QByteArray bytes = fileBytes(database);
+    flow().setPathChooser([&](QWidget *, UserDataBackupFlow::Panel, auto done) { done(database); });
+    alerts.clear();
+    controller->backupUserData(nullptr);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+    EXPECT_EQ(fileBytes(database), bytes);
+    EXPECT_EQ(zipEntries(database + QStringLiteral(".zip")), QStringList { "USER.db" });
 }
 
 TEST_F(UserDataBackupTest, AWriteAheadLogIsInTheNextBackup)
@@ -532,6 +568,9 @@ TEST_F(UserDataBackupTest, EachHostileOrUnfitArchiveEndsWithItsAlertAndTheDataba
     const QString trigger = archiveOf(
         "trigger", "CREATE TRIGGER wipe AFTER INSERT ON t_history BEGIN DELETE FROM t_note; END;");
     const QString view = archiveOf("view", "CREATE VIEW v AS SELECT * FROM t_note;");
+    // 64 MB of the good file's bytes over and over, stated as 1 kB.
+    const QString understated = work.filePath(QStringLiteral("understated.zip"));
+    writeUnderstatedZip(understated, goodBytes.repeated(64 * 1024 * 1024 / goodBytes.size()), 1024);
 
     struct Case
     {
@@ -546,6 +585,7 @@ TEST_F(UserDataBackupTest, EachHostileOrUnfitArchiveEndsWithItsAlertAndTheDataba
         { "inflates past the cap", plain, "RestoreTooLarge %@", goodBytes.size() - 1 },
         { "file past the cap", good, "RestoreTooLarge %@", goodBytes.size() - 1 },
         { "would not fit", plain, "RestoreNoSpace %@", qint64(1) << 30, 1000 },
+        { "inflates past its stated size", understated, "RestoreUnreadable %@" },
         { "two USER.db entries", twice, "RestoreManyEntries %@" },
         { "a trigger", trigger, "RestoreHasCode %@" },
         { "a view", view, "RestoreHasCode %@" },
