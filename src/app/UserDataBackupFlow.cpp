@@ -142,13 +142,11 @@ qint64 sizeOf(const QString &path)
 
 } // namespace
 
-bool UserDataBackupFlow::restoreFrom(const QString &source)
+UserDataBackupFlow::Refusal
+UserDataBackupFlow::stageCandidate(const QString &source, const UserDataArchive::Staging &staging)
 {
-    // Everything is read and checked in a staging folder of its own before the open database is
-    // touched: a file that cannot serve leaves it open and unchanged. The source is only read.
     using Fault = UserDataArchive::Fault;
     const UserDataArchive archive(hooks_.stagingFolder, hooks_.tools);
-    const UserDataArchive::Staging staging(hooks_.stagingFolder);
     UserDataArchive::Outcome staged;
     if (!staging.isValid())
         staged = UserDataArchive::failure(
@@ -157,31 +155,34 @@ bool UserDataBackupFlow::restoreFrom(const QString &source)
         staged = UserDataArchiveEntry::extract(source, archive, staging);
     else
         staged = archive.stageCopy(source, staging);
-    const char *messageKey = nullptr;
-    QString detail = source;
     if (!staged.ok) {
-        messageKey = refusalMessage(staged.fault);
-        if (staged.fault == Fault::NoSpace)
-            detail = staged.reason;
-    } else if (const UserDatabaseFile::Check check
-               = UserDatabaseFile::checkCandidate(staging.databasePath());
-               !check.usable()) {
-        staged = UserDataArchive::failure(check.reason);
-        messageKey = check.problem == UserDatabaseFile::Problem::HasCode ? "RestoreHasCode %@"
-                                                                         : "RestoreRefused %@";
-    } else {
-        // The replaced file is kept beside the new one until it opened.
-        staged = archive.ensureSpace(
-            { { QFileInfo(hooks_.databasePath).absolutePath(),
-                sizeOf(hooks_.databasePath) + sizeOf(staging.databasePath()) } });
-        if (!staged.ok) {
-            messageKey = "RestoreNoSpace %@";
-            detail = staged.reason;
-        }
+        return { refusalMessage(staged.fault),
+                 staged.fault == Fault::NoSpace ? staged.reason : source, staged.reason };
     }
-    if (messageKey) {
-        qWarning().noquote() << QStringLiteral("Restore error(%1).").arg(staged.reason);
-        alert("RestoreAlertTitle", messageKey, { detail });
+    if (const UserDatabaseFile::Check check
+        = UserDatabaseFile::checkCandidate(staging.databasePath());
+        !check.usable()) {
+        return { check.problem == UserDatabaseFile::Problem::HasCode ? "RestoreHasCode %@"
+                                                                     : "RestoreRefused %@",
+                 source, check.reason };
+    }
+    // The replaced file is kept beside the new one until the new one opened.
+    const UserDataArchive::Outcome room
+        = archive.ensureSpace({ { QFileInfo(hooks_.databasePath).absolutePath(),
+                                  sizeOf(hooks_.databasePath) + sizeOf(staging.databasePath()) } });
+    if (!room.ok)
+        return { "RestoreNoSpace %@", room.reason, room.reason };
+    return {};
+}
+
+bool UserDataBackupFlow::restoreFrom(const QString &source)
+{
+    // Everything is read and checked in a staging folder of its own before the open database is
+    // touched: a file that cannot serve leaves it open and unchanged. The source is only read.
+    const UserDataArchive::Staging staging(hooks_.stagingFolder);
+    if (const Refusal refusal = stageCandidate(source, staging); refusal.messageKey) {
+        qWarning().noquote() << QStringLiteral("Restore error(%1).").arg(refusal.reason);
+        alert("RestoreAlertTitle", refusal.messageKey, { refusal.detail });
         return false;
     }
     const bool restored = swapAndReopen(staging.databasePath());

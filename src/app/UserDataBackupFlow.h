@@ -64,7 +64,19 @@ public:
     static QString startFolder();
 
 private:
+    // Why a restore is refused before the open database is touched: the alert's message and its
+    // argument, and the reason for the log; no message key when the candidate may go in.
+    struct Refusal
+    {
+        const char *messageKey = nullptr;
+        QString detail;
+        QString reason;
+    };
+
     void choose(QWidget *window, Panel panel, std::function<void(const QString &)> done);
+    // Puts source in the staging folder as the candidate and checks it: its entry or file, its
+    // contents, and the room its swap needs.
+    Refusal stageCandidate(const QString &source, const UserDataArchive::Staging &staging);
     static void openPanel(QWidget *window, Panel panel, std::function<void(const QString &)> done);
     // Replaces the closed database with the staged file and opens the result; answers whether the
     // staged file is the one open now.
