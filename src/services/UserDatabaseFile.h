@@ -34,7 +34,7 @@ public:
     // Whether the file at path can serve as the user database: a writable database file in a
     // writable folder, every table and column the access class names, an intact file by SQLite's
     // quick check, and a write that succeeds (it is rolled back). The file is left as it was.
-    // Also used on a file that is to replace the user database.
+    // Runs before the user database is opened, so a file that fails is never written.
     static Check check(const QString &path);
     // The check of a file that is to replace the user database: also no trigger and no view,
     // which would run in the browser (other tables and indexes are left alone).

@@ -690,31 +690,46 @@ TEST_F(UserDataBackupTest, AZipToolThatWouldAskReturnsAtOnce)
 
 TEST_F(UserDataBackupTest, ABackupThatCannotBeMadeSaysSo)
 {
+    const QString zip = QStringLiteral("/usr/bin/zip");
+    const QString target = work.filePath(QStringLiteral("USER.db.zip"));
+    const QString targetFolder = work.path();
     struct Case
     {
         const char *name;
         QString target;
         QString zip;
+        std::function<qint64(const QString &)> freeSpace;
+        const char *message = "BackupError %@";
     };
     const Case cases[] = {
-        { "target folder missing", work.filePath(QStringLiteral("gone/USER.db.zip")),
-          QStringLiteral("/usr/bin/zip") },
-        { "target is a folder", work.path(), QStringLiteral("/usr/bin/zip") },
-        { "zip missing", work.filePath(QStringLiteral("USER.db.zip")),
-          work.filePath(QStringLiteral("no-such-zip")) },
+        { "target folder missing", work.filePath(QStringLiteral("gone/USER.db.zip")), zip, {} },
+        { "target is a folder", work.path(), zip, {} },
+        { "zip missing", target, work.filePath(QStringLiteral("no-such-zip")), {} },
+        { "the staging disk is full", target, zip, [](const QString &) { return qint64(0); },
+          "BackupNoSpace %@" },
+        { "the target's disk is full", target, zip,
+          [targetFolder](const QString &folder) {
+              return folder == targetFolder ? qint64(100) : qint64(1) << 40;
+          },
+          "BackupNoSpace %@" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         UserDataArchive::Tools tools;
         tools.zip = c.zip;
+        tools.freeSpace = c.freeSpace;
         flow().setTools(tools);
         alerts.clear();
         gLog.clear();
         EXPECT_FALSE(flow().backupTo(c.target));
         ASSERT_EQ(alerts.size(), 2);
         EXPECT_EQ(alerts.at(0), localized("BackupAlertTitle"));
+        EXPECT_TRUE(alerts.at(1).startsWith(messageStart(c.message))) << alerts.at(1).toStdString();
+        if (std::string_view(c.message) == "BackupNoSpace %@") {
+            EXPECT_TRUE(alerts.at(1).contains(QStringLiteral("disk is full")));
+        }
         EXPECT_EQ(gLog.filter(QStringLiteral("Backup error(")).size(), 1);
-        EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("USER.db.zip"))));
+        EXPECT_FALSE(QFileInfo::exists(target));
         EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
     }
 }
