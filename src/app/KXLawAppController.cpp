@@ -1,16 +1,15 @@
 // KXLawAppController: the application object's controller, holder of the app-wide objects.
 #include "KXLawAppController.h"
 
+#include "ExternalRequestQueue.h"
 #include "KXFeedback.h"
 #include "KXLawAboutWindow.h"
 #include "KXLawMainMenu.h"
 #include "KXLawPreferences.h"
 #include "KXLawQuickGuide.h"
+#include "LawMenuSource.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
-#include "update/KXLawHoreUpdateController.h"
-#include "update/KXLawUpdate.h"
-#include "update/KXLawUpdateCheck.h"
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
 #include "panes/mycategory/KXLawRangeCategoryController.h"
@@ -25,6 +24,9 @@
 #include "services/KXLawHistoryBookmarkController.h"
 #include "services/KXLawMyCategoryObject.h"
 #include "services/RangeDefaults.h"
+#include "update/KXLawHoreUpdateController.h"
+#include "update/KXLawUpdate.h"
+#include "update/KXLawUpdateCheck.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -35,7 +37,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-
 namespace jurnith {
 
 KXLawAppController *gAppController = nullptr;
@@ -43,6 +44,7 @@ KXLawAppController *gAppController = nullptr;
 KXLawAppController::KXLawAppController(QObject *parent)
     : QObject(parent)
     , global_(std::make_unique<KXLawGlobal>(databases_, [this] { recoverHore(); }))
+    , menuSource_(std::make_unique<LawMenuSource>())
 {
     gAppGlobal = global_.get();
     gAppController = this;
@@ -188,7 +190,7 @@ void KXLawAppController::openHoreDB()
 
 void KXLawAppController::recoverHore()
 {
-    if (KXLawDocument *document = KXLawDocument::currentDocument())
+    if (KXLawDocument *document = KXLawDocument::documentForWindow(currentWindow()))
         document->openDB();
 }
 
@@ -302,7 +304,7 @@ void KXLawAppController::terminate()
 QMainWindow *KXLawAppController::newDocument()
 {
     auto *window = new KXLawDocument;
-    KXLawMainMenu::install(*window, *this);
+    KXLawMainMenu::install(*window, *this, *menuSource_);
     connect(window, &KXLawDocument::preferencesRequested, this,
             &KXLawAppController::preferencesAction);
     // The range buttons of the panes (1 classification, 2 my category) and the add-to-folder
@@ -321,22 +323,32 @@ QMainWindow *KXLawAppController::newDocument()
     });
     window->show();
     lastWindow_ = window;
+    // Current at once: the activation may never come (no window manager, focus-stealing
+    // prevention), and the action that asked for the window goes on in it.
+    window->becomeCurrentDocument();
     return window;
 }
 
 QMainWindow *KXLawAppController::currentWindow() const
 {
+    // One notion of the current window for the whole application: the active document window,
+    // else the one that was current last (made or activated), else any shown.
+    const auto usable = [](KXLawDocument *document) {
+        return document && document->isVisible() && !document->isClosed();
+    };
     if (QWidget *active = QApplication::activeWindow()) {
-        if (auto *window = qobject_cast<QMainWindow *>(active->window()))
-            return window;
+        if (KXLawDocument *document = KXLawDocument::documentForWindow(active->window());
+            usable(document))
+            return document;
     }
-    if (KXLawDocument *document = KXLawDocument::currentDocument())
+    if (KXLawDocument *document = KXLawDocument::currentDocument(); usable(document))
         return document;
-    if (lastWindow_)
-        return lastWindow_.data();
+    if (KXLawDocument *document = KXLawDocument::documentForWindow(lastWindow_.data());
+        usable(document))
+        return document;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<QMainWindow *>(widget); window && window->isVisible())
-            return window;
+        if (KXLawDocument *document = KXLawDocument::documentForWindow(widget); usable(document))
+            return document;
     }
     return nullptr;
 }

@@ -21,6 +21,7 @@ class QTemporaryDir;
 namespace jurnith {
 
 class DistributedNotificationCenter;
+class ExternalRequestQueue;
 class KXFeedback;
 class KXLawAboutWindow;
 class KXLawDocument;
@@ -32,6 +33,7 @@ class KXLawUpdateCheck;
 class KXLawPreferences;
 class KXLawRangeCategoryController;
 class LawAbbrSql;
+class LawMenuSource;
 
 class KXLawAppController;
 // The controller of this run (non-owning; cleared when it goes). Only the application layer uses
@@ -144,6 +146,8 @@ public:
     void textFindDistributed(const QString &text);
     // A law link: dropped unless the law data names a law by it; else the window opens it.
     void linkFindDistributed(const QString &link);
+    // The requests gathered: a burst gives one search (the last text) and one opening per law.
+    ExternalRequestQueue &requests();
 
     // How alerts are shown (a window-modal message box by default); tests record them instead.
     using AlertPresenter = std::function<void(const QString &title, const QString &message)>;
@@ -224,6 +228,9 @@ private:
     std::unique_ptr<KXLawUpdate> lawUpdate_;
     std::unique_ptr<KXLawHoreUpdateController> lawHoreUpdate_;
     std::unique_ptr<UserDataBackupFlow> userDataBackup_;
+    // The History and Bookmark items every window's menu shows.
+    std::unique_ptr<LawMenuSource> menuSource_;
+    std::unique_ptr<ExternalRequestQueue> requests_;
 };
 
 } // namespace jurnith

@@ -2,6 +2,8 @@
 // the law data they install.
 #include "KXLawAppController.h"
 
+#include "LawMenuSource.h"
+
 #include "document/KXLawDocument.h"
 #include "platform/AppVersion.h"
 #include "platform/NotificationBus.h"
@@ -124,6 +126,7 @@ void KXLawAppController::closeLawData()
         if (auto *document = qobject_cast<KXLawDocument *>(widget))
             document->closeLawData();
     }
+    menuSource_->closeLawData();
     global_->closeLawData();
 }
 

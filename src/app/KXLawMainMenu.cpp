@@ -18,24 +18,6 @@ namespace jurnith {
 
 namespace {
 
-// The list of entries, newest first for the history, in list order for the bookmarks.
-QList<QVariantMap> entriesOf(std::optional<QVariantMap> (KXLawHistoryBookmarkController::*at)(int)
-                                 const)
-{
-    QList<QVariantMap> entries;
-    const KXLawHistoryBookmarkController *lists
-        = AppServices::current() ? AppServices::current()->historyBookmark() : nullptr;
-    if (!lists)
-        return entries;
-    for (int index = 0;; ++index) {
-        std::optional<QVariantMap> entry = (lists->*at)(index);
-        if (!entry)
-            break;
-        entries.append(*entry);
-    }
-    return entries;
-}
-
 struct ColumnItem
 {
     const char *title;
@@ -44,10 +26,12 @@ struct ColumnItem
 
 } // namespace
 
-KXLawMainMenu::KXLawMainMenu(QMainWindow &window, KXLawAppController &controller)
+KXLawMainMenu::KXLawMainMenu(QMainWindow &window, KXLawAppController &controller,
+                             LawMenuSource &source)
     : QObject(&window)
     , window_(window)
     , controller_(controller)
+    , source_(&source)
 {
     setObjectName(QStringLiteral("KXLawMainMenu"));
     buildAppMenu();
@@ -58,18 +42,27 @@ KXLawMainMenu::KXLawMainMenu(QMainWindow &window, KXLawAppController &controller
     bookmarkMenu_->setObjectName(QStringLiteral("bookmarkMenu"));
     for (QMenu *menu : { appMenu_, searchMenu_, columnMenu_, historyMenu_, bookmarkMenu_ })
         connect(menu, &QMenu::aboutToShow, this, &KXLawMainMenu::validateMenus);
-    NotificationBus &bus = NotificationBus::instance();
-    connect(&bus, &NotificationBus::lawReloadHistory, this, &KXLawMainMenu::reloadHistory);
-    connect(&bus, &NotificationBus::lawReloadBookmark, this, &KXLawMainMenu::reloadBookmark);
-    reloadHistory();
-    reloadBookmark();
+    // A change marks the items; they are made when the menu is about to show, so a change costs
+    // nothing in the windows whose menus stay closed.
+    connect(&source, &LawMenuSource::itemsChanged, this, [this](LawMenuSource::Kind kind) {
+        (kind == LawMenuSource::Kind::History ? historyStale_ : bookmarkStale_) = true;
+    });
+    connect(historyMenu_, &QMenu::aboutToShow, this, [this] {
+        if (historyStale_)
+            reloadHistory();
+    });
+    connect(bookmarkMenu_, &QMenu::aboutToShow, this, [this] {
+        if (bookmarkStale_)
+            reloadBookmark();
+    });
 }
 
-KXLawMainMenu *KXLawMainMenu::install(QMainWindow &window, KXLawAppController &controller)
+KXLawMainMenu *KXLawMainMenu::install(QMainWindow &window, KXLawAppController &controller,
+                                      LawMenuSource &source)
 {
     if (KXLawMainMenu *existing = of(window))
         return existing;
-    return new KXLawMainMenu(window, controller);
+    return new KXLawMainMenu(window, controller, source);
 }
 
 KXLawMainMenu *KXLawMainMenu::of(QMainWindow &window)
@@ -173,7 +166,7 @@ void KXLawMainMenu::buildHistoryMenu()
     });
 }
 
-void KXLawMainMenu::fillLawItems(QMenu *menu, const QList<QVariantMap> &entries, int keep,
+void KXLawMainMenu::fillLawItems(QMenu *menu, const QList<LawMenuItem> &items, int keep,
                                  void (KXLawAppController::*select)(const QVariantMap &))
 {
     const QList<QAction *> old = menu->actions();
@@ -181,9 +174,6 @@ void KXLawMainMenu::fillLawItems(QMenu *menu, const QList<QVariantMap> &entries,
         menu->removeAction(old[i]);
         old[i]->deleteLater();
     }
-    AppServices *services = AppServices::current();
-    const QList<LawMenuItem> items = LawMenuItems::make(
-        entries, LawMenuItems::lookupOf(services ? services->lawSql() : nullptr));
     QAction *before = menu->actions().value(0, nullptr);
     for (qsizetype i = 0; i < items.size(); ++i) {
         auto *action = new QAction(items[i].title, menu);
@@ -200,13 +190,19 @@ void KXLawMainMenu::fillLawItems(QMenu *menu, const QList<QVariantMap> &entries,
 
 void KXLawMainMenu::reloadHistory()
 {
-    fillLawItems(historyMenu_, entriesOf(&KXLawHistoryBookmarkController::historyAtIndex),
-                 FixedHistoryItems, &KXLawAppController::selectHistoryMenu);
+    if (!source_)
+        return;
+    historyStale_ = false;
+    fillLawItems(historyMenu_, source_->items(LawMenuSource::Kind::History), FixedHistoryItems,
+                 &KXLawAppController::selectHistoryMenu);
 }
 
 void KXLawMainMenu::reloadBookmark()
 {
-    fillLawItems(bookmarkMenu_, entriesOf(&KXLawHistoryBookmarkController::bookmarkAtIndex), 0,
+    if (!source_)
+        return;
+    bookmarkStale_ = false;
+    fillLawItems(bookmarkMenu_, source_->items(LawMenuSource::Kind::Bookmark), 0,
                  &KXLawAppController::selectBookmarkMenu);
 }
 

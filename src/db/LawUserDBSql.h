@@ -55,6 +55,8 @@ public:
     // Finalizes every slot, then closes the connection. The object can be opened again.
     void terminateSQL();
     bool isOpen() const;
+    // The connection, for tracing and diagnostics; null while closed.
+    sqlite3 *db() const { return query_.handle(); }
 
     // Held by whoever runs a statement sequence on this object (make, every proc, clear).
     [[nodiscard]] QueryGuard guard() { return query_.guard(); }

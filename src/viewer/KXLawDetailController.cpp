@@ -4,7 +4,6 @@
 #include "KXLawColorPatView.h"
 #include "KXLawElectronicDictionaryController.h"
 #include "KXLawImagePatView.h"
-#include "platform/KXLawWebPage.h"
 #include "LawMarkerLocator.h"
 #include "LawPageBuilder.h"
 #include "LawPageContextMenu.h"
@@ -16,6 +15,7 @@
 #include "LawUserAnnotations.h"
 #include "LawViewerPanels.h"
 #include "ScriptLiteral.h"
+#include "platform/KXLawWebPage.h"
 
 #include "LawViewerHost.h"
 #include "db/LawAbbrSql.h"
@@ -37,7 +37,6 @@
 #include "services/SimpleHtmlPage.h"
 
 #include <QDateTime>
-#include <QWebEngineContextMenuRequest>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDialog>
@@ -57,6 +56,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
@@ -467,9 +467,9 @@ QMenu *KXLawDetailController::contextMenu()
         return nullptr;
     // The selection is the one the menu was asked for, read when the request came.
     const QWebEngineContextMenuRequest *request = webView_->lastContextMenuRequest();
-    LawPageContextMenu::addDictionaryItem(menu, webPage_->action(QWebEnginePage::Copy),
-                                          request ? request->selectedText() : QString(),
-                                          [](const QString &selected) { menuGlossenReference(selected); });
+    LawPageContextMenu::addDictionaryItem(
+        menu, webPage_->action(QWebEnginePage::Copy), request ? request->selectedText() : QString(),
+        [](const QString &selected) { menuGlossenReference(selected); });
     return menu;
 }
 
@@ -802,6 +802,8 @@ void KXLawDetailController::storeMarker(int patNumber, const QString &selected,
                                 place->anchor.toStdString(), colour, place->text.toStdString(),
                                 place->occurrence, QDateTime::currentSecsSinceEpoch());
     }
+    // The marker list of every window reads the markers again; every law tab redraws.
+    NotificationBus::instance().post(KXLawReloadMarkerNotification);
     NotificationBus::instance().post(KXLawChangeFontNotification, true);
 }
 
@@ -979,6 +981,7 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
                 dataInfo_, *titleNo, subNo.isEmpty() ? std::nullopt : std::optional(subNo), memo,
                 bookmarkString_);
         }
+        NotificationBus::instance().post(KXLawReloadBookmarkNotification);
         NotificationBus::instance().post(KXLawChangeFontNotification, true);
         return;
     }
@@ -1002,6 +1005,7 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
                 userSql->appendToNote(horeID(), "", titleText.toStdString(),
                                       bookmarkString_.toStdString(), note);
         }
+        NotificationBus::instance().post(KXLawReloadMemoNotification);
         NotificationBus::instance().post(KXLawChangeFontNotification, true);
         return;
     }
