@@ -294,6 +294,17 @@
     <message id="RestoreNotWritten %@"><source>RestoreNotWritten %@</source><translation>復元したユーザーデータを書き込めませんでした（%@）。これまでのユーザーデータをそのまま使います。</translation></message>
     <message id="RestoreNotOpened %@"><source>RestoreNotOpened %@</source><translation>復元したユーザーデータを開けなかったため、これまでのユーザーデータを %@ に戻しました。</translation></message>
     <message id="RestoreNotPutBack %@"><source>RestoreNotPutBack %@</source><translation>復元したユーザーデータを開けず、これまでのユーザーデータも戻せませんでした。これまでのユーザーデータは %@ に残っています。</translation></message>
+    <message id="BackupTargetInUse %@"><source>BackupTargetInUse %@</source><translation>%@ はユーザーデータベースそのもの、その関連ファイル、またはバックアップ・復元の作業ファイルです。別の名前かフォルダを選んでください。何も書き込んでいません。</translation></message>
+    <message id="BackupNoSpace %@"><source>BackupNoSpace %@</source><translation>ディスクがいっぱいのため、バックアップを書き出せませんでした（%@）。何も変わっていません。</translation></message>
+    <message id="RestoreManyEntries %@"><source>RestoreManyEntries %@</source><translation>%@ には "USER.db" が複数入っていて、どれを復元するか決められません。ユーザーデータは変わっていません。</translation></message>
+    <message id="RestoreEncrypted %@"><source>RestoreEncrypted %@</source><translation>%@ の "USER.db" はパスワードで保護されています。ユーザーデータのバックアップが保護されていることはありません。ユーザーデータは変わっていません。</translation></message>
+    <message id="RestoreTooLarge %@"><source>RestoreTooLarge %@</source><translation>%@ の "USER.db" は復元できる大きさを超えています。ユーザーデータは変わっていません。</translation></message>
+    <message id="RestoreNoSpace %@"><source>RestoreNoSpace %@</source><translation>ディスクがいっぱいのため、ユーザーデータを復元できません（%@）。ユーザーデータは変わっていません。</translation></message>
+    <message id="RestoreHasCode %@"><source>RestoreHasCode %@</source><translation>%@ にはユーザーデータにはないトリガーまたはビューがあるため、復元しません。ユーザーデータは変わっていません。</translation></message>
+    <message id="RestoreNotWrittenNotReopened %@ %@"><source>RestoreNotWrittenNotReopened %@ %@</source><translation>復元したユーザーデータを書き込めませんでした（%@）。これまでのユーザーデータ %@ も開き直せませんでした。次に起動するまで、履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="RestoreNotReopened %@"><source>RestoreNotReopened %@</source><translation>復元したユーザーデータを開けなかったため、これまでのユーザーデータを %@ に戻しましたが、開き直せませんでした。次に起動するまで、履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="UserDBHasCode %@"><source>UserDBHasCode %@</source><translation>ユーザーデータベース %@ にトリガーまたはビューがあります。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="AlreadyRunning %@"><source>AlreadyRunning %@</source><translation>このブラウザはすでに起動しています（ロック %@）。何も変えずに終了します。</translation></message>
     <message id="ListQueryPlaceholder"><source>ListQueryPlaceholder</source><translation>本文の語</translation></message>
     <message id="MenuRelativeLaw"><source>MenuRelativeLaw</source><translation>関連法令</translation></message>
     <message id="MenuAbbreviation"><source>MenuAbbreviation</source><translation>略称の選択</translation></message>

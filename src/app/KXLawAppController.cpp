@@ -153,11 +153,11 @@ void KXLawAppController::applicationWillFinishLaunching()
 void KXLawAppController::openUserDatabase()
 {
     const bool open = openUserDB();
-    // A problem found while copying stands; otherwise the file is checked as it is now.
+    // A problem found while copying stands; otherwise the check made before the open tells.
     if (userDatabaseProblem_ != UserDatabaseFile::Problem::None)
         return;
-    const UserDatabaseFile::Check check = open
-        ? UserDatabaseFile::check(userSqlPath_)
+    const UserDatabaseFile::Check check = !userDatabaseCheck_.usable() || open
+        ? userDatabaseCheck_
         : UserDatabaseFile::Check { UserDatabaseFile::Problem::NotOpened,
                                     QStringLiteral("not opened") };
     userDatabaseProblem_ = check.problem;
@@ -196,7 +196,11 @@ void KXLawAppController::recoverHore()
 
 bool KXLawAppController::openUserDB()
 {
-    global_->openUserDB();
+    // The file is checked before anything may write to it: opening repairs the list orders and
+    // commits, which only a file that passed may see. One that failed is not opened at all.
+    if (!databases_.userSql)
+        userDatabaseCheck_ = UserDatabaseFile::check(userSqlPath_);
+    global_->openUserDB(userDatabaseCheck_.usable());
     // The folder model follows the user database: made with it, rebuilt whenever it reopens.
     if (!myCategory_)
         myCategory_

@@ -384,6 +384,16 @@ TEST_F(StartupTest, TheUserDatabaseIsCheckedBeforeItIsTrusted)
           [&] { ASSERT_TRUE(QFile::link(folder + QStringLiteral("/gone/USER.db"), path)); },
           Problem::NotOpened },
         { "older layout", [&] { test::writeOlderLayout(path); }, Problem::OlderLayout },
+        // Opening renumbers repeated orders; a file that fails its check is never opened.
+        { "older layout, repeated orders",
+          [&] {
+              test::writeOlderLayout(path);
+              test::runSql(path,
+                           "INSERT INTO t_note VALUES (1, 10), (1, 11), (5, 12);"
+                           "INSERT INTO t_marker VALUES (2, 10), (2, 11);"
+                           "INSERT INTO t_bookmark VALUES (0, 10), (0, 11);");
+          },
+          Problem::OlderLayout },
         { "corrupt page",
           [&] {
               installEmpty();
