@@ -403,8 +403,8 @@ TEST_F(UserDataBackupTest, AnArchiveWithoutTheDatabaseOrNoArchiveLeavesTheOldOne
     gLog.clear();
     EXPECT_FALSE(flow().restoreFrom(notArchive));
     ASSERT_EQ(restoreErrors().size(), 1);
-    EXPECT_TRUE(restoreErrors().first().startsWith(QStringLiteral("Restore error(Cannot open")))
-        << restoreErrors().first().toStdString();
+    EXPECT_EQ(restoreErrors().first(),
+              QStringLiteral("Restore error(%1).").arg(localized("UnzipDamaged")));
     EXPECT_EQ(alerts, restoreAlert("RestoreUnreadable %@", notArchive));
     EXPECT_EQ(controller->userSql(), before);
 }
