@@ -71,6 +71,9 @@ CREATE TABLE t_bookmark (
 
 -- The list panes read one row per cell by position; these keep that from sorting every time.
 CREATE INDEX i_favo_info_belong ON t_favo_info (f_belong, f_order);
+-- A folder by its key, and its subtree as a key range; LawUserDBSql::addIndexes adds it to
+-- files made before it.
+CREATE INDEX i_favo_info_hierarchy ON t_favo_info (f_hierarchy);
 CREATE INDEX i_favo_list_belong ON t_favo_list (f_belong, f_hore_id);
 CREATE INDEX i_history_time ON t_history (f_time_int DESC, f_sequence_no);
 CREATE INDEX i_note_order ON t_note (f_order);

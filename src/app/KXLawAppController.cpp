@@ -159,9 +159,19 @@ void KXLawAppController::openUserDatabase()
         : UserDatabaseFile::Check { UserDatabaseFile::Problem::NotOpened,
                                     QStringLiteral("not opened") };
     userDatabaseProblem_ = check.problem;
-    if (!check.usable())
+    if (!check.usable()) {
         qWarning().noquote() << "The user database" << userSqlPath_
                              << "cannot be used:" << check.reason;
+        return;
+    }
+    addUserDatabaseIndexes();
+}
+
+void KXLawAppController::addUserDatabaseIndexes()
+{
+    // Only a file that passed the check is written to.
+    if (databases_.userSql && !databases_.userSql->addIndexes())
+        qWarning().noquote() << "The folder index could not be added to" << userSqlPath_;
 }
 
 void KXLawAppController::openAbbreviationStore()

@@ -191,6 +191,8 @@ private:
     void installUserDatabase();
     void emptyCache();
     void openUserDatabase();
+    // Adds the indexes older files lack, once the file passed the start-up check.
+    void addUserDatabaseIndexes();
     void openAbbreviationStore();
     // The problems found while launching, each once: the user folder in the home folder, an
     // unusable user database, no usable law library.

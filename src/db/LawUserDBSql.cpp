@@ -48,8 +48,10 @@ struct LawUserDBSql::ListTable
 namespace {
 
 // A folder's descendants: the keys that begin with the folder's key and ":", compared literally
-// and case-sensitively (titles may hold "%" or "_", so LIKE and GLOB would misread them).
-#define JB_BELOW(column) "substr(" column ", 1, length(?1) + 1) = ?1 || ':'"
+// and case-sensitively (titles may hold "%" or "_", so LIKE and GLOB would misread them). Written
+// as the key range [key ":", key ";") (";" follows ":" in every encoding), which an index on the
+// column serves (numbers sort before any text, blobs after, so neither falls in it).
+#define JB_BELOW(column) "(" column " >= ?1 || ':' AND " column " < ?1 || ';')"
 
 // Rows of an older file may share a time and a sequence number; the rowid tells them apart, in
 // the order of the time index, which ends in it.
@@ -105,10 +107,18 @@ bool LawUserDBSql::repairOrders()
     return transaction.commit();
 }
 
+bool LawUserDBSql::addIndexes()
+{
+    const QueryGuard lock(query_.mutex());
+    return query_.connection().exec(
+        "CREATE INDEX IF NOT EXISTS i_favo_info_hierarchy ON t_favo_info (f_hierarchy);");
+}
+
 void LawUserDBSql::terminateSQL()
 {
     const QueryGuard lock(query_.mutex());
     lookup_.clear();
+    buffered_ = {};
     markerListColour_ = AllColours;
     markerFind_ = {};
     bookmarkFind_ = {};
@@ -129,11 +139,15 @@ int LawUserDBSql::transaction(bool begin)
                         nullptr, nullptr);
 }
 
-LawUserDBSql::Transaction::Transaction(LawUserDBSql &sql)
+LawUserDBSql::Transaction::Transaction(LawUserDBSql &sql,
+                                       std::optional<std::chrono::milliseconds> budget)
     : lock_(sql.query_.mutex())
 {
-    if (sql.query_.connection().isOpen())
-        transaction_.emplace(sql.query_.connection());
+    if (!sql.query_.connection().isOpen())
+        return;
+    if (budget)
+        deadline_.emplace(sql.query_.connection(), *budget);
+    transaction_.emplace(sql.query_.connection());
 }
 
 int LawUserDBSql::changes() const
@@ -190,14 +204,54 @@ bool LawUserDBSql::startFind(Slot which, std::string_view sql, std::int64_t hore
                              std::string_view anchor)
 {
     FindKey &key = which == SlotMarkerLookup ? markerFind_ : bookmarkFind_;
-    if (query_.slot(which).isPrepared() && key.horeId == horeId && key.anchor == anchor)
+    if (buffered_[which].active && key.horeId == horeId && key.anchor == anchor)
         return true;
     const SqlValue values[] = { horeId, text(anchor) };
-    if (!prepareSlot(which, sql, values))
+    if (!fillSlot(which, sql, values))
         return false;
     key.horeId = horeId;
     key.anchor.assign(anchor);
     return true;
+}
+
+bool LawUserDBSql::fillSlot(Slot which, std::string_view sql, std::span<const SqlValue> values)
+{
+    BufferedRows &buffer = buffered_[which];
+    buffer = {};
+    if (!prepareSlot(which, sql, values))
+        return false;
+    SqlStatement &statement = query_.slot(which);
+    const int columns = statement.columnCount();
+    while (statement.step()) {
+        BufferedRow row(static_cast<std::size_t>(columns));
+        for (int column = 0; column < columns; ++column) {
+            row[std::size_t(column)].number = statement.columnInt64(column);
+            row[std::size_t(column)].text.assign(statement.columnText(column));
+        }
+        buffer.rows.push_back(std::move(row));
+    }
+    const bool ended = statement.isDone();
+    statement.finalize();
+    if (!ended) {
+        buffer = {};
+        return false;
+    }
+    buffer.active = true;
+    return true;
+}
+
+const LawUserDBSql::BufferedRow *LawUserDBSql::nextRow(Slot which)
+{
+    BufferedRows &buffer = buffered_[which];
+    if (buffer.next >= buffer.rows.size())
+        return nullptr;
+    return &buffer.rows[buffer.next++];
+}
+
+void LawUserDBSql::clearSlot(Slot which)
+{
+    buffered_[which] = {};
+    query_.slot(which).finalize();
 }
 
 // ---- folders ----
@@ -205,32 +259,32 @@ bool LawUserDBSql::startFind(Slot which, std::string_view sql, std::int64_t hore
 bool LawUserDBSql::makeMyCategory()
 {
     const QueryGuard lock(query_.mutex());
-    return prepareSlot(SlotMyCategory,
-                       "SELECT f_hierarchy, f_belong, f_title, f_order, f_searchf, f_searchs,"
-                       " f_searchn FROM t_favo_info ORDER BY f_belong, f_order;");
+    return fillSlot(SlotMyCategory,
+                    "SELECT f_hierarchy, f_belong, f_title, f_order, f_searchf, f_searchs,"
+                    " f_searchn FROM t_favo_info ORDER BY f_belong, f_order;");
 }
 
 bool LawUserDBSql::procMyCategory(std::string &hierarchy, std::string &belong, std::string &title,
                                   int &order, int &searchf, int &searchs, int &searchn)
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = query_.slot(SlotMyCategory);
-    if (!statement.step())
+    const BufferedRow *row = nextRow(SlotMyCategory);
+    if (!row)
         return false;
-    hierarchy.assign(statement.columnText(0));
-    belong.assign(statement.columnText(1));
-    title.assign(statement.columnText(2));
-    order = statement.columnInt(3);
-    searchf = statement.columnInt(4);
-    searchs = statement.columnInt(5);
-    searchn = statement.columnInt(6);
+    hierarchy = (*row)[0].text;
+    belong = (*row)[1].text;
+    title = (*row)[2].text;
+    order = static_cast<int>((*row)[3].number);
+    searchf = static_cast<int>((*row)[4].number);
+    searchs = static_cast<int>((*row)[5].number);
+    searchn = static_cast<int>((*row)[6].number);
     return true;
 }
 
 void LawUserDBSql::clearMyCategory()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotMyCategory).finalize();
+    clearSlot(SlotMyCategory);
 }
 
 bool LawUserDBSql::isFolderTitle(std::string_view title)
@@ -276,25 +330,25 @@ bool LawUserDBSql::makeBelong(std::string_view belong)
 {
     const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(belong) };
-    return prepareSlot(SlotBelong,
-                       "SELECT f_hierarchy, f_order FROM t_favo_info WHERE f_belong = ?1;", values);
+    return fillSlot(SlotBelong, "SELECT f_hierarchy, f_order FROM t_favo_info WHERE f_belong = ?1;",
+                    values);
 }
 
 bool LawUserDBSql::procBelong(std::string &hierarchy, int &order)
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = query_.slot(SlotBelong);
-    if (!statement.step())
+    const BufferedRow *row = nextRow(SlotBelong);
+    if (!row)
         return false;
-    hierarchy.assign(statement.columnText(0));
-    order = statement.columnInt(1);
+    hierarchy = (*row)[0].text;
+    order = static_cast<int>((*row)[1].number);
     return true;
 }
 
 void LawUserDBSql::clearBelong()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotBelong).finalize();
+    clearSlot(SlotBelong);
 }
 
 bool LawUserDBSql::renameCurrent(std::string_view oldHierarchy, std::string_view belong,
@@ -313,26 +367,27 @@ bool LawUserDBSql::makeRenameChild(std::string_view oldHierarchy)
 {
     const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(oldHierarchy) };
-    return prepareSlot(
-        SlotRenameChild,
-        "SELECT f_hierarchy, f_belong FROM t_favo_info WHERE " JB_BELOW("f_hierarchy") ";", values);
+    return fillSlot(SlotRenameChild,
+                    "SELECT f_hierarchy, f_belong FROM t_favo_info WHERE " JB_BELOW("f_hierarchy")
+                    ";",
+                    values);
 }
 
 bool LawUserDBSql::procRenameChild(std::string &hierarchy, std::string &belong)
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = query_.slot(SlotRenameChild);
-    if (!statement.step())
+    const BufferedRow *row = nextRow(SlotRenameChild);
+    if (!row)
         return false;
-    hierarchy.assign(statement.columnText(0));
-    belong.assign(statement.columnText(1));
+    hierarchy = (*row)[0].text;
+    belong = (*row)[1].text;
     return true;
 }
 
 void LawUserDBSql::clearRenameChild()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotRenameChild).finalize();
+    clearSlot(SlotRenameChild);
 }
 
 bool LawUserDBSql::renameChild(std::string_view hierarchy, std::string_view newHierarchy,
@@ -368,24 +423,23 @@ bool LawUserDBSql::makeHoreID(std::string_view belong)
 {
     const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(belong) };
-    return prepareSlot(SlotHoreID, "SELECT f_hore_id FROM t_favo_list WHERE f_belong = ?1;",
-                       values);
+    return fillSlot(SlotHoreID, "SELECT f_hore_id FROM t_favo_list WHERE f_belong = ?1;", values);
 }
 
 bool LawUserDBSql::procHoreID(std::int64_t &horeId)
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = query_.slot(SlotHoreID);
-    if (!statement.step())
+    const BufferedRow *row = nextRow(SlotHoreID);
+    if (!row)
         return false;
-    horeId = statement.columnInt64(0);
+    horeId = (*row)[0].number;
     return true;
 }
 
 void LawUserDBSql::clearHoreID()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotHoreID).finalize();
+    clearSlot(SlotHoreID);
 }
 
 bool LawUserDBSql::insertHore(std::string_view belong, std::int64_t horeId,
@@ -447,47 +501,47 @@ bool LawUserDBSql::setStateHore(std::string_view hierarchy, bool searchf)
 bool LawUserDBSql::makeStateInfo()
 {
     const QueryGuard lock(query_.mutex());
-    return prepareSlot(SlotStateInfo, "SELECT f_hierarchy FROM t_favo_info WHERE f_searchf=1;");
+    return fillSlot(SlotStateInfo, "SELECT f_hierarchy FROM t_favo_info WHERE f_searchf=1;");
 }
 
 bool LawUserDBSql::procStateInfo(std::string &hierarchy)
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = query_.slot(SlotStateInfo);
-    if (!statement.step())
+    const BufferedRow *row = nextRow(SlotStateInfo);
+    if (!row)
         return false;
-    hierarchy.assign(statement.columnText(0));
+    hierarchy = (*row)[0].text;
     return true;
 }
 
 void LawUserDBSql::clearStateInfo()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotStateInfo).finalize();
+    clearSlot(SlotStateInfo);
 }
 
 bool LawUserDBSql::makeStateList(std::string_view belong)
 {
     const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(belong) };
-    return prepareSlot(SlotStateList, "SELECT f_hore_id FROM t_favo_list WHERE f_belong = ?1;",
-                       values);
+    return fillSlot(SlotStateList, "SELECT f_hore_id FROM t_favo_list WHERE f_belong = ?1;",
+                    values);
 }
 
 bool LawUserDBSql::procStateList(std::int64_t &horeId)
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = query_.slot(SlotStateList);
-    if (!statement.step())
+    const BufferedRow *row = nextRow(SlotStateList);
+    if (!row)
         return false;
-    horeId = statement.columnInt64(0);
+    horeId = (*row)[0].number;
     return true;
 }
 
 void LawUserDBSql::clearStateList()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotStateList).finalize();
+    clearSlot(SlotStateList);
 }
 
 // ---- history ----
@@ -917,21 +971,21 @@ bool LawUserDBSql::findMarker(std::int64_t horeId, std::string_view anchor, int 
                    " WHERE f_hore_id = ?1 AND f_anchor = ?2 ORDER BY f_marker_text, f_sequence_no;",
                    horeId, anchor))
         return false;
-    SqlStatement &statement = query_.slot(SlotMarkerLookup);
-    if (!statement.step()) {
-        statement.finalize();
+    const BufferedRow *row = nextRow(SlotMarkerLookup);
+    if (!row) {
+        clearSlot(SlotMarkerLookup);
         return false;
     }
-    markerNo = statement.columnInt(0);
-    markerText.assign(statement.columnText(1));
-    sequenceNo = statement.columnInt(2);
+    markerNo = static_cast<int>((*row)[0].number);
+    markerText = (*row)[1].text;
+    sequenceNo = static_cast<int>((*row)[2].number);
     return true;
 }
 
 void LawUserDBSql::clearFindMarker()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotMarkerLookup).finalize();
+    clearSlot(SlotMarkerLookup);
 }
 
 // ---- bookmarks ----
@@ -1035,19 +1089,19 @@ bool LawUserDBSql::findBookmark(std::int64_t horeId, std::string_view anchor,
                    " ORDER BY f_order;",
                    horeId, anchor))
         return false;
-    SqlStatement &statement = query_.slot(SlotBookmarkLookup);
-    if (!statement.step()) {
-        statement.finalize();
+    const BufferedRow *row = nextRow(SlotBookmarkLookup);
+    if (!row) {
+        clearSlot(SlotBookmarkLookup);
         return false;
     }
-    bookmarkText.assign(statement.columnText(0));
+    bookmarkText = (*row)[0].text;
     return true;
 }
 
 void LawUserDBSql::clearFindBookmark()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotBookmarkLookup).finalize();
+    clearSlot(SlotBookmarkLookup);
 }
 
 // ---- every annotation of one law ----

@@ -189,9 +189,24 @@ bool KXLawMyCategoryObject::isValidTitle(QStringView title)
         && !title.contains(u'/');
 }
 
-void KXLawMyCategoryObject::createOutlineFromDB(const QObject *origin)
+QString KXLawMyCategoryObject::followPath(const QString &path, const QString &oldPath,
+                                         const QString &newPath)
 {
-    emit outlineAboutToRebuild();
+    if (path == oldPath)
+        return newPath;
+    if (path.size() > oldPath.size() && path.startsWith(oldPath)
+        && path.at(oldPath.size()) == QLatin1Char(UserDbLayout::FolderKeySeparator))
+        return newPath + path.mid(oldPath.size());
+    return path;
+}
+
+LawUserDBSql::Transaction KXLawMyCategoryObject::beginEdit(LawUserDBSql &sql) const
+{
+    return sql.scopedTransaction(editDeadline_);
+}
+
+bool KXLawMyCategoryObject::createOutlineFromDB(const QObject *origin)
+{
     auto root = std::make_unique<MyCategoryNode>();
     root->hierarchy = rootKey();
     root->belong = QString::fromLatin1(UserDbLayout::RootFolderBelong.data(),
@@ -199,44 +214,54 @@ void KXLawMyCategoryObject::createOutlineFromDB(const QObject *origin)
     root->title = localized("MyCategoryTitle");
     root->searchf = root->searchs = root->searchn = 1;
 
+    bool complete = true;
     if (LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr) {
         QHash<QString, MyCategoryNode *> byPath;
         byPath.insert(root->hierarchy, root.get());
         auto lock = sql->guard();
-        if (sql->makeMyCategory()) {
-            std::string hierarchy, belong, title;
-            int order = 0, searchf = 0, searchs = 0, searchn = 0;
-            // Rows come by parent key, so a parent's row comes before its children's.
-            while (
-                sql->procMyCategory(hierarchy, belong, title, order, searchf, searchs, searchn)) {
-                if (belong == UserDbLayout::RootFolderBelong) {
-                    if (isRootKey(hierarchy)) {
-                        root->searchf = searchf;
-                        root->searchs = searchs;
-                        root->searchn = searchn;
-                    }
-                    continue;
+        const auto deadline = sql->busyDeadline(editDeadline_);
+        // The rows are read whole here: a read that fails part way answers false.
+        complete = sql->makeMyCategory();
+        std::string hierarchy, belong, title;
+        int order = 0, searchf = 0, searchs = 0, searchn = 0;
+        // Rows come by parent key, so a parent's row comes before its children's.
+        while (complete
+               && sql->procMyCategory(hierarchy, belong, title, order, searchf, searchs, searchn)) {
+            if (belong == UserDbLayout::RootFolderBelong) {
+                if (isRootKey(hierarchy)) {
+                    root->searchf = searchf;
+                    root->searchs = searchs;
+                    root->searchn = searchn;
                 }
-                MyCategoryNode *parent = byPath.value(QString::fromStdString(belong));
-                if (!parent)
-                    continue;
-                auto node = std::make_unique<MyCategoryNode>();
-                node->hierarchy = QString::fromStdString(hierarchy);
-                node->belong = parent->hierarchy;
-                node->title = QString::fromStdString(title);
-                node->order = order;
-                node->searchf = searchf;
-                node->searchs = searchs;
-                node->searchn = searchn;
-                node->parent = parent;
-                byPath.insert(node->hierarchy, node.get());
-                parent->child.push_back(std::move(node));
+                continue;
             }
+            MyCategoryNode *parent = byPath.value(QString::fromStdString(belong));
+            if (!parent)
+                continue;
+            auto node = std::make_unique<MyCategoryNode>();
+            node->hierarchy = QString::fromStdString(hierarchy);
+            node->belong = parent->hierarchy;
+            node->title = QString::fromStdString(title);
+            node->order = order;
+            node->searchf = searchf;
+            node->searchs = searchs;
+            node->searchn = searchn;
+            node->parent = parent;
+            byPath.insert(node->hierarchy, node.get());
+            parent->child.push_back(std::move(node));
         }
         sql->clearMyCategory();
     }
+    if (!complete) {
+        // Part of the folders is no tree to show: every view would look as if the rest were lost.
+        qWarning("The my-category folders could not be read; the tree shown stays.");
+        emit rebuildFailed(origin);
+        return false;
+    }
+    emit outlineAboutToRebuild();
     root_ = std::move(root);
     emit outlineRebuilt(origin);
+    return true;
 }
 
 const MyCategoryNode *KXLawMyCategoryObject::findOutlineDictionary(const MyCategoryNode *start,
@@ -272,7 +297,7 @@ bool KXLawMyCategoryObject::addOutlineToDB(const QString &parent, int newOrder,
     const std::string parentPath = stdString(parent);
     const std::string name = stdString(title);
     const std::string path = joinPath(parentPath, name);
-    auto transaction = sql->scopedTransaction();
+    auto transaction = beginEdit(*sql);
     if (!transaction.isActive() || !folderExists(*sql, parentPath) || sql->hasMyCategory(path))
         return false;
     std::optional<StoredFolders> children = storedChildren(*sql, parentPath);
@@ -293,7 +318,7 @@ bool KXLawMyCategoryObject::removeOutlineFromDB(const QString &hierarchy)
     const auto split = splitPath(path);
     if (!sql || !split)
         return false;
-    auto transaction = sql->scopedTransaction();
+    auto transaction = beginEdit(*sql);
     if (!transaction.isActive() || !sql->hasMyCategory(path))
         return false;
     std::optional<StoredFolders> siblings = storedChildren(*sql, split->first);
@@ -323,7 +348,7 @@ bool KXLawMyCategoryObject::renameOutlineToDB(const QString &hierarchy, const QS
     const auto &[parentPath, oldTitle] = *split;
     const std::string name = stdString(title);
     const std::string newPath = joinPath(parentPath, name);
-    auto transaction = sql->scopedTransaction();
+    auto transaction = beginEdit(*sql);
     if (!transaction.isActive() || !sql->hasMyCategory(oldPath))
         return false;
     if (name == oldTitle)
@@ -335,7 +360,10 @@ bool KXLawMyCategoryObject::renameOutlineToDB(const QString &hierarchy, const QS
         qWarning("1st rename error.");
         return false;
     }
-    return rekeySubtree(*sql, oldPath, newPath) && transaction.commit();
+    if (!rekeySubtree(*sql, oldPath, newPath) || !transaction.commit())
+        return false;
+    emit folderPathChanged(hierarchy, QString::fromStdString(newPath));
+    return true;
 }
 
 bool KXLawMyCategoryObject::moveOutlineToDB(const QString &hierarchy, const QString &parent,
@@ -348,7 +376,7 @@ bool KXLawMyCategoryObject::moveOutlineToDB(const QString &hierarchy, const QStr
     if (!sql || !split || newParent.empty() || isDescendantOrSelf(newParent, oldPath))
         return false;
     const auto &[oldParent, title] = *split;
-    auto transaction = sql->scopedTransaction();
+    auto transaction = beginEdit(*sql);
     if (!transaction.isActive() || !sql->hasMyCategory(oldPath) || !folderExists(*sql, newParent))
         return false;
     std::optional<StoredFolders> siblings = storedChildren(*sql, oldParent);
@@ -384,7 +412,10 @@ bool KXLawMyCategoryObject::moveOutlineToDB(const QString &hierarchy, const QStr
         return false;
     children->insert(children->begin() + static_cast<std::ptrdiff_t>(at),
                      { newPath, title, static_cast<int>(at) + 1 });
-    return renumber(*sql, *children) && transaction.commit();
+    if (!renumber(*sql, *children) || !transaction.commit())
+        return false;
+    emit folderPathChanged(hierarchy, QString::fromStdString(newPath));
+    return true;
 }
 
 bool KXLawMyCategoryObject::setSearchFlags(const std::vector<std::pair<QString, bool>> &flags)
@@ -392,11 +423,15 @@ bool KXLawMyCategoryObject::setSearchFlags(const std::vector<std::pair<QString, 
     LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
     if (!sql)
         return false;
-    auto transaction = sql->scopedTransaction();
+    auto transaction = beginEdit(*sql);
     if (!transaction.isActive())
         return false;
     for (const auto &[path, searchf] : flags) {
-        if (!sql->setStateHore(stdString(path), searchf))
+        // A folder removed or renamed meanwhile takes no flag: the edit is refused whole. A file
+        // without a root row keeps the root's flags at 1 (no row to write).
+        const std::string key = stdString(path);
+        const bool ran = sql->setStateHore(key, searchf);
+        if (!ran || (sql->changes() < 1 && !isRootKey(key)))
             return false;
     }
     return transaction.commit();
