@@ -217,6 +217,7 @@
     <message id="RangeTreaty"><source>RangeTreaty</source><translation>Treaty categories</translation></message>
     <message id="Include Hore %@(%d)"><source>Include Hore %@(%d)</source><translation>Laws in %@ (%d)</translation></message>
     <message id="Close"><source>Close</source><translation>Close</translation></message>
+    <message id="History UnknownDate"><source>History UnknownDate</source><translation>Unknown</translation></message>
     <message id="Range Save Error"><source>Range Save Error</source><translation>The search range could not be saved.</translation></message>
     <message id="MyCategory ReadError"><source>MyCategory ReadError</source><translation>The folders could not be read; the folders shown are those read before.</translation></message>
     <message id="MyCategory NoFolder"><source>MyCategory NoFolder</source><translation>Choose the folder to file the law into.</translation></message>

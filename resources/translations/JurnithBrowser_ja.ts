@@ -217,6 +217,7 @@
     <message id="RangeTreaty"><source>RangeTreaty</source><translation>条約の分類</translation></message>
     <message id="Include Hore %@(%d)"><source>Include Hore %@(%d)</source><translation>%@ の法令(%d 件)</translation></message>
     <message id="Close"><source>Close</source><translation>閉じる</translation></message>
+    <message id="History UnknownDate"><source>History UnknownDate</source><translation>不明</translation></message>
     <message id="Range Save Error"><source>Range Save Error</source><translation>検索範囲を保存できませんでした。</translation></message>
     <message id="MyCategory ReadError"><source>MyCategory ReadError</source><translation>フォルダを読み込めませんでした。前に読み込んだフォルダを表示しています。</translation></message>
     <message id="MyCategory NoFolder"><source>MyCategory NoFolder</source><translation>登録先のフォルダを選んでください。</translation></message>

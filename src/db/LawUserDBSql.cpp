@@ -53,9 +53,24 @@ namespace {
 // column serves (numbers sort before any text, blobs after, so neither falls in it).
 #define JB_BELOW(column) "(" column " >= ?1 || ':' AND " column " < ?1 || ';')"
 
+// A stored marker colour outside the palette (NULL, a text, a number out of range) reads as the
+// first colour, in the lists, their filter and the page alike.
+#define JB_COLOUR                                                                                  \
+    "(CASE WHEN typeof(f_marker_no) = 'integer' AND f_marker_no BETWEEN 0 AND 5 THEN f_marker_no" \
+    " ELSE 0 END)"
+
+// A stored history time is a visit when it is a number that gives a date from year 1 to 9999
+// (as UTC, the nine hours included); any other sorts after every visit and reads as unknown.
+// The index i_history_visit holds this expression, so the list order is read from it.
+#define JB_VISIT                                                                                   \
+    "(typeof(f_time_int) IN ('integer', 'real') AND f_time_int BETWEEN -62135596800 AND"          \
+    " 253402300799)"
+#define JB_VISIT_TIME "(CASE WHEN " JB_VISIT " THEN f_time_int END)"
+
 // Rows of an older file may share a time and a sequence number; the rowid tells them apart, in
 // the order of the time index, which ends in it.
-constexpr const char *kHistoryOrder = " ORDER BY f_time_int DESC, f_sequence_no ASC, rowid ASC";
+constexpr const char *kHistoryOrder
+    = " ORDER BY " JB_VISIT " DESC, f_time_int DESC, f_sequence_no ASC, rowid ASC";
 
 SqlValue text(std::string_view value)
 {
@@ -111,7 +126,9 @@ bool LawUserDBSql::addIndexes()
 {
     const QueryGuard lock(query_.mutex());
     return query_.connection().exec(
-        "CREATE INDEX IF NOT EXISTS i_favo_info_hierarchy ON t_favo_info (f_hierarchy);");
+        "CREATE INDEX IF NOT EXISTS i_favo_info_hierarchy ON t_favo_info (f_hierarchy);"
+        "CREATE INDEX IF NOT EXISTS i_history_visit ON t_history (" JB_VISIT
+        " DESC, f_time_int DESC, f_sequence_no);");
 }
 
 void LawUserDBSql::terminateSQL()
@@ -559,7 +576,7 @@ bool LawUserDBSql::itemAtIndexFromHistory(int index, std::int64_t &horeId, std::
     if (index < 0)
         return false; // SQLite reads a negative OFFSET as none, which would answer row 0
     static const std::string sql
-        = std::string("SELECT f_hore_id, f_name_full, f_time_int, f_anchor FROM t_history")
+        = std::string("SELECT f_hore_id, f_name_full, " JB_VISIT_TIME ", f_anchor FROM t_history")
         + kHistoryOrder + " LIMIT 1 OFFSET ?1;";
     const SqlValue position[] = { std::int64_t { index } };
     if (!stepListRow(SlotHistoryList, sql, position))
@@ -567,7 +584,7 @@ bool LawUserDBSql::itemAtIndexFromHistory(int index, std::int64_t &horeId, std::
     SqlStatement &statement = query_.slot(SlotHistoryList);
     horeId = statement.columnInt64(0);
     nameFull.assign(statement.columnText(1));
-    time = statement.columnInt64(2);
+    time = statement.columnIsNull(2) ? UnknownTime : statement.columnInt64(2);
     anchor.assign(statement.columnText(3));
     // The row is copied out; rewinding now releases the read the statement holds.
     statement.reset();
@@ -613,7 +630,8 @@ bool LawUserDBSql::trimHistory(int maxCount, std::int64_t now)
         return false;
     const SqlValue values[] = { std::int64_t { maxCount }, now + TimeOffset };
     return run("DELETE FROM t_history WHERE rowid NOT IN (SELECT rowid FROM t_history"
-               " ORDER BY MIN(f_time_int, ?2) DESC, f_sequence_no ASC, rowid ASC LIMIT ?1);",
+               " ORDER BY " JB_VISIT " DESC, MIN(f_time_int, ?2) DESC, f_sequence_no ASC,"
+               " rowid ASC LIMIT ?1);",
                values);
 }
 
@@ -857,7 +875,7 @@ int LawUserDBSql::countOfMarker(int colour)
     if (colour == AllColours)
         return countItem(MarkerTable);
     const SqlValue values[] = { std::int64_t { colour } };
-    return find("SELECT COUNT(*) FROM t_marker WHERE f_marker_no = ?1;", values)
+    return find("SELECT COUNT(*) FROM t_marker WHERE " JB_COLOUR " = ?1;", values)
         ? lookup_.valueInt()
         : 0;
 }
@@ -876,10 +894,10 @@ bool LawUserDBSql::itemAtIndexFromMarker(int index, int colour, std::int64_t &ho
     markerListColour_ = colour;
     const bool filtered = colour != AllColours;
     const char *sql = filtered
-        ? "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_no, f_marker_text,"
-          " f_sequence_no, f_order FROM t_marker WHERE f_marker_no = ?1"
+        ? "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, " JB_COLOUR ", f_marker_text,"
+          " f_sequence_no, f_order FROM t_marker WHERE " JB_COLOUR " = ?1"
           " ORDER BY f_order LIMIT 1 OFFSET ?2;"
-        : "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_no, f_marker_text,"
+        : "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, " JB_COLOUR ", f_marker_text,"
           " f_sequence_no, f_order FROM t_marker ORDER BY f_order LIMIT 1 OFFSET ?1;";
     const SqlValue colourAndIndex[] = { std::int64_t { colour }, std::int64_t { index } };
     const std::span<const SqlValue> values(colourAndIndex);
@@ -967,7 +985,7 @@ bool LawUserDBSql::findMarker(std::int64_t horeId, std::string_view anchor, int 
 {
     const QueryGuard lock(query_.mutex());
     if (!startFind(SlotMarkerLookup,
-                   "SELECT f_marker_no, f_marker_text, f_sequence_no FROM t_marker"
+                   "SELECT " JB_COLOUR ", f_marker_text, f_sequence_no FROM t_marker"
                    " WHERE f_hore_id = ?1 AND f_anchor = ?2 ORDER BY f_marker_text, f_sequence_no;",
                    horeId, anchor))
         return false;
@@ -1137,7 +1155,7 @@ bool LawUserDBSql::readBookmarksOfLaw(std::int64_t horeId, const BookmarkRow &ro
 
 bool LawUserDBSql::readMarkersOfLaw(std::int64_t horeId, const MarkerRow &row)
 {
-    return readRowsOfLaw("SELECT f_anchor, f_marker_no, f_marker_text, f_sequence_no FROM t_marker"
+    return readRowsOfLaw("SELECT f_anchor, " JB_COLOUR ", f_marker_text, f_sequence_no FROM t_marker"
                          " WHERE f_hore_id = ?1 ORDER BY f_anchor, f_marker_text, f_sequence_no;",
                          horeId, [&](const SqlStatement &statement) {
                              row(statement.columnText(0), statement.columnInt(1),
@@ -1161,8 +1179,8 @@ const UserListStatements &userListStatements(LawUserDBSql::UserList list)
 {
     // The orders are those of the row-at-position reads, with the rowid settling ties.
     static const std::string history
-        = std::string("SELECT rowid, f_hore_id, f_name_full, '', f_anchor, '', f_time_int, 0, 0,"
-                      " 0 FROM t_history")
+        = std::string("SELECT rowid, f_hore_id, f_name_full, '', f_anchor, '', " JB_VISIT_TIME
+                      ", 0, 0, 0 FROM t_history")
         + kHistoryOrder + ", rowid;";
     static const UserListStatements statements[] = {
         { "t_history", history.c_str(), nullptr },
@@ -1172,9 +1190,9 @@ const UserListStatements &userListStatements(LawUserDBSql::UserList list)
           nullptr },
         { "t_marker",
           "SELECT rowid, f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_text, f_time_int,"
-          " f_marker_no, f_sequence_no, f_order FROM t_marker ORDER BY f_order, rowid;",
+          " " JB_COLOUR ", f_sequence_no, f_order FROM t_marker ORDER BY f_order, rowid;",
           "SELECT rowid, f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_text, f_time_int,"
-          " f_marker_no, f_sequence_no, f_order FROM t_marker WHERE f_marker_no = ?1"
+          " " JB_COLOUR ", f_sequence_no, f_order FROM t_marker WHERE " JB_COLOUR " = ?1"
           " ORDER BY f_order, rowid;" },
         { "t_bookmark",
           "SELECT rowid, f_hore_id, f_name_full, f_title_no, f_anchor, f_bookmark_text, 0, 0, 0,"
@@ -1206,7 +1224,7 @@ bool LawUserDBSql::listRows(UserList list, int colour, std::vector<ListRow> &row
         row.titleNo.assign(statement.columnText(3));
         row.anchor.assign(statement.columnText(4));
         row.text.assign(statement.columnText(5));
-        row.time = statement.columnInt64(6);
+        row.time = statement.columnIsNull(6) ? UnknownTime : statement.columnInt64(6);
         row.markerNo = statement.columnInt(7);
         row.sequenceNo = statement.columnInt(8);
         row.order = statement.columnInt(9);
@@ -1249,5 +1267,8 @@ bool LawUserDBSql::removeAtRowid(UserList list, std::int64_t rowid)
 }
 
 #undef JB_BELOW
+#undef JB_COLOUR
+#undef JB_VISIT_TIME
+#undef JB_VISIT
 
 } // namespace jurnith

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,9 @@ public:
     static constexpr int AllColours = 99;
     // Stored times are seconds since 1970 plus nine hours.
     static constexpr std::int64_t TimeOffset = 32400;
+    // What the history readers give for a stored time that is not a number, or gives no date
+    // from year 1 to 9999; such entries list after every real visit.
+    static constexpr std::int64_t UnknownTime = std::numeric_limits<std::int64_t>::min();
 
     // The statement slots, in their fixed order.
     enum Slot : std::size_t {
