@@ -109,14 +109,17 @@ public:
                 return;
             }
             longest = std::max(
-                longest, std::chrono::duration<double, std::milli>(
-                             std::chrono::steady_clock::now() - start)
-                             .count());
+                longest,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
         }
         state.counters["max_ms"] = longest;
     }
 
-    QString top(int n) const { return QString::fromStdString(kRoot + ":フォルダ" + std::to_string(n)); }
+    QString top(int n) const
+    {
+        return QString::fromStdString(kRoot + ":フォルダ" + std::to_string(n));
+    }
 
     QTemporaryDir folder_;
     QString path_;
@@ -138,8 +141,8 @@ BENCHMARK_F(FolderBench, RenameSubtreeAndRebuild)(benchmark::State &state)
     run(state, [&] {
         const bool there = model_.findOutlineDictionary(nullptr, top(0)) != nullptr;
         const QString from = there ? top(0) : QString::fromStdString(kRoot + ":改名");
-        return model_.renameOutlineToDB(from,
-                                        there ? QStringLiteral("改名") : QStringLiteral("フォルダ0"))
+        return model_.renameOutlineToDB(
+                   from, there ? QStringLiteral("改名") : QStringLiteral("フォルダ0"))
             && model_.createOutlineFromDB();
     });
 }
@@ -149,10 +152,10 @@ BENCHMARK_F(FolderBench, MoveSubtreeAndRebuild)(benchmark::State &state)
 {
     run(state, [&] {
         const bool there = model_.findOutlineDictionary(nullptr, top(0)) != nullptr;
-        const bool ok = there ? model_.moveOutlineToDB(top(0), top(1), 0)
-                              : model_.moveOutlineToDB(
-                                    QString::fromStdString(kRoot + ":フォルダ1:フォルダ0"),
-                                    QString::fromStdString(kRoot), 0);
+        const bool ok = there
+            ? model_.moveOutlineToDB(top(0), top(1), 0)
+            : model_.moveOutlineToDB(QString::fromStdString(kRoot + ":フォルダ1:フォルダ0"),
+                                     QString::fromStdString(kRoot), 0);
         return ok && model_.createOutlineFromDB();
     });
 }

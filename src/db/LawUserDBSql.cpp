@@ -56,14 +56,14 @@ namespace {
 // A stored marker colour outside the palette (NULL, a text, a number out of range) reads as the
 // first colour, in the lists, their filter and the page alike.
 #define JB_COLOUR                                                                                  \
-    "(CASE WHEN typeof(f_marker_no) = 'integer' AND f_marker_no BETWEEN 0 AND 5 THEN f_marker_no" \
+    "(CASE WHEN typeof(f_marker_no) = 'integer' AND f_marker_no BETWEEN 0 AND 5 THEN f_marker_no"  \
     " ELSE 0 END)"
 
 // A stored history time is a visit when it is a number that gives a date from year 1 to 9999
 // (as UTC, the nine hours included); any other sorts after every visit and reads as unknown.
 // The index i_history_visit holds this expression, so the list order is read from it.
 #define JB_VISIT                                                                                   \
-    "(typeof(f_time_int) IN ('integer', 'real') AND f_time_int BETWEEN -62135596800 AND"          \
+    "(typeof(f_time_int) IN ('integer', 'real') AND f_time_int BETWEEN -62135596800 AND"           \
     " 253402300799)"
 #define JB_VISIT_TIME "(CASE WHEN " JB_VISIT " THEN f_time_int END)"
 
@@ -384,10 +384,9 @@ bool LawUserDBSql::makeRenameChild(std::string_view oldHierarchy)
 {
     const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(oldHierarchy) };
-    return fillSlot(SlotRenameChild,
-                    "SELECT f_hierarchy, f_belong FROM t_favo_info WHERE " JB_BELOW("f_hierarchy")
-                    ";",
-                    values);
+    return fillSlot(
+        SlotRenameChild,
+        "SELECT f_hierarchy, f_belong FROM t_favo_info WHERE " JB_BELOW("f_hierarchy") ";", values);
 }
 
 bool LawUserDBSql::procRenameChild(std::string &hierarchy, std::string &belong)
@@ -1155,7 +1154,8 @@ bool LawUserDBSql::readBookmarksOfLaw(std::int64_t horeId, const BookmarkRow &ro
 
 bool LawUserDBSql::readMarkersOfLaw(std::int64_t horeId, const MarkerRow &row)
 {
-    return readRowsOfLaw("SELECT f_anchor, " JB_COLOUR ", f_marker_text, f_sequence_no FROM t_marker"
+    return readRowsOfLaw("SELECT f_anchor, " JB_COLOUR
+                         ", f_marker_text, f_sequence_no FROM t_marker"
                          " WHERE f_hore_id = ?1 ORDER BY f_anchor, f_marker_text, f_sequence_no;",
                          horeId, [&](const SqlStatement &statement) {
                              row(statement.columnText(0), statement.columnInt(1),

@@ -96,8 +96,8 @@ public:
         std::optional<SqlConnection::BusyDeadline> deadline_;
         std::optional<SqlTransaction> transaction_;
     };
-    [[nodiscard]] Transaction
-    scopedTransaction(std::optional<std::chrono::milliseconds> budget = std::nullopt)
+    [[nodiscard]] Transaction scopedTransaction(std::optional<std::chrono::milliseconds> budget
+                                                = std::nullopt)
     {
         return Transaction(*this, budget);
     }

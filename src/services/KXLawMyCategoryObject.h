@@ -72,8 +72,7 @@ public:
     static QString childPath(const QString &parent, const QString &title);
     // Where a path kept by a view went when the folder oldPath took the path newPath: the folder
     // itself and its subtree follow it, any other path stays.
-    static QString followPath(const QString &path, const QString &oldPath,
-                              const QString &newPath);
+    static QString followPath(const QString &path, const QString &oldPath, const QString &newPath);
 
     // The edits answer whether the database changed as asked; on NO it is as it was. None
     // rebuilds the tree: the caller does, with itself as the origin.

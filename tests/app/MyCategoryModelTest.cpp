@@ -351,8 +351,8 @@ TEST_F(MyCategoryModelTest, EditsBlockedByAnotherConnectionEndAtTheirDeadline)
         TestDb file(path_);
         file.exec("PRAGMA default_cache_size = 10;");
         file.exec("BEGIN;");
-        file.exec("INSERT INTO t_favo_info VALUES ('" + R + ":A', '" + R
-                  + "', 'A', 1, 0, 0, 0), ('" + R + ":B', '" + R + "', 'B', 2, 0, 0, 0);");
+        file.exec("INSERT INTO t_favo_info VALUES ('" + R + ":A', '" + R + "', 'A', 1, 0, 0, 0), ('"
+                  + R + ":B', '" + R + "', 'B', 2, 0, 0, 0);");
         // 300 folders below A, in chains 8 deep, each holding five laws.
         const std::string pad(40, 'x');
         for (int folder = 0; folder < 300; ++folder) {
@@ -432,9 +432,9 @@ TEST_F(MyCategoryModelTest, PathsKeptByViewsFollowTheirFolder)
     {
         const char *path, *oldPath, *newPath, *followed;
     } cases[] = {
-        { "R:A", "R:A", "R:Z", "R:Z" },       { "R:A:B:C", "R:A", "R:X:A", "R:X:A:B:C" },
-        { "R:AB", "R:A", "R:Z", "R:AB" },     { "R:B", "R:A", "R:Z", "R:B" },
-        { "R", "R:A", "R:Z", "R" },           { "", "R:A", "R:Z", "" },
+        { "R:A", "R:A", "R:Z", "R:Z" },   { "R:A:B:C", "R:A", "R:X:A", "R:X:A:B:C" },
+        { "R:AB", "R:A", "R:Z", "R:AB" }, { "R:B", "R:A", "R:Z", "R:B" },
+        { "R", "R:A", "R:Z", "R" },       { "", "R:A", "R:Z", "" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(KXLawMyCategoryObject::followPath(QString::fromLatin1(c.path),
@@ -445,13 +445,15 @@ TEST_F(MyCategoryModelTest, PathsKeptByViewsFollowTheirFolder)
 
     folders({ { R + ":A", 1 }, { R + ":A:X", 1 }, { R + ":B", 2 } });
     std::vector<std::pair<QString, QString>> changes;
-    QObject::connect(&model_, &KXLawMyCategoryObject::folderPathChanged,
-                     [&](const QString &from, const QString &to) { changes.emplace_back(from, to); });
+    QObject::connect(
+        &model_, &KXLawMyCategoryObject::folderPathChanged,
+        [&](const QString &from, const QString &to) { changes.emplace_back(from, to); });
     ASSERT_TRUE(model_.renameOutlineToDB(q(R + ":A"), QStringLiteral("Z")));
     ASSERT_TRUE(model_.moveOutlineToDB(q(R + ":Z"), q(R + ":B"), 0));
     EXPECT_FALSE(model_.renameOutlineToDB(q(R + ":Gone"), QStringLiteral("Y")));
-    EXPECT_EQ(changes, (std::vector<std::pair<QString, QString>> {
-                           { q(R + ":A"), q(R + ":Z") }, { q(R + ":Z"), q(R + ":B:Z") } }));
+    EXPECT_EQ(changes,
+              (std::vector<std::pair<QString, QString>> { { q(R + ":A"), q(R + ":Z") },
+                                                          { q(R + ":Z"), q(R + ":B:Z") } }));
 }
 
 } // namespace

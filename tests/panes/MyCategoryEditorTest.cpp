@@ -150,8 +150,7 @@ TEST_F(EditorFixture, UnsavedRangeFlagsFollowAFolderRenamedElsewhere)
     EXPECT_EQ(window.rangeResultArray()[2].value("hierarchy").toString(), q(R + ":C:Z"));
     EXPECT_FALSE(window.rangeResultArray()[2].value("searchf").toBool());
     EXPECT_TRUE(window.actionRangeSaveMyCategory());
-    EXPECT_EQ(TestDb(path_).value(flags),
-              R + "=1 " + R + ":C=0 " + R + ":C:Z=0 " + R + ":C:Z:B=0");
+    EXPECT_EQ(TestDb(path_).value(flags), R + "=1 " + R + ":C=0 " + R + ":C:Z=0 " + R + ":C:Z:B=0");
 }
 
 TEST_F(EditorFixture, AFolderTreeThatCannotBeReadStaysAndTheWindowSaysSo)
