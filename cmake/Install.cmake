@@ -8,6 +8,12 @@ install(DIRECTORY ${JB_SHARE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/JurnithB
     PATTERN ".*.stamp" EXCLUDE)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/share/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
     PATTERN ".*.stamp" EXCLUDE)
+# The software-centre description of the application and the copyright file in the machine-readable
+# format, where the desktop and the package tools look for them.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/metainfo/${JB_DESKTOP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/doc/copyright
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/jurnith-browser)
 
 # The desktop entry names the executable by its installed path, written at install time so that the
 # prefix chosen then (cmake --install --prefix, or the package's /usr) is the one it names.

@@ -1,7 +1,8 @@
 # The Debian package of the browser (cpack -G DEB, or the package target). Its library
 # dependencies are computed by dpkg-shlibdeps; what that cannot see is listed here: the display
 # plugins (only recommended by the GUI library, yet without them nothing shows), the tools the
-# browser starts, and the Japanese fonts its pages name.
+# browser and its update launcher start (xdg-open hands a downloaded package to the desktop's
+# installer), and the Japanese fonts its pages name.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME jurnith-browser)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -20,7 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, zip, unzip, curl, fonts-ipaexfont-mincho | fonts-noto-cjk")
+    "qt6-qpa-plugins, zip, unzip, curl, xdg-utils, fonts-ipaexfont-mincho | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, fonts-noto-cjk")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

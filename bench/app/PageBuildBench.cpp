@@ -166,6 +166,36 @@ QString largestSampleLaw()
     return largest;
 }
 
+// Many markers on one anchor of a long record, each on a later occurrence of its word, as a
+// reader who marks a long table of one provision makes them: the cost grows with the markers.
+void BM_ManyMarkersOnOneAnchor(benchmark::State &state)
+{
+    const int markers = static_cast<int>(state.range(0));
+    QString text = QStringLiteral("<div class=\"article\"><a class=\"aname\" name=\"1:1\"></a>");
+    for (int row = 0; row < 2 * markers; ++row)
+        text += QStringLiteral(
+                    "<div class=\"item\">%1　課税標準額に税率を乗じて計算した金額</div>\n")
+                    .arg(row + 1);
+    text += QStringLiteral("</div>");
+    MapAnnotations annotations;
+    QList<LawPageMarker> &rows = annotations.markerRows[QStringLiteral("1:1")];
+    for (int i = 0; i < markers; ++i)
+        rows.append({ i % 6, i % 2 ? QStringLiteral("税率") : QStringLiteral("課税標準額"), i });
+    LawPageBuilder builder(annotations);
+    const QList<LawPageRecord> law { { 1, QStringLiteral("1:1"), text } };
+    for (auto _ : state) {
+        const QString page = builder.buildLawPage(law);
+        benchmark::DoNotOptimize(page.data());
+    }
+    state.SetComplexityN(markers);
+}
+BENCHMARK(BM_ManyMarkersOnOneAnchor)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 void BM_LargestSampleLaw(benchmark::State &state)
 {
     const QString path = largestSampleLaw();
@@ -175,7 +205,8 @@ void BM_LargestSampleLaw(benchmark::State &state)
         return;
     }
     const qint64 horeID = QFileInfo(path).completeBaseName().toLongLong();
-    const QList<LawPageRecord> records = LawPageSource::contentRecords(sql, horeID);
+    const QList<LawPageRecord> records
+        = LawPageSource::contentRecords(sql, horeID).value_or(QList<LawPageRecord>());
     MapAnnotations annotations;
     for (const LawPageRecord &record : records) {
         if (record.anchor.startsWith(u"1:")) {

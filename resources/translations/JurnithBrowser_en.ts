@@ -159,6 +159,7 @@
     <message id="SikkouType"><source>SikkouType</source><translation>Lapsed</translation></message>
     <message id="SoushitsuType"><source>SoushitsuType</source><translation>Ceased to have effect</translation></message>
     <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>The text of this revision could not be read.</translation></message>
+    <message id="PageNotRead"><source>PageNotRead</source><translation>The text of this law could not be read.</translation></message>
     <message id="MenuGlossenReference"><source>MenuGlossenReference</source><translation>Look Up in Dictionary</translation></message>
     <message id="GlossenBrowser"><source>GlossenBrowser</source><translation>glossen-browser</translation></message>
     <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>Update</translation></message>
@@ -297,6 +298,17 @@
     <message id="RestoreNotWritten %@"><source>RestoreNotWritten %@</source><translation>The restored user data could not be written (%@). The previous user data stays in use.</translation></message>
     <message id="RestoreNotOpened %@"><source>RestoreNotOpened %@</source><translation>The restored user data could not be opened; the previous user data was put back at %@.</translation></message>
     <message id="RestoreNotPutBack %@"><source>RestoreNotPutBack %@</source><translation>The restored user data could not be opened and the previous user data could not be put back; it is kept at %@.</translation></message>
+    <message id="BackupTargetInUse %@"><source>BackupTargetInUse %@</source><translation>%@ is the user database itself, one of its files, or a working file of a backup or restore. Choose another name or folder; nothing was written.</translation></message>
+    <message id="BackupNoSpace %@"><source>BackupNoSpace %@</source><translation>The backup could not be written because the disk is full (%@). Nothing was changed.</translation></message>
+    <message id="RestoreManyEntries %@"><source>RestoreManyEntries %@</source><translation>%@ holds more than one "USER.db", so which one to restore is unclear. The user data was not changed.</translation></message>
+    <message id="RestoreEncrypted %@"><source>RestoreEncrypted %@</source><translation>The "USER.db" in %@ is password-protected; a backup of the user data never is. The user data was not changed.</translation></message>
+    <message id="RestoreTooLarge %@"><source>RestoreTooLarge %@</source><translation>The "USER.db" in %@ is larger than user data can be restored from. The user data was not changed.</translation></message>
+    <message id="RestoreNoSpace %@"><source>RestoreNoSpace %@</source><translation>The user data cannot be restored because the disk is full (%@). The user data was not changed.</translation></message>
+    <message id="RestoreHasCode %@"><source>RestoreHasCode %@</source><translation>%@ holds triggers or views, which user data never has, so it is not restored. The user data was not changed.</translation></message>
+    <message id="RestoreNotWrittenNotReopened %@ %@"><source>RestoreNotWrittenNotReopened %@ %@</source><translation>The restored user data could not be written (%@), and the previous user data %@ could not be opened again. History, bookmarks, notes, markers and folders will not be kept until the browser starts again.</translation></message>
+    <message id="RestoreNotReopened %@"><source>RestoreNotReopened %@</source><translation>The restored user data could not be opened; the previous user data was put back at %@ but could not be opened again. History, bookmarks, notes, markers and folders will not be kept until the browser starts again.</translation></message>
+    <message id="UserDBHasCode %@"><source>UserDBHasCode %@</source><translation>The user database %@ holds triggers or views. History, bookmarks, notes, markers and folders will not be kept.</translation></message>
+    <message id="AlreadyRunning %@"><source>AlreadyRunning %@</source><translation>The browser is already running (its lock is %@); this start ends without changing anything.</translation></message>
     <message id="ListQueryPlaceholder"><source>ListQueryPlaceholder</source><translation>Words of the text</translation></message>
     <message id="MenuRelativeLaw"><source>MenuRelativeLaw</source><translation>Related Laws</translation></message>
     <message id="MenuAbbreviation"><source>MenuAbbreviation</source><translation>Choose Abbreviation</translation></message>
@@ -306,5 +318,27 @@
     <message id="WeakRelative"><source>WeakRelative</source><translation>Loosely related laws</translation></message>
     <message id="Seet title"><source>Seet title</source><translation>Summaries of Amendments</translation></message>
     <message id="Not found outline"><source>Not found outline</source><translation>This law has no summaries of amendments.</translation></message>
+    <message id="UnzipCannotOpen"><source>UnzipCannotOpen</source><translation>The archive %@ cannot be opened.</translation></message>
+    <message id="UnzipDamaged"><source>UnzipDamaged</source><translation>The archive is damaged.</translation></message>
+    <message id="UnzipDamagedEntry"><source>UnzipDamagedEntry</source><translation>The archive is damaged: %@ cannot be read whole.</translation></message>
+    <message id="UnzipRefusedEntry"><source>UnzipRefusedEntry</source><translation>The archive holds an entry that is not allowed: %@</translation></message>
+    <message id="UnzipCannotWrite"><source>UnzipCannotWrite</source><translation>%@ cannot be written.</translation></message>
+    <message id="UnzipDiskFull"><source>UnzipDiskFull</source><translation>The disk is full.</translation></message>
+    <message id="UnzipTooLarge"><source>UnzipTooLarge</source><translation>The archive unpacks to more than %@ bytes, the limit for it.</translation></message>
+    <message id="UnzipTooManyEntries"><source>UnzipTooManyEntries</source><translation>The archive holds more than %@ entries, the limit for it.</translation></message>
+    <message id="UnzipDuplicateEntry"><source>UnzipDuplicateEntry</source><translation>The archive holds two entries for one path: %@</translation></message>
+    <message id="UnzipWrongPassword"><source>UnzipWrongPassword</source><translation>The archive's password does not match.</translation></message>
+    <message id="UnzipNoEntry"><source>UnzipNoEntry</source><translation>The archive has no entry %@.</translation></message>
+    <message id="LawUpdateNoSpace"><source>LawUpdateNoSpace</source><translation>There is not enough free space: about %@ MB are needed.</translation></message>
+    <message id="LawUpdateBadData"><source>LawUpdateBadData</source><translation>The downloaded law data cannot be used (%@).</translation></message>
+    <message id="UpdateDeadlinePassed"><source>UpdateDeadlinePassed</source><translation>The list did not arrive within %@ seconds.</translation></message>
+    <message id="UpdateTooLarge"><source>UpdateTooLarge</source><translation>The download is larger than %@ bytes, the limit for it.</translation></message>
+    <message id="UpdateCannotSave"><source>UpdateCannotSave</source><translation>The download cannot be saved: %@</translation></message>
+    <message id="UpdateTooSlow"><source>UpdateTooSlow</source><translation>The download was stopped: it arrived slower than %@ bytes per second.</translation></message>
+    <message id="UpdateNetworkFailed"><source>UpdateNetworkFailed</source><translation>The server could not be reached.</translation></message>
+    <message id="UpdateNoServer"><source>UpdateNoServer</source><translation>No update server is set (the setting BaseURL).</translation></message>
+    <message id="UpdatePackageUnreadable"><source>UpdatePackageUnreadable</source><translation>The package in the update cannot be read.</translation></message>
+    <message id="UpdateVersionMismatch"><source>UpdateVersionMismatch</source><translation>The update holds version %@, not the version %@ the list names.</translation></message>
+    <message id="UpdateNotNewer"><source>UpdateNotNewer</source><translation>The update's version %@ is not newer than this version %@.</translation></message>
 </context>
 </TS>

@@ -159,6 +159,7 @@
     <message id="SikkouType"><source>SikkouType</source><translation>失効</translation></message>
     <message id="SoushitsuType"><source>SoushitsuType</source><translation>効力喪失</translation></message>
     <message id="RevisionNotPrepared"><source>RevisionNotPrepared</source><translation>この改正の本文を読み出せませんでした。</translation></message>
+    <message id="PageNotRead"><source>PageNotRead</source><translation>この法令の本文を読み出せませんでした。</translation></message>
     <message id="MenuGlossenReference"><source>MenuGlossenReference</source><translation>辞書で調べる</translation></message>
     <message id="GlossenBrowser"><source>GlossenBrowser</source><translation>glossen-browser</translation></message>
     <message id="UpdateWindowTitle"><source>UpdateWindowTitle</source><translation>アップデート</translation></message>
@@ -297,6 +298,17 @@
     <message id="RestoreNotWritten %@"><source>RestoreNotWritten %@</source><translation>復元したユーザーデータを書き込めませんでした（%@）。これまでのユーザーデータをそのまま使います。</translation></message>
     <message id="RestoreNotOpened %@"><source>RestoreNotOpened %@</source><translation>復元したユーザーデータを開けなかったため、これまでのユーザーデータを %@ に戻しました。</translation></message>
     <message id="RestoreNotPutBack %@"><source>RestoreNotPutBack %@</source><translation>復元したユーザーデータを開けず、これまでのユーザーデータも戻せませんでした。これまでのユーザーデータは %@ に残っています。</translation></message>
+    <message id="BackupTargetInUse %@"><source>BackupTargetInUse %@</source><translation>%@ はユーザーデータベースそのもの、その関連ファイル、またはバックアップ・復元の作業ファイルです。別の名前かフォルダを選んでください。何も書き込んでいません。</translation></message>
+    <message id="BackupNoSpace %@"><source>BackupNoSpace %@</source><translation>ディスクがいっぱいのため、バックアップを書き出せませんでした（%@）。何も変わっていません。</translation></message>
+    <message id="RestoreManyEntries %@"><source>RestoreManyEntries %@</source><translation>%@ には "USER.db" が複数入っていて、どれを復元するか決められません。ユーザーデータは変わっていません。</translation></message>
+    <message id="RestoreEncrypted %@"><source>RestoreEncrypted %@</source><translation>%@ の "USER.db" はパスワードで保護されています。ユーザーデータのバックアップが保護されていることはありません。ユーザーデータは変わっていません。</translation></message>
+    <message id="RestoreTooLarge %@"><source>RestoreTooLarge %@</source><translation>%@ の "USER.db" は復元できる大きさを超えています。ユーザーデータは変わっていません。</translation></message>
+    <message id="RestoreNoSpace %@"><source>RestoreNoSpace %@</source><translation>ディスクがいっぱいのため、ユーザーデータを復元できません（%@）。ユーザーデータは変わっていません。</translation></message>
+    <message id="RestoreHasCode %@"><source>RestoreHasCode %@</source><translation>%@ にはユーザーデータにはないトリガーまたはビューがあるため、復元しません。ユーザーデータは変わっていません。</translation></message>
+    <message id="RestoreNotWrittenNotReopened %@ %@"><source>RestoreNotWrittenNotReopened %@ %@</source><translation>復元したユーザーデータを書き込めませんでした（%@）。これまでのユーザーデータ %@ も開き直せませんでした。次に起動するまで、履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="RestoreNotReopened %@"><source>RestoreNotReopened %@</source><translation>復元したユーザーデータを開けなかったため、これまでのユーザーデータを %@ に戻しましたが、開き直せませんでした。次に起動するまで、履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="UserDBHasCode %@"><source>UserDBHasCode %@</source><translation>ユーザーデータベース %@ にトリガーまたはビューがあります。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="AlreadyRunning %@"><source>AlreadyRunning %@</source><translation>このブラウザはすでに起動しています（ロック %@）。何も変えずに終了します。</translation></message>
     <message id="ListQueryPlaceholder"><source>ListQueryPlaceholder</source><translation>本文の語</translation></message>
     <message id="MenuRelativeLaw"><source>MenuRelativeLaw</source><translation>関連法令</translation></message>
     <message id="MenuAbbreviation"><source>MenuAbbreviation</source><translation>略称の選択</translation></message>
@@ -306,5 +318,27 @@
     <message id="WeakRelative"><source>WeakRelative</source><translation>関連の弱い法令</translation></message>
     <message id="Seet title"><source>Seet title</source><translation>改正の概要</translation></message>
     <message id="Not found outline"><source>Not found outline</source><translation>この法令には改正の概要がありません。</translation></message>
+    <message id="UnzipCannotOpen"><source>UnzipCannotOpen</source><translation>アーカイブ %@ を開けません。</translation></message>
+    <message id="UnzipDamaged"><source>UnzipDamaged</source><translation>アーカイブが壊れています。</translation></message>
+    <message id="UnzipDamagedEntry"><source>UnzipDamagedEntry</source><translation>アーカイブが壊れています。%@ を最後まで読めません。</translation></message>
+    <message id="UnzipRefusedEntry"><source>UnzipRefusedEntry</source><translation>アーカイブに許可されない項目があります: %@</translation></message>
+    <message id="UnzipCannotWrite"><source>UnzipCannotWrite</source><translation>%@ に書き込めません。</translation></message>
+    <message id="UnzipDiskFull"><source>UnzipDiskFull</source><translation>ディスクの空き容量が足りません。</translation></message>
+    <message id="UnzipTooLarge"><source>UnzipTooLarge</source><translation>アーカイブを展開すると上限の %@ バイトを超えます。</translation></message>
+    <message id="UnzipTooManyEntries"><source>UnzipTooManyEntries</source><translation>アーカイブの項目数が上限の %@ を超えています。</translation></message>
+    <message id="UnzipDuplicateEntry"><source>UnzipDuplicateEntry</source><translation>アーカイブに同じパスの項目が二つあります: %@</translation></message>
+    <message id="UnzipWrongPassword"><source>UnzipWrongPassword</source><translation>アーカイブのパスワードが一致しません。</translation></message>
+    <message id="UnzipNoEntry"><source>UnzipNoEntry</source><translation>アーカイブに %@ がありません。</translation></message>
+    <message id="LawUpdateNoSpace"><source>LawUpdateNoSpace</source><translation>空き容量が足りません。約 %@ MB が必要です。</translation></message>
+    <message id="LawUpdateBadData"><source>LawUpdateBadData</source><translation>ダウンロードした法令データは使用できません（%@）。</translation></message>
+    <message id="UpdateDeadlinePassed"><source>UpdateDeadlinePassed</source><translation>リストが %@ 秒以内に届きませんでした。</translation></message>
+    <message id="UpdateTooLarge"><source>UpdateTooLarge</source><translation>ダウンロードが上限の %@ バイトを超えています。</translation></message>
+    <message id="UpdateCannotSave"><source>UpdateCannotSave</source><translation>ダウンロードを保存できません: %@</translation></message>
+    <message id="UpdateTooSlow"><source>UpdateTooSlow</source><translation>転送速度が毎秒 %@ バイトを下回ったため、ダウンロードを中止しました。</translation></message>
+    <message id="UpdateNetworkFailed"><source>UpdateNetworkFailed</source><translation>サーバに接続できませんでした。</translation></message>
+    <message id="UpdateNoServer"><source>UpdateNoServer</source><translation>アップデートサーバが設定されていません（設定 BaseURL）。</translation></message>
+    <message id="UpdatePackageUnreadable"><source>UpdatePackageUnreadable</source><translation>アップデートのパッケージを読み取れません。</translation></message>
+    <message id="UpdateVersionMismatch"><source>UpdateVersionMismatch</source><translation>アップデートの中身はバージョン %@ で、リストのバージョン %@ と一致しません。</translation></message>
+    <message id="UpdateNotNewer"><source>UpdateNotNewer</source><translation>アップデートのバージョン %@ は現在のバージョン %@ より新しくありません。</translation></message>
 </context>
 </TS>

@@ -1,16 +1,15 @@
 // KXLawAppController: the application object's controller, holder of the app-wide objects.
 #include "KXLawAppController.h"
 
+#include "ExternalRequestQueue.h"
 #include "KXFeedback.h"
 #include "KXLawAboutWindow.h"
 #include "KXLawMainMenu.h"
 #include "KXLawPreferences.h"
 #include "KXLawQuickGuide.h"
+#include "LawMenuSource.h"
 #include "db/LawAbbrSql.h"
 #include "db/LawGlobals.h"
-#include "update/KXLawHoreUpdateController.h"
-#include "update/KXLawUpdate.h"
-#include "update/KXLawUpdateCheck.h"
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
 #include "panes/mycategory/KXLawRangeCategoryController.h"
@@ -25,6 +24,9 @@
 #include "services/KXLawHistoryBookmarkController.h"
 #include "services/KXLawMyCategoryObject.h"
 #include "services/RangeDefaults.h"
+#include "update/KXLawHoreUpdateController.h"
+#include "update/KXLawUpdate.h"
+#include "update/KXLawUpdateCheck.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -35,7 +37,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-
 namespace jurnith {
 
 KXLawAppController *gAppController = nullptr;
@@ -43,6 +44,7 @@ KXLawAppController *gAppController = nullptr;
 KXLawAppController::KXLawAppController(QObject *parent)
     : QObject(parent)
     , global_(std::make_unique<KXLawGlobal>(databases_, [this] { recoverHore(); }))
+    , menuSource_(std::make_unique<LawMenuSource>())
 {
     gAppGlobal = global_.get();
     gAppController = this;
@@ -151,26 +153,23 @@ void KXLawAppController::applicationWillFinishLaunching()
 void KXLawAppController::openUserDatabase()
 {
     const bool open = openUserDB();
-    // A problem found while copying stands; otherwise the file is checked as it is now.
+    // A problem found while copying stands; otherwise the check made before the open tells.
     if (userDatabaseProblem_ != UserDatabaseFile::Problem::None)
         return;
-    const UserDatabaseFile::Check check = open
-        ? UserDatabaseFile::check(userSqlPath_)
+    const UserDatabaseFile::Check check = !userDatabaseCheck_.usable() || open
+        ? userDatabaseCheck_
         : UserDatabaseFile::Check { UserDatabaseFile::Problem::NotOpened,
                                     QStringLiteral("not opened") };
     userDatabaseProblem_ = check.problem;
-    if (!check.usable()) {
+    if (!check.usable())
         qWarning().noquote() << "The user database" << userSqlPath_
                              << "cannot be used:" << check.reason;
-        return;
-    }
-    addUserDatabaseIndexes();
 }
 
 void KXLawAppController::addUserDatabaseIndexes()
 {
-    // Only a file that passed the check is written to.
-    if (databases_.userSql && !databases_.userSql->addIndexes())
+    // Called only for a file that passed the check, which alone is written to.
+    if (databases_.userSql && databases_.userSql->isOpen() && !databases_.userSql->addIndexes())
         qWarning().noquote() << "The folder index could not be added to" << userSqlPath_;
 }
 
@@ -198,13 +197,19 @@ void KXLawAppController::openHoreDB()
 
 void KXLawAppController::recoverHore()
 {
-    if (KXLawDocument *document = KXLawDocument::currentDocument())
+    if (KXLawDocument *document = KXLawDocument::documentForWindow(currentWindow()))
         document->openDB();
 }
 
 bool KXLawAppController::openUserDB()
 {
-    global_->openUserDB();
+    // The file is checked before anything may write to it: opening repairs the list orders and
+    // commits, which only a file that passed may see. One that failed is not opened at all.
+    if (!databases_.userSql)
+        userDatabaseCheck_ = UserDatabaseFile::check(userSqlPath_);
+    global_->openUserDB(userDatabaseCheck_.usable());
+    if (userDatabaseCheck_.usable())
+        addUserDatabaseIndexes();
     // The folder model follows the user database: made with it, rebuilt whenever it reopens.
     if (!myCategory_)
         myCategory_
@@ -308,7 +313,7 @@ void KXLawAppController::terminate()
 QMainWindow *KXLawAppController::newDocument()
 {
     auto *window = new KXLawDocument;
-    KXLawMainMenu::install(*window, *this);
+    KXLawMainMenu::install(*window, *this, *menuSource_);
     connect(window, &KXLawDocument::preferencesRequested, this,
             &KXLawAppController::preferencesAction);
     // The range buttons of the panes (1 classification, 2 my category) and the add-to-folder
@@ -327,22 +332,32 @@ QMainWindow *KXLawAppController::newDocument()
     });
     window->show();
     lastWindow_ = window;
+    // Current at once: the activation may never come (no window manager, focus-stealing
+    // prevention), and the action that asked for the window goes on in it.
+    window->becomeCurrentDocument();
     return window;
 }
 
 QMainWindow *KXLawAppController::currentWindow() const
 {
+    // One notion of the current window for the whole application: the active document window,
+    // else the one that was current last (made or activated), else any shown.
+    const auto usable = [](KXLawDocument *document) {
+        return document && document->isVisible() && !document->isClosed();
+    };
     if (QWidget *active = QApplication::activeWindow()) {
-        if (auto *window = qobject_cast<QMainWindow *>(active->window()))
-            return window;
+        if (KXLawDocument *document = KXLawDocument::documentForWindow(active->window());
+            usable(document))
+            return document;
     }
-    if (KXLawDocument *document = KXLawDocument::currentDocument())
+    if (KXLawDocument *document = KXLawDocument::currentDocument(); usable(document))
         return document;
-    if (lastWindow_)
-        return lastWindow_.data();
+    if (KXLawDocument *document = KXLawDocument::documentForWindow(lastWindow_.data());
+        usable(document))
+        return document;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<QMainWindow *>(widget); window && window->isVisible())
-            return window;
+        if (KXLawDocument *document = KXLawDocument::documentForWindow(widget); usable(document))
+            return document;
     }
     return nullptr;
 }

@@ -1,7 +1,7 @@
 // KXLawAppController: the application object's controller, holder of the app-wide objects.
 #pragma once
 
-#include "LawLibraryCheck.h"
+#include "services/LawLibraryCheck.h"
 #include "UserDataBackupFlow.h"
 #include "services/AppServices.h"
 #include "services/UserDatabaseFile.h"
@@ -21,6 +21,7 @@ class QTemporaryDir;
 namespace jurnith {
 
 class DistributedNotificationCenter;
+class ExternalRequestQueue;
 class KXFeedback;
 class KXLawAboutWindow;
 class KXLawDocument;
@@ -32,6 +33,7 @@ class KXLawUpdateCheck;
 class KXLawPreferences;
 class KXLawRangeCategoryController;
 class LawAbbrSql;
+class LawMenuSource;
 
 class KXLawAppController;
 // The controller of this run (non-owning; cleared when it goes). Only the application layer uses
@@ -103,7 +105,8 @@ public:
     void openHoreDB();
     // The current window reopens its own law connections.
     void recoverHore();
-    // Opens the user database when none is open; answers whether it is open.
+    // Checks the user database file and opens it when none is open and the file passed;
+    // answers whether it is open.
     bool openUserDB();
     // Closes the user database (at quit, and around a restore of its file).
     void closeUserDB();
@@ -143,6 +146,8 @@ public:
     void textFindDistributed(const QString &text);
     // A law link: dropped unless the law data names a law by it; else the window opens it.
     void linkFindDistributed(const QString &link);
+    // The requests gathered: a burst gives one search (the last text) and one opening per law.
+    ExternalRequestQueue &requests();
 
     // How alerts are shown (a window-modal message box by default); tests record them instead.
     using AlertPresenter = std::function<void(const QString &title, const QString &message)>;
@@ -191,7 +196,7 @@ private:
     void installUserDatabase();
     void emptyCache();
     void openUserDatabase();
-    // Adds the indexes older files lack, once the file passed the start-up check.
+    // Adds the indexes older files lack to a file that passed the check and is open.
     void addUserDatabaseIndexes();
     void openAbbreviationStore();
     // The problems found while launching, each once: the user folder in the home folder, an
@@ -208,6 +213,8 @@ private:
     bool terminated_ = false;
 
     UserDatabaseFile::Problem userDatabaseProblem_ = UserDatabaseFile::Problem::None;
+    // What the last check before an open found.
+    UserDatabaseFile::Check userDatabaseCheck_;
     LawLibraryCheck::Check lawLibrary_;
     bool userFolderFallback_ = false;
     std::unique_ptr<QTemporaryDir> temporaryFolder_;
@@ -223,6 +230,9 @@ private:
     std::unique_ptr<KXLawUpdate> lawUpdate_;
     std::unique_ptr<KXLawHoreUpdateController> lawHoreUpdate_;
     std::unique_ptr<UserDataBackupFlow> userDataBackup_;
+    // The History and Bookmark items every window's menu shows.
+    std::unique_ptr<LawMenuSource> menuSource_;
+    std::unique_ptr<ExternalRequestQueue> requests_;
 };
 
 } // namespace jurnith

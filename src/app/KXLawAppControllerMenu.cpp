@@ -1,11 +1,13 @@
 // KXLawAppController: the actions of the main menu and the requests of other applications.
 #include "KXLawAppController.h"
 
+#include "ExternalRequestQueue.h"
 #include "KXFeedback.h"
 #include "KXLawAboutWindow.h"
 #include "KXLawQuickGuide.h"
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
+#include "document/LawLinkTarget.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 
@@ -15,7 +17,9 @@ namespace jurnith {
 
 KXLawDocument *KXLawAppController::documentForAction()
 {
-    if (KXLawDocument *document = KXLawDocument::currentDocument())
+    // The window the menus and other applications mean is the one currentWindow() answers; a
+    // window made here is current at once, so the requests that follow use it.
+    if (KXLawDocument *document = KXLawDocument::documentForWindow(currentWindow()))
         return document;
     return KXLawDocument::documentForWindow(newDocument());
 }
@@ -105,31 +109,37 @@ void KXLawAppController::textFindDistributed(const QString &text)
 {
     if (!acceptsRequestText(text))
         return;
-    if (KXLawDocument *document = documentForRequest())
-        document->directSearchKeyword(text);
+    requests().addText(text);
 }
 
 void KXLawAppController::linkFindDistributed(const QString &link)
 {
     if (!acceptsRequestText(link))
         return;
-    LawSql *sql = lawSql();
-    if (!sql)
-        return;
-    bool known = false;
-    {
-        auto lock = sql->guard();
-        std::int64_t horeID = 0;
-        std::int64_t revisionID = 0;
-        std::string_view rest;
-        sql->makeLinkAnalyzeStatement(link.toStdString(), horeID, revisionID, rest);
-        known = horeID > 0 && sql->horeIDtoName(horeID) != nullptr;
-    }
     // Nothing is made or raised for a text that names no law.
-    if (!known)
+    const std::optional<LawLinkTarget> target = LawLinkTarget::resolve(lawSql(), link);
+    if (!target)
         return;
-    if (KXLawDocument *document = documentForRequest())
-        document->addNewDocLink(link);
+    requests().addLink(target->horeID, target->revisionID, link);
+}
+
+ExternalRequestQueue &KXLawAppController::requests()
+{
+    if (!requests_) {
+        requests_ = std::make_unique<ExternalRequestQueue>(
+            [this](const QString &text) {
+                if (KXLawDocument *document = documentForRequest())
+                    document->directSearchKeyword(text);
+            },
+            [this](const QStringList &links) {
+                KXLawDocument *document = documentForRequest();
+                for (const QString &link : links) {
+                    if (document)
+                        document->addNewDocLink(link);
+                }
+            });
+    }
+    return *requests_;
 }
 
 } // namespace jurnith

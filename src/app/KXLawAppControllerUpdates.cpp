@@ -2,6 +2,8 @@
 // the law data they install.
 #include "KXLawAppController.h"
 
+#include "LawMenuSource.h"
+
 #include "document/KXLawDocument.h"
 #include "platform/AppVersion.h"
 #include "platform/NotificationBus.h"
@@ -9,7 +11,6 @@
 #include "update/KXLawHoreUpdateController.h"
 #include "update/KXLawUpdate.h"
 #include "update/KXLawUpdateCheck.h"
-#include "update/LawDataInstaller.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -104,10 +105,8 @@ void KXLawAppController::horeUpdateAction()
 
 void KXLawAppController::recoverLawDataSwaps()
 {
-    const KXLawHoreUpdateController::Hooks targets
-        = KXLawHoreUpdateController::defaultTargets(gLibraryPathString);
-    LawDataInstaller::recover(targets.lawTarget);
-    LawDataInstaller::recover(targets.gazetteTarget);
+    KXLawHoreUpdateController::recoverLeftovers(
+        KXLawHoreUpdateController::defaultTargets(gLibraryPathString));
 }
 
 void KXLawAppController::releaseUpdateWindows()
@@ -124,6 +123,7 @@ void KXLawAppController::closeLawData()
         if (auto *document = qobject_cast<KXLawDocument *>(widget))
             document->closeLawData();
     }
+    menuSource_->closeLawData();
     global_->closeLawData();
 }
 

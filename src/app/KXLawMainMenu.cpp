@@ -18,24 +18,6 @@ namespace jurnith {
 
 namespace {
 
-// The list of entries, newest first for the history, in list order for the bookmarks.
-QList<QVariantMap> entriesOf(std::optional<QVariantMap> (KXLawHistoryBookmarkController::*at)(int)
-                                 const)
-{
-    QList<QVariantMap> entries;
-    const KXLawHistoryBookmarkController *lists
-        = AppServices::current() ? AppServices::current()->historyBookmark() : nullptr;
-    if (!lists)
-        return entries;
-    for (int index = 0;; ++index) {
-        std::optional<QVariantMap> entry = (lists->*at)(index);
-        if (!entry)
-            break;
-        entries.append(*entry);
-    }
-    return entries;
-}
-
 struct ColumnItem
 {
     const char *title;
@@ -44,10 +26,12 @@ struct ColumnItem
 
 } // namespace
 
-KXLawMainMenu::KXLawMainMenu(QMainWindow &window, KXLawAppController &controller)
+KXLawMainMenu::KXLawMainMenu(QMainWindow &window, KXLawAppController &controller,
+                             LawMenuSource &source)
     : QObject(&window)
     , window_(window)
-    , controller_(controller)
+    , controller_(&controller)
+    , source_(&source)
 {
     setObjectName(QStringLiteral("KXLawMainMenu"));
     buildAppMenu();
@@ -58,18 +42,27 @@ KXLawMainMenu::KXLawMainMenu(QMainWindow &window, KXLawAppController &controller
     bookmarkMenu_->setObjectName(QStringLiteral("bookmarkMenu"));
     for (QMenu *menu : { appMenu_, searchMenu_, columnMenu_, historyMenu_, bookmarkMenu_ })
         connect(menu, &QMenu::aboutToShow, this, &KXLawMainMenu::validateMenus);
-    NotificationBus &bus = NotificationBus::instance();
-    connect(&bus, &NotificationBus::lawReloadHistory, this, &KXLawMainMenu::reloadHistory);
-    connect(&bus, &NotificationBus::lawReloadBookmark, this, &KXLawMainMenu::reloadBookmark);
-    reloadHistory();
-    reloadBookmark();
+    // A change marks the items; they are made when the menu is about to show, so a change costs
+    // nothing in the windows whose menus stay closed.
+    connect(&source, &LawMenuSource::itemsChanged, this, [this](LawMenuSource::Kind kind) {
+        (kind == LawMenuSource::Kind::History ? historyStale_ : bookmarkStale_) = true;
+    });
+    connect(historyMenu_, &QMenu::aboutToShow, this, [this] {
+        if (historyStale_)
+            reloadHistory();
+    });
+    connect(bookmarkMenu_, &QMenu::aboutToShow, this, [this] {
+        if (bookmarkStale_)
+            reloadBookmark();
+    });
 }
 
-KXLawMainMenu *KXLawMainMenu::install(QMainWindow &window, KXLawAppController &controller)
+KXLawMainMenu *KXLawMainMenu::install(QMainWindow &window, KXLawAppController &controller,
+                                      LawMenuSource &source)
 {
     if (KXLawMainMenu *existing = of(window))
         return existing;
-    return new KXLawMainMenu(window, controller);
+    return new KXLawMainMenu(window, controller, source);
 }
 
 KXLawMainMenu *KXLawMainMenu::of(QMainWindow &window)
@@ -94,7 +87,7 @@ void KXLawMainMenu::buildAppMenu()
 {
     appMenu_ = window_.menuBar()->addMenu(localized("AppMenu"));
     appMenu_->setObjectName(QStringLiteral("appMenu"));
-    KXLawAppController *controller = &controller_;
+    KXLawAppController *controller = controller_;
     QAction *about = addAction(appMenu_, "AboutMenuItem", "aboutAction");
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, controller, &KXLawAppController::aboutAction);
@@ -116,9 +109,12 @@ void KXLawMainMenu::buildAppMenu()
     connect(update, &QAction::triggered, controller, &KXLawAppController::updateCheckAction);
     appMenu_->addSeparator();
     QAction *backup = addAction(appMenu_, "BackupUserDataMenuItem", "backupUserDataAction");
-    connect(backup, &QAction::triggered, this, [this] { controller_.backupUserData(&window_); });
+    QWidget *window = &window_;
+    connect(backup, &QAction::triggered, controller,
+            [controller, window] { controller->backupUserData(window); });
     QAction *restore = addAction(appMenu_, "RestoreUserDataMenuItem", "restoreUserDataAction");
-    connect(restore, &QAction::triggered, this, [this] { controller_.restoreUserData(&window_); });
+    connect(restore, &QAction::triggered, controller,
+            [controller, window] { controller->restoreUserData(window); });
     appMenu_->addSeparator();
     QAction *quit = addAction(appMenu_, "QuitMenuItem", "quitAction");
     quit->setMenuRole(QAction::QuitRole);
@@ -139,8 +135,9 @@ void KXLawMainMenu::buildSearchMenu()
         QAction *item = searchMenu_->addAction(localized(segmentTitle[tag]));
         item->setObjectName(QStringLiteral("changeSearch%1").arg(tag));
         item->setData(tag);
-        connect(item, &QAction::triggered, &controller_,
-                [this, tag] { controller_.changeSearch(tag); });
+        KXLawAppController *controller = controller_;
+        connect(item, &QAction::triggered, controller,
+                [controller, tag] { controller->changeSearch(tag); });
     }
 }
 
@@ -153,8 +150,9 @@ void KXLawMainMenu::buildColumnMenu()
         item->setObjectName(QLatin1String(title));
         item->setCheckable(true);
         // The check mark follows the column state, never the click.
-        connect(item, &QAction::triggered, &controller_, [this, item] {
-            controller_.displayColumn(item->text());
+        KXLawAppController *controller = controller_;
+        connect(item, &QAction::triggered, controller, [this, controller, item] {
+            controller->displayColumn(item->text());
             validateMenus();
         });
     }
@@ -173,17 +171,16 @@ void KXLawMainMenu::buildHistoryMenu()
     });
 }
 
-void KXLawMainMenu::fillLawItems(QMenu *menu, const QList<QVariantMap> &entries, int keep,
+void KXLawMainMenu::fillLawItems(QMenu *menu, const QList<LawMenuItem> &items, int keep,
                                  void (KXLawAppController::*select)(const QVariantMap &))
 {
+    if (!controller_)
+        return;
     const QList<QAction *> old = menu->actions();
     for (qsizetype i = 0; i < old.size() - keep; ++i) {
         menu->removeAction(old[i]);
         old[i]->deleteLater();
     }
-    AppServices *services = AppServices::current();
-    const QList<LawMenuItem> items = LawMenuItems::make(
-        entries, LawMenuItems::lookupOf(services ? services->lawSql() : nullptr));
     QAction *before = menu->actions().value(0, nullptr);
     for (qsizetype i = 0; i < items.size(); ++i) {
         auto *action = new QAction(items[i].title, menu);
@@ -191,8 +188,10 @@ void KXLawMainMenu::fillLawItems(QMenu *menu, const QList<QVariantMap> &entries,
         action->setData(items[i].entry);
         action->setEnabled(items[i].enabled);
         if (items[i].enabled) {
-            connect(action, &QAction::triggered, &controller_,
-                    [this, select, action] { (controller_.*select)(action->data().toMap()); });
+            KXLawAppController *controller = controller_;
+            connect(action, &QAction::triggered, controller, [controller, select, action] {
+                (controller->*select)(action->data().toMap());
+            });
         }
         menu->insertAction(before, action);
     }
@@ -200,13 +199,19 @@ void KXLawMainMenu::fillLawItems(QMenu *menu, const QList<QVariantMap> &entries,
 
 void KXLawMainMenu::reloadHistory()
 {
-    fillLawItems(historyMenu_, entriesOf(&KXLawHistoryBookmarkController::historyAtIndex),
-                 FixedHistoryItems, &KXLawAppController::selectHistoryMenu);
+    if (!source_)
+        return;
+    historyStale_ = false;
+    fillLawItems(historyMenu_, source_->items(LawMenuSource::Kind::History), FixedHistoryItems,
+                 &KXLawAppController::selectHistoryMenu);
 }
 
 void KXLawMainMenu::reloadBookmark()
 {
-    fillLawItems(bookmarkMenu_, entriesOf(&KXLawHistoryBookmarkController::bookmarkAtIndex), 0,
+    if (!source_)
+        return;
+    bookmarkStale_ = false;
+    fillLawItems(bookmarkMenu_, source_->items(LawMenuSource::Kind::Bookmark), 0,
                  &KXLawAppController::selectBookmarkMenu);
 }
 

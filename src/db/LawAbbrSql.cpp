@@ -114,6 +114,7 @@ bool LawAbbrSql::setSelectedAbbr(std::int64_t horeId, int number)
                          "CONFLICT(f_hore_id) DO UPDATE SET f_abbr_cur = excluded.f_abbr_cur;",
                          values))
         return false;
+    ++choiceChanges_;
     return connection_.changes() == 1;
 }
 

@@ -6,6 +6,7 @@
 #include "SqlLookup.h"
 #include "SqlStatement.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,6 +50,8 @@ public:
     int abbrSelect(std::int64_t horeId);
     // Stores the choice 0-7 of a law in place of any earlier one; false when nothing was stored.
     bool setSelectedAbbr(std::int64_t horeId, int number);
+    // Counts the choices stored, so that names kept elsewhere know when to be made again.
+    std::uint64_t choiceChanges() const { return choiceChanges_.load(); }
 
     // Every stored choice, in storage order.
     bool makeSeq();
@@ -60,6 +63,7 @@ private:
     mutable QueryMutex mutex_;
     SqlStatement seq_;
     SqlLookup lookup_;
+    std::atomic<std::uint64_t> choiceChanges_ { 0 };
 };
 
 } // namespace jurnith

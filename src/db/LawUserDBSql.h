@@ -64,6 +64,8 @@ public:
     // Adds the indexes that files made by older versions lack; run once the file passed the
     // start-up check. True when they are there.
     bool addIndexes();
+    // The connection, for tracing and diagnostics; null while closed.
+    sqlite3 *db() const { return query_.handle(); }
 
     // Held by whoever runs a statement sequence on this object (make, every proc, clear).
     [[nodiscard]] QueryGuard guard() { return query_.guard(); }

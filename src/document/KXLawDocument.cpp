@@ -8,26 +8,26 @@
 #include "db/LawSql.h"
 #include "panes/common/ColumnStatus.h"
 #include "panes/common/KXLawDocumentBase.h"
-#include "panes/userlists/KXLawDocumentBookmark.h"
-#include "panes/search/KXLawDocumentBunrui.h"
-#include "panes/search/KXLawDocumentGojyu.h"
 #include "panes/lists/KXLawDocumentHaishi.h"
-#include "panes/userlists/KXLawDocumentHistory.h"
 #include "panes/lists/KXLawDocumentKanpou.h"
-#include "panes/search/KXLawDocumentKeyword.h"
-#include "panes/userlists/KXLawDocumentMarker.h"
-#include "panes/userlists/KXLawDocumentMemo.h"
 #include "panes/lists/KXLawDocumentMishikou.h"
 #include "panes/mycategory/KXLawDocumentMyCategory.h"
+#include "panes/search/KXLawDocumentBunrui.h"
+#include "panes/search/KXLawDocumentGojyu.h"
+#include "panes/search/KXLawDocumentKeyword.h"
 #include "panes/search/KXLawDocumentNumber.h"
 #include "panes/search/KXLawDocumentSearch.h"
 #include "panes/search/KXLawDocumentTitle.h"
+#include "panes/userlists/KXLawDocumentBookmark.h"
+#include "panes/userlists/KXLawDocumentHistory.h"
+#include "panes/userlists/KXLawDocumentMarker.h"
+#include "panes/userlists/KXLawDocumentMemo.h"
 #include "platform/AppFolders.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
+#include "platform/SavedFrame.h"
 #include "platform/SheetDialog.h"
 #include "platform/UserDefaults.h"
-#include "platform/SavedFrame.h"
 #include "services/AppGlobals.h"
 #include "services/AppServices.h"
 #include "services/CachePageNames.h"
@@ -45,6 +45,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -287,10 +288,11 @@ void KXLawDocument::makeColorPat()
     // The box outlines the clicked swatch itself; the window keeps the filter and reloads.
     connect(colorBox_, &KXLawColorFilterView::filterChanged, this, [this](qint64 filter) {
         selectColorPat_ = filter;
+        // The lists as last read are shown again, not read: the marker list follows the filter
+        // in every mode, so it is right when it shows.
         if (modeSegment_->selectedTag() == 13)
-            reloadMemo();
-        // The marker list follows the filter in every mode, so it is right when it shows.
-        reloadMarker();
+            static_cast<UserListPane *>(docNoteController_)->refreshResultTable();
+        static_cast<UserListPane *>(docMarkerController_)->refreshResultTable();
     });
 }
 
@@ -509,6 +511,8 @@ void KXLawDocument::openDB()
                                localized("Hore DB Error Body"));
         return;
     }
+    // The list panes name their laws from the connection just opened.
+    dropListLawCells();
     docTitleController_->createCategoryTable();
     docKeywordController_->createCategoryTable();
     docTitleController_->typePopupSelectItemWithTag(0);
@@ -575,10 +579,10 @@ void KXLawDocument::actionSegment(SegmentedControl *sender)
         docHistoryController_->reloadResultTable();
         break;
     case 13:
-        reloadMemo();
+        docNoteController_->reloadResultTable();
         break;
     case 14:
-        reloadMarker();
+        docMarkerController_->reloadResultTable();
         break;
     default:
         break;
@@ -601,8 +605,10 @@ void KXLawDocument::changeSearchTab(int tag)
 void KXLawDocument::directSearchKeyword(const QString &text)
 {
     if (docKeywordController_->flagThread()) {
-        SheetDialog::openSheet(this, localized("Referencing"),
-                               localized("Reference is a Running."));
+        // One sheet says it, however many requests come while the search runs.
+        if (!referencingSheet_)
+            referencingSheet_ = SheetDialog::openSheet(this, localized("Referencing"),
+                                                       localized("Reference is a Running."));
         return;
     }
     searchSegment_->setSelectedSegment(3);
@@ -649,14 +655,14 @@ void KXLawDocument::showBusyIndicator(bool busy)
 void KXLawDocument::changeFontDoc(bool rebuild)
 {
     changeFontLawTabs(rebuild);
+    // The list panes of the user's data lay out and paint their rows again; their lists are
+    // read again only on the notification of the list that changed.
     for (KXLawDocumentBase *pane : panes())
         pane->changeTableView();
-    for (KXLawDocumentBase *pane :
-         { docBunruiController_, docGojyuController_,
-           static_cast<KXLawDocumentBase *>(docTitleController_),
-           static_cast<KXLawDocumentBase *>(docKeywordController_), docNumberController_,
-           docMyCategoryController_, docNoteController_, docMarkerController_,
-           docBookmarkController_, docHistoryController_ })
+    for (KXLawDocumentBase *pane : { docBunruiController_, docGojyuController_,
+                                     static_cast<KXLawDocumentBase *>(docTitleController_),
+                                     static_cast<KXLawDocumentBase *>(docKeywordController_),
+                                     docNumberController_, docMyCategoryController_ })
         pane->reloadResultTable();
 }
 
@@ -701,24 +707,33 @@ void KXLawDocument::displayColumn(const QString &text)
     }
 }
 
+// The notifications of one turn give one refresh of the pane, from one read of the list that all
+// windows share.
 void KXLawDocument::reloadHistory()
 {
-    docHistoryController_->reloadResultTable();
+    static_cast<UserListPane *>(docHistoryController_)->scheduleRefresh();
 }
 
 void KXLawDocument::reloadBookmark()
 {
-    docBookmarkController_->reloadResultTable();
+    static_cast<UserListPane *>(docBookmarkController_)->scheduleRefresh();
 }
 
 void KXLawDocument::reloadMemo()
 {
-    docNoteController_->reloadResultTable();
+    static_cast<UserListPane *>(docNoteController_)->scheduleRefresh();
 }
 
 void KXLawDocument::reloadMarker()
 {
-    docMarkerController_->reloadResultTable();
+    static_cast<UserListPane *>(docMarkerController_)->scheduleRefresh();
+}
+
+void KXLawDocument::dropListLawCells()
+{
+    for (KXLawDocumentBase *pane : { docNoteController_, docMarkerController_,
+                                     docBookmarkController_, docHistoryController_ })
+        static_cast<UserListPane *>(pane)->dropLawCells();
 }
 
 void KXLawDocument::reloadDocument()

@@ -24,6 +24,7 @@ class QDialog;
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
+class QMessageBox;
 class QTabWidget;
 class QToolButton;
 class QWebEngineView;
@@ -55,6 +56,10 @@ public:
     static KXLawDocument *documentForWindow(QWidget *window);
     // The document whose window became active last; nullptr once that window closed.
     static KXLawDocument *currentDocument();
+    // This window becomes the current document, as when it became main.
+    void becomeCurrentDocument() { windowDidBecomeMain(); }
+    // Whether the window was closed (it may not yet be deleted).
+    bool isClosed() const { return closed_; }
 
     // (Re)opens the window's two read-only connections to hore_base.db.
     void openDB();
@@ -145,6 +150,8 @@ public:
     void reloadMemo();
     void reloadMarker();
     void reloadDocument();
+    // The list panes name their laws anew (new law data).
+    void dropListLawCells();
 
     // Menu and toolbar.
     struct MenuState
@@ -279,6 +286,8 @@ private:
     std::optional<std::int64_t> pendingReport_;
     std::array<QAction *, 3> toolbarItems_ {};
     bool closed_ = false;
+    // The "Referencing" sheet while it shows.
+    QPointer<QMessageBox> referencingSheet_;
 
     static QPoint cascadePoint;
 };

@@ -2,7 +2,9 @@
 #include "KXLawDocument.h"
 
 #include "services/AppGlobals.h"
+#include "services/AppServices.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "services/UserListStore.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -17,9 +19,16 @@ KXLawDocument::MenuState KXLawDocument::validateMenuItem(int tag) const
     case 1001:
         state.enabled = lawTab;
         break;
-    case 1011:
-        state.enabled = gHistoryBookmarkController && gHistoryBookmarkController->isHistory();
+    case 1011: {
+        // The history as the lists last read it: the menu's validation reads nothing again.
+        UserListStore *lists
+            = AppServices::current() ? AppServices::current()->userLists() : nullptr;
+        if (lists)
+            state.enabled = !lists->rows(LawUserDBSql::UserList::History)->empty();
+        else
+            state.enabled = gHistoryBookmarkController && gHistoryBookmarkController->isHistory();
         break;
+    }
     case 1021:
         state.changesShortcut = true;
         state.shortcut = lawTab ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)

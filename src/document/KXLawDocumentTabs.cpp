@@ -1,6 +1,7 @@
 // Opening laws in the tabs of a document window: from records, links and menu entries.
 #include "KXLawDocument.h"
 
+#include "LawLinkTarget.h"
 #include "SavedLawTab.h"
 
 #include "db/LawAbbrSql.h"
@@ -116,28 +117,21 @@ void KXLawDocument::addNewDoc(const QVariantMap &info)
 
 void KXLawDocument::addNewDocLink(const QString &link)
 {
-    std::int64_t horeID = 0;
-    std::int64_t revisionID = 0;
-    QString anchor;
-    bool known = false;
-    if (lawSql_ && !link.isEmpty()) {
-        auto lock = lawSql_->guard();
-        std::string_view rest;
-        lawSql_->makeLinkAnalyzeStatement(link.toStdString(), horeID, revisionID, rest);
-        anchor = QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size()));
-        known = horeID > 0 && lawSql_->horeIDtoName(horeID) != nullptr;
-    }
+    const std::optional<LawLinkTarget> target = LawLinkTarget::resolve(lawSql_.get(), link);
     // A tab for a law the library does not hold would stay empty.
-    if (!known) {
+    if (!target) {
         showStatusMessage(localized("LinkLawNotFound"));
         return;
     }
-    if (muchHoreIdTableView(horeID, revisionID)) {
-        viewerAt(searchDetailTabView_, searchDetailTabView_->currentIndex())->jumpAnchor(anchor);
-        addHistory({ { HORE_ID, QVariant::fromValue<qint64>(horeID) }, { ANCHOR, anchor } });
+    if (muchHoreIdTableView(target->horeID, target->revisionID)) {
+        viewerAt(searchDetailTabView_, searchDetailTabView_->currentIndex())
+            ->jumpAnchor(target->anchor);
+        addHistory({ { HORE_ID, QVariant::fromValue<qint64>(target->horeID) },
+                     { ANCHOR, target->anchor } });
         return;
     }
-    auto viewer = KXLawDetailController::initWithLink(link, this, horeID, nextCachePageName());
+    auto viewer
+        = KXLawDetailController::initWithLink(link, this, target->horeID, nextCachePageName());
     addNewTab(viewer.release());
 }
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <QTranslator>
 
@@ -43,20 +44,51 @@ QString JurnithUpAppDelegate::packagePath(const QString &bundleFolder)
     return packages.first().absoluteFilePath();
 }
 
-bool JurnithUpAppDelegate::applicationDidFinishLaunching()
+void JurnithUpAppDelegate::applicationDidFinishLaunching()
 {
     const QString package = packagePath(bundleFolder_);
-    bool opened = false;
-    if (package.isEmpty()) {
+    opened_ = false;
+    if (package.isEmpty() || !opener_) {
         alert_(launcherText("Alert Header"), launcherText("Alert Contents"),
                launcherText("Alert Close"));
-    } else if (!(opened = opener_ && opener_(package))) {
-        // The desktop had no installer for it: say so rather than quit without a word.
-        alert_(launcherText("Alert Header"), launcherText("Alert OpenFailed"),
-               launcherText("Alert Close"));
+        emit terminateRequested();
+        return;
     }
-    emit terminateRequested();
-    return opened;
+    QPointer<JurnithUpAppDelegate> self(this);
+    opener_(package, [self](bool opened) {
+        if (!self)
+            return;
+        self->opened_ = opened;
+        // The desktop had no installer for it, or the opener failed: say so rather than quit
+        // without a word.
+        if (!opened)
+            self->alert_(launcherText("Alert Header"), launcherText("Alert OpenFailed"),
+                         launcherText("Alert Close"));
+        emit self->terminateRequested();
+    });
+}
+
+void openWithProgram(const QString &program, const QString &path, QObject *context,
+                     std::function<void(bool)> done)
+{
+    auto *process = new QProcess(context); // deleted once it has answered
+    auto answer = std::make_shared<std::function<void(bool)>>(std::move(done));
+    const auto finish = [process, answer](bool opened) {
+        if (auto callback = std::exchange(*answer, nullptr))
+            callback(opened);
+        process->deleteLater();
+    };
+    QObject::connect(process, &QProcess::finished, context,
+                     [finish](int code, QProcess::ExitStatus status) {
+                         finish(status == QProcess::NormalExit && code == 0);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, context,
+                     [finish](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             finish(false);
+                     });
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(program, { path });
 }
 
 QString launcherText(const char *key)

@@ -18,9 +18,10 @@ class JurnithUpAppDelegate : public QObject
 {
     Q_OBJECT
 public:
-    // Opens a file in the application the desktop gives it; answers whether it could be handed
-    // over. Shows one alert (message, informative text, the one button's title).
-    using Opener = std::function<bool(const QString &path)>;
+    // Opens a file in the application the desktop gives it and calls done with whether it could
+    // be handed over (at once or later, from the event loop). Shows one alert (message,
+    // informative text, the one button's title).
+    using Opener = std::function<void(const QString &path, std::function<void(bool)> done)>;
     using AlertPresenter
         = std::function<void(const QString &message, const QString &text, const QString &button)>;
 
@@ -36,9 +37,10 @@ public:
     // is none or more than one (which of two to install cannot be guessed).
     static QString packagePath(const QString &bundleFolder);
 
-    // Opens the package, or shows the alert; then asks the application to quit. Answers whether
-    // the package was handed to the installer.
-    bool applicationDidFinishLaunching();
+    // Opens the package, or shows the alert; then asks the application to quit.
+    void applicationDidFinishLaunching();
+    // Whether the package was handed to the installer (once terminateRequested came).
+    bool opened() const { return opened_; }
 
 signals:
     void terminateRequested();
@@ -48,7 +50,13 @@ private:
     Opener opener_;
     AlertPresenter alert_;
     QPointer<QMainWindow> window_;
+    bool opened_ = false;
 };
+
+// Opens path with the desktop's opener program (xdg-open) and calls done, from the event loop,
+// with whether it exited normally with status 0. The process belongs to context.
+void openWithProgram(const QString &program, const QString &path, QObject *context,
+                     std::function<void(bool)> done);
 
 // The launcher's texts by key, from its own translations (the key when there is none).
 QString launcherText(const char *key);

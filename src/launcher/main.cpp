@@ -3,11 +3,9 @@
 #include "JurnithUpAppDelegate.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
-#include <QUrl>
 
 int main(int argc, char *argv[])
 {
@@ -16,7 +14,10 @@ int main(int argc, char *argv[])
 
     jurnith::JurnithUpAppDelegate delegate(
         QCoreApplication::applicationDirPath(),
-        [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
+        [&app](const QString &path, std::function<void(bool)> done) {
+            // The opener's exit status says whether the package was handed over.
+            jurnith::openWithProgram(QStringLiteral("xdg-open"), path, &app, std::move(done));
+        },
         [](const QString &message, const QString &text, const QString &button) {
             QMessageBox box(QMessageBox::Warning, message, message);
             box.setInformativeText(text);

@@ -30,8 +30,51 @@ qint64 overlap(const Box &a, const QRect &screen)
     return width * height;
 }
 
+// Whether every point of the frame lies on some screen: the frame is cut into the cells of the
+// grid that the screens' edges draw over it, and each cell must lie on a screen.
+bool coveredByScreens(const Box &frame, const QList<QRect> &screens)
+{
+    QList<qint64> xs { frame.left, frame.right() };
+    QList<qint64> ys { frame.top, frame.bottom() };
+    for (const QRect &screen : screens) {
+        if (screen.isEmpty())
+            continue;
+        for (const qint64 x : { qint64(screen.x()), qint64(screen.x()) + screen.width() }) {
+            if (x > frame.left && x < frame.right())
+                xs.append(x);
+        }
+        for (const qint64 y : { qint64(screen.y()), qint64(screen.y()) + screen.height() }) {
+            if (y > frame.top && y < frame.bottom())
+                ys.append(y);
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (qsizetype i = 0; i + 1 < xs.size(); ++i) {
+        if (xs[i] == xs[i + 1])
+            continue;
+        for (qsizetype j = 0; j + 1 < ys.size(); ++j) {
+            if (ys[j] == ys[j + 1])
+                continue;
+            const Box cell { xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j] };
+            const bool onAScreen = std::any_of(screens.begin(), screens.end(), [&](const QRect &s) {
+                return !s.isEmpty() && cell.left >= s.x() && cell.top >= s.y()
+                    && cell.right() <= qint64(s.x()) + s.width()
+                    && cell.bottom() <= qint64(s.y()) + s.height();
+            });
+            if (!onAScreen)
+                return false;
+        }
+    }
+    return true;
+}
+
 std::optional<QRect> fit(const Box &frame, const QList<QRect> &screens)
 {
+    // A frame that lies wholly on the screens, over several of them perhaps, stays as it is.
+    // Its values then lie within the screens' rectangles, which fit in int.
+    if (frame.width > 0 && frame.height > 0 && coveredByScreens(frame, screens))
+        return QRect(int(frame.left), int(frame.top), int(frame.width), int(frame.height));
     const QRect *best = nullptr;
     qint64 bestOverlap = 0;
     for (const QRect &screen : screens) {

@@ -6,6 +6,7 @@
 #include "KXLawMyCategoryObject.h"
 #include "PreferenceSettings.h"
 #include "StyleSheetWriter.h"
+#include "UserListStore.h"
 #include "db/LawAbbrSql.h"
 #include "platform/AppFolders.h"
 #include "platform/DefaultFonts.h"
@@ -23,6 +24,7 @@ AppServices *currentServices = nullptr;
 
 AppServices::AppServices()
     : circledNumbers_(std::make_unique<CircledNumbers>())
+    , userLists_(std::make_unique<UserListStore>([this] { return userSql(); }))
 {
     currentServices = this;
 }

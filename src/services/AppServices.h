@@ -14,6 +14,7 @@ namespace jurnith {
 class KXLawHistoryBookmarkController;
 class KXLawMyCategoryObject;
 class LawAbbrSql;
+class UserListStore;
 
 // The law and user databases, the abbreviation store, the circled-number tables, the database
 // paths, the history service and the stylesheets of this run. The application controller is the one
@@ -68,6 +69,8 @@ public:
     KXLawHistoryBookmarkController *historyBookmark() const { return historyBookmark_.get(); }
     // The user's folder tree, made with the user database; absent before it opened.
     KXLawMyCategoryObject *myCategory() const { return myCategory_.get(); }
+    // The rows of the user's lists as the list panes and menus show them (main thread).
+    UserListStore *userLists() const { return userLists_.get(); }
 
 protected:
     // Registers this instance as current(); the destructor unregisters it.
@@ -81,6 +84,7 @@ protected:
     QString userSqlPath_;
     std::unique_ptr<KXLawHistoryBookmarkController> historyBookmark_;
     std::unique_ptr<KXLawMyCategoryObject> myCategory_;
+    std::unique_ptr<UserListStore> userLists_;
 };
 
 } // namespace jurnith

@@ -160,6 +160,23 @@ std::optional<QVariantMap> KXLawHistoryBookmarkController::bookmarkAtIndex(int i
                          { HORE_MEMO, text(memo) } };
 }
 
+QVariantMap KXLawHistoryBookmarkController::historyEntry(const LawUserDBSql::ListRow &row)
+{
+    return QVariantMap { { HORE_ID, qint64(row.horeId) },
+                         { HORE_NAME, text(row.nameFull) },
+                         { HIST_DATE, qint64(row.time) },
+                         { ANCHOR, text(row.anchor) } };
+}
+
+QVariantMap KXLawHistoryBookmarkController::bookmarkEntry(const LawUserDBSql::ListRow &row)
+{
+    return QVariantMap { { HORE_ID, qint64(row.horeId) },
+                         { HORE_NAME, text(row.nameFull) },
+                         { TITLE_NO, text(row.titleNo) },
+                         { ANCHOR, text(row.anchor) },
+                         { HORE_MEMO, text(row.text) } };
+}
+
 bool KXLawHistoryBookmarkController::removeHistoryAtIndex(int index)
 {
     LawUserDBSql *sql = userDatabase_();

@@ -1,6 +1,8 @@
 // KXLawHistoryBookmarkController: the app-wide front to the history and bookmark lists.
 #pragma once
 
+#include "db/LawUserDBSql.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -8,8 +10,6 @@
 #include <optional>
 
 namespace jurnith {
-
-class LawUserDBSql;
 
 // Copies the keys a law-reference record needs to find its law and place again (law id, record
 // id, anchor, title, keyword, type, dates, kana order, note); the values are shared. A source
@@ -61,6 +61,10 @@ public:
     bool removeAllBookmark();
     // Moves the bookmark at list position fromIndex to position toIndex (both from 0).
     bool swapBookmaryAtIndex(int fromIndex, int toIndex);
+
+    // The entries of stored rows, with the keys historyAtIndex and bookmarkAtIndex give them.
+    static QVariantMap historyEntry(const LawUserDBSql::ListRow &row);
+    static QVariantMap bookmarkEntry(const LawUserDBSql::ListRow &row);
 
     static QString bookmarkTitle(const QString &titleNo, const std::optional<QString> &subNo);
 

@@ -190,7 +190,7 @@ bool KXLawMyCategoryObject::isValidTitle(QStringView title)
 }
 
 QString KXLawMyCategoryObject::followPath(const QString &path, const QString &oldPath,
-                                         const QString &newPath)
+                                          const QString &newPath)
 {
     if (path == oldPath)
         return newPath;
@@ -198,11 +198,6 @@ QString KXLawMyCategoryObject::followPath(const QString &path, const QString &ol
         && path.at(oldPath.size()) == QLatin1Char(UserDbLayout::FolderKeySeparator))
         return newPath + path.mid(oldPath.size());
     return path;
-}
-
-LawUserDBSql::Transaction KXLawMyCategoryObject::beginEdit(LawUserDBSql &sql) const
-{
-    return sql.scopedTransaction(editDeadline_);
 }
 
 bool KXLawMyCategoryObject::createOutlineFromDB(const QObject *origin)
@@ -288,153 +283,157 @@ bool KXLawMyCategoryObject::hasChildTitled(const QString &parent, const QString 
     });
 }
 
+bool KXLawMyCategoryObject::inTransaction(const std::function<bool(LawUserDBSql &)> &edit)
+{
+    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
+    if (!sql)
+        return false;
+    auto transaction = sql->scopedTransaction(editDeadline_);
+    return transaction.isActive() && edit(*sql) && transaction.commit();
+}
+
 bool KXLawMyCategoryObject::addOutlineToDB(const QString &parent, int newOrder,
                                            const QString &title)
 {
-    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
-    if (!sql || !isValidTitle(title))
+    if (!isValidTitle(title))
         return false;
     const std::string parentPath = stdString(parent);
     const std::string name = stdString(title);
     const std::string path = joinPath(parentPath, name);
-    auto transaction = beginEdit(*sql);
-    if (!transaction.isActive() || !folderExists(*sql, parentPath) || sql->hasMyCategory(path))
-        return false;
-    std::optional<StoredFolders> children = storedChildren(*sql, parentPath);
-    if (!children || holdsTitle(*children, name))
-        return false;
-    const std::size_t at = insertionIndex(newOrder, children->size());
-    if (!sql->addMyCategory(path, parentPath, name, static_cast<int>(at) + 1))
-        return false;
-    children->insert(children->begin() + static_cast<std::ptrdiff_t>(at),
-                     { path, name, static_cast<int>(at) + 1 });
-    return renumber(*sql, *children) && transaction.commit();
+    return inTransaction([&](LawUserDBSql &sql) {
+        if (!folderExists(sql, parentPath) || sql.hasMyCategory(path))
+            return false;
+        std::optional<StoredFolders> children = storedChildren(sql, parentPath);
+        if (!children || holdsTitle(*children, name))
+            return false;
+        const std::size_t at = insertionIndex(newOrder, children->size());
+        if (!sql.addMyCategory(path, parentPath, name, static_cast<int>(at) + 1))
+            return false;
+        children->insert(children->begin() + static_cast<std::ptrdiff_t>(at),
+                         { path, name, static_cast<int>(at) + 1 });
+        return renumber(sql, *children);
+    });
 }
 
 bool KXLawMyCategoryObject::removeOutlineFromDB(const QString &hierarchy)
 {
-    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
     const std::string path = stdString(hierarchy);
     const auto split = splitPath(path);
-    if (!sql || !split)
+    if (!split)
         return false;
-    auto transaction = beginEdit(*sql);
-    if (!transaction.isActive() || !sql->hasMyCategory(path))
-        return false;
-    std::optional<StoredFolders> siblings = storedChildren(*sql, split->first);
-    if (!siblings)
-        return false;
-    const auto self
-        = std::find_if(siblings->begin(), siblings->end(),
-                       [&](const StoredFolder &folder) { return folder.hierarchy == path; });
-    const int order = self == siblings->end() ? 0 : self->order;
-    if (!sql->removeMyCategory(path) || !sql->removeHoreWithBelong(path))
-        return false;
-    for (const StoredFolder &sibling : *siblings) {
-        if (sibling.hierarchy != path && sibling.order > order
-            && !changedRow(*sql, sql->updateOrder(sibling.hierarchy, sibling.order - 1)))
+    return inTransaction([&](LawUserDBSql &sql) {
+        if (!sql.hasMyCategory(path))
             return false;
-    }
-    return transaction.commit();
+        std::optional<StoredFolders> siblings = storedChildren(sql, split->first);
+        if (!siblings)
+            return false;
+        const auto self
+            = std::find_if(siblings->begin(), siblings->end(),
+                           [&](const StoredFolder &folder) { return folder.hierarchy == path; });
+        const int order = self == siblings->end() ? 0 : self->order;
+        if (!sql.removeMyCategory(path) || !sql.removeHoreWithBelong(path))
+            return false;
+        for (const StoredFolder &sibling : *siblings) {
+            if (sibling.hierarchy != path && sibling.order > order
+                && !changedRow(sql, sql.updateOrder(sibling.hierarchy, sibling.order - 1)))
+                return false;
+        }
+        return true;
+    });
 }
 
 bool KXLawMyCategoryObject::renameOutlineToDB(const QString &hierarchy, const QString &title)
 {
-    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
     const std::string oldPath = stdString(hierarchy);
     const auto split = splitPath(oldPath);
-    if (!sql || !split || !isValidTitle(title))
+    if (!split || !isValidTitle(title))
         return false;
     const auto &[parentPath, oldTitle] = *split;
     const std::string name = stdString(title);
     const std::string newPath = joinPath(parentPath, name);
-    auto transaction = beginEdit(*sql);
-    if (!transaction.isActive() || !sql->hasMyCategory(oldPath))
-        return false;
-    if (name == oldTitle)
-        return true;
-    std::optional<StoredFolders> siblings = storedChildren(*sql, parentPath);
-    if (!siblings || holdsTitle(*siblings, name, oldPath) || sql->hasMyCategory(newPath))
-        return false;
-    if (!changedRow(*sql, sql->renameCurrent(oldPath, parentPath, name))) {
-        qWarning("1st rename error.");
-        return false;
-    }
-    if (!rekeySubtree(*sql, oldPath, newPath) || !transaction.commit())
-        return false;
-    emit folderPathChanged(hierarchy, QString::fromStdString(newPath));
-    return true;
+    const bool renamed = inTransaction([&](LawUserDBSql &sql) {
+        if (!sql.hasMyCategory(oldPath))
+            return false;
+        if (name == oldTitle)
+            return true;
+        std::optional<StoredFolders> siblings = storedChildren(sql, parentPath);
+        if (!siblings || holdsTitle(*siblings, name, oldPath) || sql.hasMyCategory(newPath))
+            return false;
+        if (!changedRow(sql, sql.renameCurrent(oldPath, parentPath, name))) {
+            qWarning("1st rename error.");
+            return false;
+        }
+        return rekeySubtree(sql, oldPath, newPath);
+    });
+    if (renamed && name != oldTitle)
+        emit folderPathChanged(hierarchy, QString::fromStdString(newPath));
+    return renamed;
 }
 
 bool KXLawMyCategoryObject::moveOutlineToDB(const QString &hierarchy, const QString &parent,
                                             int newOrder)
 {
-    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
     const std::string oldPath = stdString(hierarchy);
     const std::string newParent = stdString(parent);
     const auto split = splitPath(oldPath);
-    if (!sql || !split || newParent.empty() || isDescendantOrSelf(newParent, oldPath))
+    if (!split || newParent.empty() || isDescendantOrSelf(newParent, oldPath))
         return false;
     const auto &[oldParent, title] = *split;
-    auto transaction = beginEdit(*sql);
-    if (!transaction.isActive() || !sql->hasMyCategory(oldPath) || !folderExists(*sql, newParent))
-        return false;
-    std::optional<StoredFolders> siblings = storedChildren(*sql, oldParent);
-    if (!siblings)
-        return false;
-    const auto self
-        = std::find_if(siblings->begin(), siblings->end(),
-                       [&](const StoredFolder &folder) { return folder.hierarchy == oldPath; });
-    if (self == siblings->end())
-        return false;
-    StoredFolder moved = *self;
-    const auto selfIndex = static_cast<std::size_t>(self - siblings->begin());
-    siblings->erase(self);
-
-    if (newParent == oldParent) {
-        // The index counted the folder itself where it stood.
-        std::size_t at = insertionIndex(newOrder, siblings->size() + 1);
-        if (at > selfIndex)
-            --at;
-        siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(at), moved);
-        return renumber(*sql, *siblings) && transaction.commit();
-    }
-
     const std::string newPath = joinPath(newParent, title);
-    std::optional<StoredFolders> children = storedChildren(*sql, newParent);
-    if (!children || holdsTitle(*children, title) || sql->hasMyCategory(newPath))
-        return false;
-    if (!renumber(*sql, *siblings))
-        return false;
-    const std::size_t at = insertionIndex(newOrder, children->size());
-    if (!changedRow(*sql, sql->moveCurrent(oldPath, newPath, newParent, static_cast<int>(at) + 1))
-        || !rekeySubtree(*sql, oldPath, newPath))
-        return false;
-    children->insert(children->begin() + static_cast<std::ptrdiff_t>(at),
-                     { newPath, title, static_cast<int>(at) + 1 });
-    if (!renumber(*sql, *children) || !transaction.commit())
-        return false;
-    emit folderPathChanged(hierarchy, QString::fromStdString(newPath));
-    return true;
+    const bool moved = inTransaction([&](LawUserDBSql &sql) {
+        if (!sql.hasMyCategory(oldPath) || !folderExists(sql, newParent))
+            return false;
+        std::optional<StoredFolders> siblings = storedChildren(sql, oldParent);
+        if (!siblings)
+            return false;
+        const auto self
+            = std::find_if(siblings->begin(), siblings->end(),
+                           [&](const StoredFolder &folder) { return folder.hierarchy == oldPath; });
+        if (self == siblings->end())
+            return false;
+        const StoredFolder folder = *self;
+        const auto selfIndex = static_cast<std::size_t>(self - siblings->begin());
+        siblings->erase(self);
+
+        if (newParent == oldParent) {
+            // The index counted the folder itself where it stood.
+            std::size_t at = insertionIndex(newOrder, siblings->size() + 1);
+            if (at > selfIndex)
+                --at;
+            siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(at), folder);
+            return renumber(sql, *siblings);
+        }
+
+        std::optional<StoredFolders> children = storedChildren(sql, newParent);
+        if (!children || holdsTitle(*children, title) || sql.hasMyCategory(newPath))
+            return false;
+        if (!renumber(sql, *siblings))
+            return false;
+        const std::size_t at = insertionIndex(newOrder, children->size());
+        if (!changedRow(sql, sql.moveCurrent(oldPath, newPath, newParent, static_cast<int>(at) + 1))
+            || !rekeySubtree(sql, oldPath, newPath))
+            return false;
+        children->insert(children->begin() + static_cast<std::ptrdiff_t>(at),
+                         { newPath, title, static_cast<int>(at) + 1 });
+        return renumber(sql, *children);
+    });
+    if (moved && newParent != oldParent)
+        emit folderPathChanged(hierarchy, QString::fromStdString(newPath));
+    return moved;
 }
 
 bool KXLawMyCategoryObject::setSearchFlags(const std::vector<std::pair<QString, bool>> &flags)
 {
-    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
-    if (!sql)
-        return false;
-    auto transaction = beginEdit(*sql);
-    if (!transaction.isActive())
-        return false;
-    for (const auto &[path, searchf] : flags) {
-        // A folder removed or renamed meanwhile takes no flag: the edit is refused whole. A file
-        // without a root row keeps the root's flags at 1 (no row to write).
-        const std::string key = stdString(path);
-        const bool ran = sql->setStateHore(key, searchf);
-        if (!ran || (sql->changes() < 1 && !isRootKey(key)))
-            return false;
-    }
-    return transaction.commit();
+    return inTransaction([&](LawUserDBSql &sql) {
+        for (const auto &[path, searchf] : flags) {
+            // A folder removed or renamed meanwhile takes no flag: the edit is refused whole. A
+            // file without a root row keeps the root's flags at 1 (no row to write).
+            const std::string key = stdString(path);
+            if (!sql.setStateHore(key, searchf) || (sql.changes() < 1 && !isRootKey(key)))
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace jurnith

@@ -97,9 +97,10 @@ signals:
     void folderPathChanged(const QString &oldPath, const QString &newPath);
 
 private:
-    // Every edit's transaction: the guard, the one deadline for its lock waits, rollback unless
-    // committed.
-    LawUserDBSql::Transaction beginEdit(LawUserDBSql &sql) const;
+    // Every edit: the user database of the moment, one transaction holding its guard, and the
+    // edit's statements in it; committed when the edit answers true, else rolled back. Its lock
+    // waits (the BEGIN, every spill of the page cache, the COMMIT) end at one deadline.
+    bool inTransaction(const std::function<bool(LawUserDBSql &)> &edit);
 
     UserDatabase userDatabase_;
     std::chrono::milliseconds editDeadline_ = DefaultEditDeadline;

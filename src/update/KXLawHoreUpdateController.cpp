@@ -3,8 +3,10 @@
 
 #include "KXLawUpdateCheck.h"
 #include "LawDataHost.h"
+#include "LawDataSwap.h"
 #include "PropertyList.h"
 #include "UpdateNetwork.h"
+#include "UpdateTransfer.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 
@@ -17,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -81,18 +82,12 @@ KXLawHoreUpdateController::KXLawHoreUpdateController(Hooks hooks, QObject *paren
 
 KXLawHoreUpdateController::~KXLawHoreUpdateController()
 {
-    for (Download &download : downloads_) {
-        if (download.reply) {
-            download.reply->disconnect(this);
-            download.reply->abort();
-        }
-    }
-    if (urlConnection_) {
-        urlConnection_->disconnect(this);
-        urlConnection_->abort();
-    }
+    downloads_.clear(); // each transfer aborts as it goes
+    urlConnection_.reset();
     if (unzipThread_.joinable())
         unzipThread_.join();
+    for (const QString &target : { hooks_.lawTarget, hooks_.gazetteTarget })
+        LawDataInstaller::discardStaging(target);
     writeLocalList();
 }
 
@@ -116,6 +111,30 @@ QByteArray KXLawHoreUpdateController::archivePassword()
         .toUtf8();
 }
 
+QString KXLawHoreUpdateController::journalPath(const Hooks &hooks)
+{
+    return hooks.libraryFolder + QStringLiteral("/lawUpdate.journal");
+}
+
+void KXLawHoreUpdateController::recoverLeftovers(const Hooks &hooks)
+{
+    LawDataSwap::recover({ hooks.lawTarget, hooks.gazetteTarget }, journalPath(hooks));
+    // What an update cut short leaves: its download folder and the temporary files of the
+    // lists and the journal written atomically.
+    const QDir library(hooks.libraryFolder);
+    for (const QFileInfo &leftover : library.entryInfoList(
+             { QStringLiteral("download-??????"), QStringLiteral("lawUpdater.plist.??????"),
+               QStringLiteral("lawServer.plist.??????"),
+               QStringLiteral("lawUpdate.journal.??????") },
+             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const bool removed = leftover.isDir() && !leftover.isSymLink()
+            ? QDir(leftover.filePath()).removeRecursively()
+            : QFile::remove(leftover.filePath());
+        if (!removed)
+            qWarning().noquote() << "Cannot remove" << leftover.filePath();
+    }
+}
+
 QString KXLawHoreUpdateController::localListPath() const
 {
     return hooks_.libraryFolder + QStringLiteral("/lawUpdater.plist");
@@ -132,6 +151,10 @@ void KXLawHoreUpdateController::buildWindow()
     updateWindow_->setWindowTitle(localized("LawUpdateWindowTitle"));
     updateWindow_->resize(520, 320);
     auto *layout = new QVBoxLayout(updateWindow_.get());
+    notice_ = new QLabel;
+    notice_->setWordWrap(true);
+    notice_->hide();
+    layout->addWidget(notice_);
     updateTableView_ = new QTableWidget(0, 3);
     updateTableView_->horizontalHeader()->hide();
     updateTableView_->verticalHeader()->hide();
@@ -182,6 +205,11 @@ bool KXLawHoreUpdateController::downloadPanelVisible() const
     return downloadPanel_->isVisible();
 }
 
+QString KXLawHoreUpdateController::noticeText() const
+{
+    return notice_->isHidden() ? QString() : notice_->text();
+}
+
 QString KXLawHoreUpdateController::buttonTitle(int row) const
 {
     const auto *button
@@ -223,6 +251,9 @@ void KXLawHoreUpdateController::orderFront()
 void KXLawHoreUpdateController::updateCheck()
 {
     const QString base = UpdateNetwork::baseURL();
+    // Without an update server the window says so above the local list.
+    notice_->setText(localized("UpdateNoServer"));
+    notice_->setVisible(base.isEmpty());
     const std::optional<QNetworkRequest> request = base.isEmpty()
         ? std::nullopt
         : UpdateNetwork::request(UpdateNetwork::address(base, PathLawUpdater));
@@ -232,22 +263,23 @@ void KXLawHoreUpdateController::updateCheck()
     }
     if (!network_)
         network_ = std::make_unique<QNetworkAccessManager>();
-    if (urlConnection_) {
-        urlConnection_->disconnect(this);
-        urlConnection_->abort();
-    }
-    QNetworkReply *reply = network_->get(*request);
-    urlConnection_ = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        if (reply->error() == QNetworkReply::NoError) {
-            const std::optional<QVariant> list = PropertyList::parse(reply->readAll());
-            if (list && list->typeId() == QMetaType::QVariantList
-                && !PropertyList::write(serverListPath(), *list))
+    urlConnection_ = UpdateTransfer::start(*network_, *request,
+                                                      UpdateTransfer::listBounds());
+    UpdateTransfer *transfer = urlConnection_.get();
+    connect(transfer, &UpdateTransfer::finished, this, [this, transfer] {
+        std::optional<QVariant> list;
+        QString error;
+        if (transfer->succeeded())
+            list = PropertyList::parse(transfer->body(), &error);
+        else
+            error = transfer->errorString();
+        // Only a list that was read whole is merged; else the table keeps the local list.
+        if (list && list->typeId() == QMetaType::QVariantList) {
+            if (!PropertyList::write(serverListPath(), *list))
                 qWarning().noquote() << "Cannot write" << serverListPath();
+            mergeServerList(validEntries(*list));
         } else {
-            qInfo().noquote() << "The law-data update list was not fetched:"
-                              << reply->errorString();
+            qInfo().noquote() << "The law-data update list was not fetched:" << error;
         }
         loadUpdateInfo();
     });
@@ -257,8 +289,12 @@ void KXLawHoreUpdateController::loadUpdateInfo()
 {
     updateWindow_->show();
     updateWindow_->raise();
-    const QVariantList server
-        = validEntries(PropertyList::read(serverListPath()).value_or(QVariant()));
+    reloadTable();
+    emit listLoaded();
+}
+
+void KXLawHoreUpdateController::mergeServerList(const QVariantList &server)
+{
     // New titles go on top in the server's order; known entries keep their place and state.
     for (auto it = server.crbegin(); it != server.crend(); ++it) {
         const QString title = titleOf(*it);
@@ -271,8 +307,6 @@ void KXLawHoreUpdateController::loadUpdateInfo()
         entry.insert(StatusKey, false);
         updateArray_.prepend(entry);
     }
-    reloadTable();
-    emit listLoaded();
 }
 
 void KXLawHoreUpdateController::showInformation(int row)
@@ -323,8 +357,11 @@ void KXLawHoreUpdateController::startDownloads(const QVariantMap &entry)
     {
         const char *key, *file, *marker;
         QString target;
-    } archives[] = { { "hore URL", "hore.zip", "hore_base.db", hooks_.lawTarget },
-                     { "kanpo URL", "kanpo.zip", "hore_kanpou.db", hooks_.gazetteTarget } };
+        LawDataInstaller::Content content;
+    } archives[] = { { "hore URL", "hore.zip", "hore_base.db", hooks_.lawTarget,
+                       LawDataInstaller::Content::Law },
+                     { "kanpo URL", "kanpo.zip", "hore_kanpou.db", hooks_.gazetteTarget,
+                       LawDataInstaller::Content::Gazette } };
     std::vector<std::pair<QNetworkRequest, LawDataInstaller::Archive>> requests;
     for (const auto &archive : archives) {
         const std::optional<QNetworkRequest> request = UpdateNetwork::request(
@@ -337,24 +374,33 @@ void KXLawHoreUpdateController::startDownloads(const QVariantMap &entry)
         requests.emplace_back(*request,
                               LawDataInstaller::Archive {
                                   downloadFolder_->filePath(QString::fromLatin1(archive.file)),
-                                  archive.target, QString::fromLatin1(archive.marker) });
+                                  archive.target, QString::fromLatin1(archive.marker),
+                                  archive.content });
     }
     for (auto &[request, archive] : requests) {
         Download download;
         download.archive = archive;
-        download.reply = network_->get(request);
-        QNetworkReply *reply = download.reply;
-        connect(reply, &QNetworkReply::downloadProgress, this,
-                [this, reply](qint64 received, qint64 total) {
+        download.file = std::make_unique<QFile>(archive.archive);
+        if (!download.file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            endInstallation(localizedFormat("LawUpdateFailed", { download.file->errorString() }));
+            return;
+        }
+        // The archive goes to its file as it arrives, never whole into memory.
+        download.transfer = UpdateTransfer::start(
+            *network_, request, UpdateTransfer::archiveBounds(), download.file.get());
+        UpdateTransfer *transfer = download.transfer.get();
+        connect(transfer, &UpdateTransfer::progressed, this,
+                [this, transfer](qint64 received, qint64 total) {
                     for (Download &d : downloads_) {
-                        if (d.reply == reply) {
+                        if (d.transfer.get() == transfer) {
                             d.received = received;
                             d.total = total;
                         }
                     }
                     downloadProgressed();
                 });
-        connect(reply, &QNetworkReply::finished, this, [this, reply] { downloadFinished(reply); });
+        connect(transfer, &UpdateTransfer::finished, this,
+                [this, transfer] { downloadFinished(transfer); });
         downloads_.push_back(std::move(download));
     }
 }
@@ -377,31 +423,24 @@ void KXLawHoreUpdateController::downloadProgressed()
         downloadProgress_->setValue(percent);
 }
 
-void KXLawHoreUpdateController::downloadFinished(QNetworkReply *reply)
+void KXLawHoreUpdateController::downloadFinished(UpdateTransfer *transfer)
 {
-    reply->deleteLater();
     auto found = std::find_if(downloads_.begin(), downloads_.end(),
-                              [reply](const Download &d) { return d.reply == reply; });
+                              [transfer](const Download &d) { return d.transfer.get() == transfer; });
     if (found == downloads_.end())
         return;
-    if (reply->error() != QNetworkReply::NoError) {
-        const QString reason = reply->errorString();
-        for (Download &other : downloads_) {
-            if (other.reply && other.reply != reply) {
-                other.reply->disconnect(this);
-                other.reply->abort();
-            }
-        }
-        endInstallation(localizedFormat("LawUpdateFailed", { reason }));
+    if (!transfer->succeeded()) {
+        endInstallation(localizedFormat("LawUpdateFailed", { transfer->errorString() }));
         return;
     }
-    QFile file(found->archive.archive);
-    const QByteArray data = reply->readAll();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()
-        || !file.flush()) {
-        endInstallation(localizedFormat("LawUpdateFailed", { file.errorString() }));
+    if (!found->file->flush()) {
+        const bool full = found->file->error() == QFileDevice::ResourceError;
+        endInstallation(localizedFormat(
+            "LawUpdateFailed",
+            { full ? localized("UnzipDiskFull") : found->file->errorString() }));
         return;
     }
+    found->file->close();
     found->done = true;
     if (std::all_of(downloads_.cbegin(), downloads_.cend(),
                     [](const Download &d) { return d.done; }))
@@ -418,23 +457,27 @@ void KXLawHoreUpdateController::unpackAndInstall()
     for (const Download &download : downloads_)
         archives.push_back(download.archive);
     const QByteArray password = archivePassword();
-    QPointer<KXLawHoreUpdateController> self(this);
+    const UnzipArchive::Limits limits = hooks_.unpackLimits;
     if (unzipThread_.joinable())
         unzipThread_.join();
-    // Unpacking touches only the staging folders; the swap itself runs on the main thread.
-    unzipThread_ = std::thread([self, archives, password] {
+    // Unpacking and checking touch only the staging folders; the swap runs on the main thread.
+    // The destructor joins the thread, so the queued answer never outlives this object.
+    unzipThread_ = std::thread([this, archives, password, limits] {
         QString reason;
         bool staged = true;
         for (const LawDataInstaller::Archive &archive : archives) {
-            if (!(staged = LawDataInstaller::stage(archive, password, &reason)))
+            if (!(staged = LawDataInstaller::stage(archive, password, limits, &reason)))
                 break;
         }
+        for (const LawDataInstaller::Archive &archive : archives) {
+            if (!staged)
+                LawDataInstaller::discardStaging(archive.target);
+            // Unpacked or refused, a downloaded archive is no longer needed; a large one takes a
+            // while to remove, so it goes here rather than on the window's thread.
+            QFile::remove(archive.archive);
+        }
         QMetaObject::invokeMethod(
-            qApp,
-            [self, staged, reason] {
-                if (self)
-                    self->finishInstallation(staged, reason);
-            },
+            this, [this, staged, reason] { finishInstallation(staged, reason); },
             Qt::QueuedConnection);
     });
 }
@@ -448,13 +491,31 @@ void KXLawHoreUpdateController::finishInstallation(bool staged, const QString &r
     if (staged) {
         if (hooks_.host)
             hooks_.host->closeLawData();
-        installed = LawDataInstaller::swapIn(hooks_.lawTarget, &error)
-            && LawDataInstaller::swapIn(hooks_.gazetteTarget, &error);
+        // Both folders or neither: a failure before the commit leaves both old ones in use.
+        LawDataSwap swap({ hooks_.lawTarget, hooks_.gazetteTarget }, journalPath(hooks_));
+        installed = swap.commit(&error);
         if (hooks_.host)
             hooks_.host->reopenLawData();
+        // The old library can be large: it is removed off the window's thread, and the
+        // installation has ended once it is gone. Only the old folders are touched, and the
+        // destructor waits for it.
+        if (installed)
+            unzipThread_ = std::thread([this, swap]() mutable {
+                swap.removeOld();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (unzipThread_.joinable())
+                            unzipThread_.join();
+                        emit installationEnded(true);
+                    },
+                    Qt::QueuedConnection);
+            });
     }
-    for (const QString &target : { hooks_.lawTarget, hooks_.gazetteTarget })
-        LawDataInstaller::recover(target); // no staging folder stays behind
+    if (!installed) {
+        for (const QString &target : { hooks_.lawTarget, hooks_.gazetteTarget })
+            LawDataInstaller::discardStaging(target); // no staging folder stays behind
+    }
     if (installed) {
         for (QVariant &entry : updateArray_) {
             QVariantMap map = entry.toMap();
@@ -463,6 +524,7 @@ void KXLawHoreUpdateController::finishInstallation(bool staged, const QString &r
         }
         writeLocalList();
     }
+    downloads_.clear();
     downloadFolder_.reset();
     allowSelection_ = true;
     nowRowIndex_ = -1;
@@ -475,7 +537,8 @@ void KXLawHoreUpdateController::finishInstallation(bool staged, const QString &r
     reloadTable();
     if (installed)
         QApplication::beep();
-    emit installationEnded(installed);
+    else
+        emit installationEnded(false);
 }
 
 void KXLawHoreUpdateController::endInstallation(const QString &message)
@@ -491,13 +554,7 @@ void KXLawHoreUpdateController::endInstallation(const QString &message)
 
 void KXLawHoreUpdateController::resetInstallation()
 {
-    for (Download &download : downloads_) {
-        if (download.reply) {
-            download.reply->disconnect(this);
-            download.reply->abort();
-        }
-    }
-    downloads_.clear();
+    downloads_.clear(); // each transfer aborts as it goes, before its file closes
     downloadFolder_.reset();
     nowRowIndex_ = -1;
     allowSelection_ = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "LawDataInstaller.h"
+#include "UnzipArchive.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,14 +16,16 @@
 #include <thread>
 
 class QDialog;
+class QFile;
 class QLabel;
 class QNetworkAccessManager;
-class QNetworkReply;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTemporaryDir;
 class QWidget;
+
+#include "UpdateTransfer.h"
 
 namespace jurnith {
 
@@ -39,6 +42,8 @@ public:
         QString gazetteTarget; // the gazette folder the gazette archive becomes
         LawDataHost *host = nullptr;
         std::function<void(const QUrl &)> openUrl;
+        // What unpacking one archive may write at most.
+        UnzipArchive::Limits unpackLimits;
     };
 
     explicit KXLawHoreUpdateController(Hooks hooks, QObject *parent = nullptr);
@@ -49,6 +54,12 @@ public:
     static Hooks defaultTargets(const QString &libraryFolder);
     // The password of the law-data archives: the setting "LawArchivePassword" (default bixo).
     static QByteArray archivePassword();
+    // The journal of the swap of both folders, in the library folder.
+    static QString journalPath(const Hooks &hooks);
+    // At start-up, before the law data is opened: completes or undoes a swap that was cut short
+    // and removes what an interrupted update left in the library folder (download folders,
+    // temporary list and journal files).
+    static void recoverLeftovers(const Hooks &hooks);
 
     QWidget *updateWindow() const;
     // Brings the window to the front and fetches the server's list.
@@ -63,6 +74,8 @@ public:
     QString downloadMessage() const;
     bool downloadPanelVisible() const;
     QString buttonTitle(int row) const;
+    // The line above the table (no update server set), empty when hidden.
+    QString noticeText() const;
 
     // A click on a row's install button; already installed rows do nothing.
     void installRow(int row);
@@ -81,7 +94,8 @@ private:
     void reloadTable();
     void startDownloads(const QVariantMap &entry);
     void downloadProgressed();
-    void downloadFinished(QNetworkReply *reply);
+    void downloadFinished(UpdateTransfer *transfer);
+    void mergeServerList(const QVariantList &server);
     void unpackAndInstall();
     void finishInstallation(bool staged, const QString &reason);
     void endInstallation(const QString &message);
@@ -92,6 +106,7 @@ private:
 
     Hooks hooks_;
     std::unique_ptr<QWidget> updateWindow_;
+    QLabel *notice_ = nullptr;
     QTableWidget *updateTableView_ = nullptr;
     QDialog *downloadPanel_ = nullptr;
     QLabel *downloadMessage_ = nullptr;
@@ -100,7 +115,7 @@ private:
     QPushButton *cancelButton_ = nullptr;
 
     std::unique_ptr<QNetworkAccessManager> network_;
-    QPointer<QNetworkReply> urlConnection_;
+    UpdateTransferPtr urlConnection_;
     QVariantList updateArray_;
     qint64 nowRowIndex_ = -1;
     bool allowSelection_ = true;
@@ -109,7 +124,8 @@ private:
 
     struct Download
     {
-        QPointer<QNetworkReply> reply;
+        std::unique_ptr<QFile> file;
+        UpdateTransferPtr transfer;
         LawDataInstaller::Archive archive;
         qint64 received = 0;
         qint64 total = -1;

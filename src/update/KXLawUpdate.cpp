@@ -4,6 +4,8 @@
 #include "UnzipArchive.h"
 #include "UpdateNetwork.h"
 #include "UpdateSignature.h"
+#include "UpdateTools.h"
+#include "UpdateTransfer.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 
@@ -15,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -91,6 +92,7 @@ KXLawUpdate::KXLawUpdate(const QVariantMap &list, bool isApp, const QString &myV
     , infoPlist_(list)
     , isApp_(isApp)
     , myVer_(myVer)
+    , runningVersion_(myVer)
     , hooks_(std::move(hooks))
 {
     myVer_.replace(u'.', u'_');
@@ -101,10 +103,9 @@ KXLawUpdate::KXLawUpdate(const QVariantMap &list, bool isApp, const QString &myV
 
 KXLawUpdate::~KXLawUpdate()
 {
-    if (dlUpdater_) {
-        dlUpdater_->disconnect(this);
-        dlUpdater_->abort();
-    }
+    dlUpdater_.reset();
+    if (checkThread_.joinable())
+        checkThread_.join();
     if (window_)
         window_->hide();
 }
@@ -216,6 +217,8 @@ void KXLawUpdate::postClose()
 
 void KXLawUpdate::tab1OKAction()
 {
+    if (checkThread_.joinable())
+        return; // the last download is still being checked
     changeTabAtIndex(1);
     tab3OKButton_->show();
     forgetDownload();
@@ -234,72 +237,113 @@ void KXLawUpdate::tab1OKAction()
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     dstPath_ = downloadFolder_->filePath(safeFileName(request->url()));
     download_ = std::make_unique<QFile>(dstPath_);
-    if (!download_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!download_->open(QIODevice::ReadWrite | QIODevice::Truncate)) {
         downloadDidFail(download_->errorString());
         return;
     }
     if (!network_)
         network_ = std::make_unique<QNetworkAccessManager>();
-    lExLength_ = -1;
-    lDlLength_ = 0;
     tab2Progress_->setRange(0, 0);
-    dlUpdater_ = network_->get(*request);
-    connect(dlUpdater_, &QNetworkReply::metaDataChanged, this, [this] { didReceiveResponse(); });
-    connect(dlUpdater_, &QNetworkReply::readyRead, this, [this] { didReceiveData(); });
-    connect(dlUpdater_, &QNetworkReply::finished, this, [this] {
-        QNetworkReply *reply = dlUpdater_;
-        if (!reply)
-            return;
-        reply->deleteLater();
-        didReceiveData();
-        if (reply->error() != QNetworkReply::NoError)
-            downloadDidFail(reply->errorString());
+    dlUpdater_ = UpdateTransfer::start(*network_, *request,
+                                                  UpdateTransfer::archiveBounds(), download_.get());
+    connect(dlUpdater_.get(), &UpdateTransfer::progressed, this,
+            [this](qint64 received, qint64 expected) {
+                if (expected > 0) {
+                    tab2Progress_->setRange(0, 1000); // per mille: no overflow for large files
+                    tab2Progress_->setValue(int(qMin<qint64>(1000, received * 1000 / expected)));
+                }
+            });
+    connect(dlUpdater_.get(), &UpdateTransfer::finished, this, [this] {
+        if (!dlUpdater_->succeeded())
+            downloadDidFail(dlUpdater_->errorString());
         else
             downloadDidFinish();
     });
 }
 
-void KXLawUpdate::didReceiveResponse()
+namespace {
+
+// The one package of the update: the *.deb beside the launcher, as the launcher chooses it.
+QString packageBeside(const QString &launcher)
 {
-    const QVariant length = dlUpdater_->header(QNetworkRequest::ContentLengthHeader);
-    lExLength_ = length.isValid() ? length.toLongLong() : -1;
-    if (lExLength_ > 0)
-        tab2Progress_->setRange(0, 1000); // per mille: no overflow for large files
-    else
-        tab2Progress_->setRange(0, 0);
-    lDlLength_ = 0;
+    const QFileInfoList packages = QDir(QFileInfo(launcher).path())
+                                       .entryInfoList({ QStringLiteral("*.deb") }, QDir::Files);
+    return packages.size() == 1 && !packages.first().isSymLink()
+        ? packages.first().absoluteFilePath()
+        : QString();
 }
 
-void KXLawUpdate::didReceiveData()
-{
-    if (!dlUpdater_ || !download_)
-        return;
-    const QByteArray data = dlUpdater_->readAll();
-    if (data.isEmpty())
-        return;
-    if (download_->write(data) != data.size()) {
-        const QString reason = download_->errorString();
-        dlUpdater_->disconnect(this);
-        dlUpdater_->abort();
-        downloadDidFail(reason);
-        return;
-    }
-    lDlLength_ += data.size();
-    if (lExLength_ > 0)
-        tab2Progress_->setValue(int(qMin<qint64>(1000, lDlLength_ * 1000 / lExLength_)));
-}
+} // namespace
 
 void KXLawUpdate::downloadDidFinish()
 {
-    const bool written = download_ && download_->flush();
-    download_.reset();
-    // Nothing of an update is used before its signature over the whole archive was checked.
-    if (!written
-        || !UpdateSignature::verifyFile(dstPath_, browserValue("Signature").toLatin1(),
-                                        UpdateSignature::publicKey())) {
-        downloadDidFail(localized("UpdateSignatureBad"));
+    if (!download_ || !download_->flush()) {
+        downloadDidFail(download_ ? download_->errorString() : localized("UpdateSignatureBad"));
         return;
     }
+    const int descriptor = download_->handle();
+    const QByteArray signature = browserValue("Signature").toLatin1();
+    const QByteArray key = UpdateSignature::publicKey();
+    const QString unpacked = downloadFolder_->path() + QStringLiteral("/unpacked");
+    const QString installer = browserValue("Installer");
+    const QString listed = browserValue("Version");
+    const QString running = runningVersion_;
+    const std::function<void()> verified = hooks_.verified;
+    // Checked and unpacked off the window's thread; the destructor joins it, so the queued
+    // answer never outlives this object.
+    checkThread_ = std::thread([=, this] {
+        QString launcher;
+        QString reason;
+        // Nothing of an update is used before its signature over the whole archive was checked,
+        // and what is unpacked is read through the very descriptor that was checked.
+        if (!UpdateSignature::verifyDescriptor(descriptor, signature, key)) {
+            reason = localized("UpdateSignatureBad");
+        } else {
+            if (verified)
+                verified();
+            UnzipArchive archive;
+            const bool unpackedWhole = QDir().mkpath(unpacked)
+                && archive.openZipDescriptor(descriptor)
+                && archive.unzipFileTo(unpacked, QString(), true);
+            archive.unzipCloseFile();
+            // The launcher's place inside the archive comes from the list; it must stay inside.
+            launcher = entryPathBelow(unpacked, installer);
+            const QString package = launcher.isEmpty() ? QString() : packageBeside(launcher);
+            if (!unpackedWhole) {
+                reason = archive.lastError();
+            } else if (launcher.isEmpty() || !QFileInfo(launcher).isFile()
+                       || QFileInfo(launcher).isSymLink() || package.isEmpty()) {
+                reason = localized("UpdateLauncherMissing");
+            } else {
+                // The version the signed bytes carry, not the list's word for it.
+                const std::optional<QString> version = UpdateTools::packageVersion(package);
+                if (!version)
+                    reason = localized("UpdatePackageUnreadable");
+                else if (*version != listed)
+                    reason = localizedFormat("UpdateVersionMismatch", { *version, listed });
+                else if (!(UpdateTools::weightNumber(*version)
+                           > UpdateTools::weightNumber(running)))
+                    reason = localizedFormat("UpdateNotNewer", { *version, running });
+            }
+            if (!reason.isEmpty())
+                launcher.clear();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, launcher, reason] { checkDidFinish(launcher, reason); },
+            Qt::QueuedConnection);
+    });
+}
+
+void KXLawUpdate::checkDidFinish(const QString &launcher, const QString &reason)
+{
+    if (checkThread_.joinable())
+        checkThread_.join();
+    download_.reset();
+    if (!reason.isEmpty()) {
+        downloadDidFail(reason);
+        return;
+    }
+    launcher_ = launcher;
     changeTabAtIndex(2);
     tab3TextView_->setText(localized("downloadDidFinish"));
     window_->raise();
@@ -319,7 +363,9 @@ void KXLawUpdate::downloadDidFail(const QString &reason)
 
 void KXLawUpdate::forgetDownload()
 {
+    dlUpdater_.reset();
     download_.reset();
+    launcher_.clear();
     if (downloadFolder_) {
         QDir(downloadFolder_->path()).removeRecursively();
         downloadFolder_.reset();
@@ -329,38 +375,25 @@ void KXLawUpdate::forgetDownload()
 
 void KXLawUpdate::tab2NGAction()
 {
-    if (dlUpdater_) {
-        dlUpdater_->disconnect(this);
-        dlUpdater_->abort();
-        dlUpdater_->deleteLater();
-    }
+    if (checkThread_.joinable())
+        return; // the download is complete and being checked
     forgetDownload();
     changeTabAtIndex(0);
 }
 
 void KXLawUpdate::tab3OKAction()
 {
-    if (dstPath_.isEmpty() || !downloadFolder_)
+    // Only the launcher that was unpacked from the checked bytes is started.
+    if (launcher_.isEmpty() || !downloadFolder_)
         return;
-    const QString folder = downloadFolder_->path();
-    const QString unpacked = folder + QStringLiteral("/unpacked");
-    UnzipArchive archive;
-    const bool unpackedWhole = QDir().mkpath(unpacked) && archive.openZipFile(dstPath_)
-        && archive.unzipFileTo(unpacked, QString(), true);
-    archive.unzipCloseFile();
-    // The launcher's place inside the archive comes from the list; it must stay inside.
-    const QString launcher = entryPathBelow(unpacked, browserValue("Installer"));
-    if (!unpackedWhole || launcher.isEmpty() || !QFileInfo(launcher).isFile()
-        || QFileInfo(launcher).isSymLink()) {
-        downloadDidFail(unpackedWhole ? localized("UpdateLauncherMissing") : archive.lastError());
-        return;
-    }
+    const QString launcher = launcher_;
     QFile::setPermissions(launcher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!hooks_.startLauncher || !hooks_.startLauncher(launcher, QFileInfo(launcher).path())) {
         downloadDidFail(localized("UpdateLauncherMissing"));
         return;
     }
     dstPath_.clear();
+    launcher_.clear();
     downloadFolder_.reset(); // stays on disk for the launcher
     if (hooks_.terminate)
         hooks_.terminate();

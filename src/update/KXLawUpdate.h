@@ -9,11 +9,11 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QFile;
 class QLabel;
 class QNetworkAccessManager;
-class QNetworkReply;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
@@ -21,7 +21,10 @@ class QTemporaryDir;
 class QTextBrowser;
 class QWidget;
 
+#include "UpdateTransfer.h"
+
 namespace jurnith {
+
 
 class KXLawUpdate : public QObject
 {
@@ -37,6 +40,8 @@ public:
         std::function<void(const QUrl &)> openUrl;
         // The folder private download folders are made in (the cache folder).
         QString downloadParent;
+        // Between the signature check and the unpacking (tests replace a file there).
+        std::function<void()> verified;
     };
 
     // list: the whole application-version list ("Browser" and "LawDB"); isApp: an application
@@ -69,9 +74,8 @@ private:
     void buildWindow();
     void awakeFromNib();
     void postClose();
-    void didReceiveResponse();
-    void didReceiveData();
     void downloadDidFinish();
+    void checkDidFinish(const QString &launcher, const QString &reason);
     void downloadDidFail(const QString &reason);
     void forgetDownload();
     QString browserValue(const char *key) const;
@@ -79,6 +83,7 @@ private:
     QVariantMap infoPlist_;
     bool isApp_;
     QString myVer_;
+    QString runningVersion_;
     Hooks hooks_;
 
     std::unique_ptr<QWidget> window_;
@@ -90,12 +95,14 @@ private:
     QTextBrowser *tab4TextView_ = nullptr;
 
     std::unique_ptr<QNetworkAccessManager> network_;
-    QPointer<QNetworkReply> dlUpdater_;
     std::unique_ptr<QTemporaryDir> downloadFolder_;
+    // The download, open from its first byte to its unpacking: what is checked and unpacked is
+    // what this descriptor holds, never what the path names later.
     std::unique_ptr<QFile> download_;
+    UpdateTransferPtr dlUpdater_;
+    std::thread checkThread_;
     QString dstPath_;
-    qint64 lExLength_ = -1;
-    qint64 lDlLength_ = 0;
+    QString launcher_; // the checked launcher, once unpacked
 };
 
 } // namespace jurnith

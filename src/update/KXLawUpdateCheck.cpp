@@ -4,11 +4,11 @@
 #include "PropertyList.h"
 #include "UpdateNetwork.h"
 #include "UpdateTools.h"
+#include "UpdateTransfer.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 
 #include <QDebug>
-#include <QNetworkReply>
 
 #include <utility>
 
@@ -19,8 +19,9 @@ namespace {
 const QString CheckDateKey = QStringLiteral("CheckDate");
 const QString HoreCheckDateKey = QStringLiteral("horeCheckDate");
 
-// "CheckDate" keeps its offset from UTC, so the day it names is the same day read back in any
-// time zone the machine moves to.
+// "CheckDate" is written with the offset from UTC it was taken in; it is read back as local
+// time of the machine's current time zone, so "once a day" follows the calendar where the
+// machine is now.
 QString describe(const QDateTime &time)
 {
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
@@ -34,10 +35,15 @@ KXLawUpdateCheck::KXLawUpdateCheck(Hooks hooks, QObject *parent)
 {
 }
 
-QNetworkReply *KXLawUpdateCheck::get(const QUrl &url)
+KXLawUpdateCheck::~KXLawUpdateCheck() = default;
+
+UpdateTransferPtr KXLawUpdateCheck::get(const QUrl &url)
 {
     const std::optional<QNetworkRequest> request = UpdateNetwork::request(url);
-    return request ? network_.get(*request) : nullptr;
+    if (!request)
+        return nullptr;
+    // A list is read into memory only up to its cap, and must arrive within its deadline.
+    return UpdateTransfer::start(network_, *request, UpdateTransfer::listBounds());
 }
 
 bool KXLawUpdateCheck::checkUpdate(bool flagStartup)
@@ -46,6 +52,10 @@ bool KXLawUpdateCheck::checkUpdate(bool flagStartup)
     if (base.isEmpty()) {
         if (!std::exchange(toldNoBase_, true))
             qInfo().noquote() << "No update server is set (the setting BaseURL): no update check";
+        // Asked from the menu, the check answers as it does when nothing is newer.
+        if (!flagStartup)
+            hooks_.alert(localized("Check Update Title"), localized("UpdateNoServer"),
+                         { QStringLiteral("OK") });
         return false;
     }
     const QDateTime now = hooks_.now();
@@ -56,22 +66,15 @@ bool KXLawUpdateCheck::checkUpdate(bool flagStartup)
         return false;
 
     // A newer check replaces the older one: answers still on their way are dropped.
-    for (QPointer<QNetworkReply> *session : { &horeSession_, &browserSession_ }) {
-        if (QNetworkReply *reply = session->data()) {
-            reply->disconnect(this);
-            reply->abort();
-            reply->deleteLater();
-        }
-    }
-    QNetworkReply *hore = get(UpdateNetwork::address(base, PathLawUpdater));
-    QNetworkReply *browser = get(UpdateNetwork::address(base, PathLawBrowserUpdater));
-    horeSession_ = hore;
-    browserSession_ = browser;
-    for (auto [reply, list] :
+    horeSession_ = get(UpdateNetwork::address(base, PathLawUpdater));
+    browserSession_ = get(UpdateNetwork::address(base, PathLawBrowserUpdater));
+    UpdateTransfer *hore = horeSession_.get();
+    UpdateTransfer *browser = browserSession_.get();
+    for (auto [transfer, list] :
          { std::pair { hore, List::LawData }, std::pair { browser, List::Browser } }) {
-        if (reply)
-            connect(reply, &QNetworkReply::finished, this,
-                    [this, reply, list, flagStartup] { finished(reply, list, flagStartup); });
+        if (transfer)
+            connect(transfer, &UpdateTransfer::finished, this,
+                    [this, transfer, list, flagStartup] { finished(transfer, list, flagStartup); });
     }
     // The day counts as checked from the start: a failed check is not repeated that day.
     defaults.setString(CheckDateKey, describe(now));
@@ -79,19 +82,19 @@ bool KXLawUpdateCheck::checkUpdate(bool flagStartup)
     return hore || browser;
 }
 
-void KXLawUpdateCheck::finished(QNetworkReply *reply, List list, bool flagStartup)
+void KXLawUpdateCheck::finished(UpdateTransfer *transfer, List list, bool flagStartup)
 {
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        qWarning().noquote() << "connection:didFailWithError:" << reply->errorString();
+    // Network failures stay silent: the log has them.
+    if (!transfer->succeeded()) {
+        qWarning().noquote() << "connection:didFailWithError:" << transfer->errorString();
         emit listEvaluated();
         return;
     }
-    const QByteArray body = reply->readAll();
     QString error;
-    const std::optional<QVariant> value = PropertyList::parse(body, &error);
+    const std::optional<QVariant> value = PropertyList::parse(transfer->body(), &error);
     if (!value) {
-        qInfo().noquote() << "The update list" << reply->url().path() << "was not read:" << error;
+        qInfo().noquote() << "The update list" << transfer->url().path()
+                          << "was not read:" << error;
     } else if (list == List::LawData) {
         evaluateLawList(*value);
     } else {

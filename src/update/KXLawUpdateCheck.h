@@ -11,8 +11,9 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
-class QNetworkReply;
+#include "UpdateTransfer.h"
 
 namespace jurnith {
 
@@ -20,6 +21,7 @@ inline const QString PathLawUpdater
     = QStringLiteral("/online/mac/JurnithBrowser17/LawHoreUpdateList.plist");
 inline const QString PathLawBrowserUpdater
     = QStringLiteral("/online/mac/JurnithBrowser17/JurnithBrowserCheck.plist");
+
 
 class KXLawUpdateCheck : public QObject
 {
@@ -42,10 +44,12 @@ public:
     };
 
     explicit KXLawUpdateCheck(Hooks hooks, QObject *parent = nullptr);
+    ~KXLawUpdateCheck() override;
 
     // Starts a check. A start-up check (flagStartup) runs at most once per local calendar day; a
     // check from the menu always runs and also says when nothing is newer. Without a base address
-    // (the setting "BaseURL") no request is made. Answers whether requests went out.
+    // (the setting "BaseURL") no request is made; a check from the menu then says that no update
+    // server is set. Answers whether requests went out.
     bool checkUpdate(bool flagStartup);
 
 signals:
@@ -54,15 +58,15 @@ signals:
 
 private:
     enum class List { LawData, Browser };
-    void finished(QNetworkReply *reply, List list, bool flagStartup);
+    void finished(UpdateTransfer *transfer, List list, bool flagStartup);
     void evaluateLawList(const QVariant &list);
     void evaluateBrowserList(const QVariant &list, bool flagStartup);
-    QNetworkReply *get(const QUrl &url);
+    UpdateTransferPtr get(const QUrl &url);
 
     Hooks hooks_;
     QNetworkAccessManager network_;
-    QPointer<QNetworkReply> horeSession_;
-    QPointer<QNetworkReply> browserSession_;
+    UpdateTransferPtr horeSession_;
+    UpdateTransferPtr browserSession_;
     bool toldNoBase_ = false;
 };
 

@@ -1,39 +1,23 @@
-// Staging and swapping of law data.
+// Staging and checking of law data.
 #include "LawDataInstaller.h"
 
-#include "UnzipArchive.h"
 #include "platform/Localized.h"
+#include "services/LawLibraryCheck.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace jurnith {
 
 namespace {
 
-QString stagingOf(const QString &target)
-{
-    return target + QStringLiteral(".new");
-}
-
-QString unpackingOf(const QString &target)
-{
-    return target + QStringLiteral(".unpacking");
-}
-
-QString asideOf(const QString &target)
-{
-    return target + QStringLiteral(".old");
-}
-
-bool removeFolder(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return QFile::remove(path);
-    return !info.exists() || QDir(path).removeRecursively();
-}
+// Room kept free beside the unpacked data, for the databases' journals and the rest of the system.
+constexpr qint64 SpaceMargin = qint64(64) * 1024 * 1024;
 
 // The folder that holds the marker: the unpacked folder itself, or its one top folder.
 QString dataRoot(const QString &unpacked, const QString &marker)
@@ -56,9 +40,58 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
+// Whether a staged folder can be used: its marker database readable with its tables, and every
+// database at its top whole.
+LawLibraryCheck::Check checkStaged(const QString &folder, const LawDataInstaller::Archive &archive)
+{
+    const QString marker = folder + u'/' + archive.marker;
+    LawLibraryCheck::Check check = archive.content == LawDataInstaller::Content::Law
+        ? LawLibraryCheck::check(marker, folder)
+        : LawLibraryCheck::checkGazette(marker);
+    if (!check.usable)
+        return check;
+    for (const QFileInfo &database :
+         QDir(folder).entryInfoList({ QStringLiteral("*.db") }, QDir::Files, QDir::Name)) {
+        check = LawLibraryCheck::quickCheck(database.filePath());
+        if (!check.usable)
+            return check;
+    }
+    return {};
+}
+
 } // namespace
 
-bool LawDataInstaller::stage(const Archive &archive, const QByteArray &password, QString *error)
+QString LawDataInstaller::stagingOf(const QString &target)
+{
+    return target + QStringLiteral(".new");
+}
+
+QString LawDataInstaller::unpackingOf(const QString &target)
+{
+    return target + QStringLiteral(".unpacking");
+}
+
+QString LawDataInstaller::asideOf(const QString &target)
+{
+    return target + QStringLiteral(".old");
+}
+
+bool LawDataInstaller::removeFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QFile::remove(path);
+    return !info.exists() || QDir(path).removeRecursively();
+}
+
+void LawDataInstaller::discardStaging(const QString &target)
+{
+    removeFolder(unpackingOf(target));
+    removeFolder(stagingOf(target));
+}
+
+bool LawDataInstaller::stage(const Archive &archive, const QByteArray &password,
+                             const UnzipArchive::Limits &limits, QString *error)
 {
     const QString unpacking = unpackingOf(archive.target);
     const QString staging = stagingOf(archive.target);
@@ -66,8 +99,22 @@ bool LawDataInstaller::stage(const Archive &archive, const QByteArray &password,
         return fail(error, localized("LawUpdateNoFolder"));
     UnzipArchive unzip;
     unzip.setPassword(password);
-    const bool unpacked
-        = unzip.openZipFile(archive.archive) && unzip.unzipFileTo(unpacking, QString(), true);
+    unzip.setLimits(limits);
+    if (!unzip.openZipFile(archive.archive)) {
+        removeFolder(unpacking);
+        return fail(error, unzip.lastError());
+    }
+    const qint64 needed = unzip.statedTotalSize();
+    const QStorageInfo storage(unpacking);
+    if (needed < 0 || (storage.isValid() && storage.bytesAvailable() >= 0
+                       && needed > storage.bytesAvailable() - SpaceMargin)) {
+        removeFolder(unpacking);
+        return fail(error,
+                    needed < 0 ? localized("UnzipDamaged")
+                               : localizedFormat("LawUpdateNoSpace",
+                                                 { (needed + SpaceMargin) / (1024 * 1024) }));
+    }
+    const bool unpacked = unzip.unzipFileTo(unpacking, QString(), true);
     const QString reason = unzip.lastError();
     unzip.unzipCloseFile();
     if (!unpacked) {
@@ -84,45 +131,20 @@ bool LawDataInstaller::stage(const Archive &archive, const QByteArray &password,
         return fail(error, localized("LawUpdateNoFolder"));
     }
     removeFolder(unpacking);
-    return true;
-}
-
-bool LawDataInstaller::swapIn(const QString &target, QString *error)
-{
-    const QString staging = stagingOf(target);
-    const QString aside = asideOf(target);
-    if (!QFileInfo(staging).isDir())
-        return fail(error, localized("LawUpdateNoFolder"));
-    if (!removeFolder(aside))
-        return fail(error, localized("LawUpdateNoFolder"));
-    const bool hadTarget = QFileInfo::exists(target);
-    if (hadTarget && !QDir().rename(target, aside))
-        return fail(error, localized("LawUpdateNoFolder"));
-    if (!QDir().rename(staging, target)) {
-        if (hadTarget)
-            QDir().rename(aside, target); // the old data stays in use
-        return fail(error, localized("LawUpdateNoFolder"));
-    }
-    removeFolder(aside);
-    return true;
-}
-
-void LawDataInstaller::recover(const QString &target)
-{
-    const QString staging = stagingOf(target);
-    const QString aside = asideOf(target);
-    removeFolder(unpackingOf(target));
-    if (!QFileInfo::exists(target)) {
-        // Cut short between the two renames: the new folder, if it is there, was complete.
-        if (QFileInfo(staging).isDir())
-            QDir().rename(staging, target);
-        else if (QFileInfo(aside).isDir())
-            QDir().rename(aside, target);
-    }
-    if (QFileInfo::exists(target)) {
-        removeFolder(aside);
+    const LawLibraryCheck::Check check = checkStaged(staging, archive);
+    if (!check.usable) {
         removeFolder(staging);
+        return fail(error, localizedFormat("LawUpdateBadData", { check.reason }));
     }
+    // The unpacked data reaches the disk here, on the worker, so that the swap's own syncs on
+    // the window's thread have little left to wait for.
+    const int folder = ::open(QFile::encodeName(staging).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::syncfs(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 } // namespace jurnith

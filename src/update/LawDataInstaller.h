@@ -1,7 +1,8 @@
 // Puts downloaded law data in place: each archive is unpacked whole into a staging folder beside
-// its target, and only then swapped in; a swap that was cut short is finished or undone at the
-// next start.
+// its target and checked there; the staged folders are then swapped in together (LawDataSwap).
 #pragma once
+
+#include "UnzipArchive.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +12,10 @@ namespace jurnith {
 class LawDataInstaller
 {
 public:
+    // What a folder must hold to be used: the law data (hore_base.db with its tables) or the
+    // gazette (hore_kanpou.db with its tables).
+    enum class Content { Law, Gazette };
+
     // archive: a downloaded zip; target: the folder it becomes ("HoreDB" or "KanpouDB" of the
     // user's library); marker: the database a usable folder holds ("hore_base.db",
     // "hore_kanpou.db").
@@ -19,22 +24,27 @@ public:
         QString archive;
         QString target;
         QString marker;
+        Content content = Content::Law;
     };
 
     // Unpacks an archive into "<target>.new", replacing any earlier staging folder, and checks
-    // that it holds the marker (an archive whose entries lie in one top folder counts as that
-    // folder). Safe on a worker thread: it touches nothing the application reads. Answers
-    // whether the staging folder is ready; else *error says why and nothing is left behind.
-    static bool stage(const Archive &archive, const QByteArray &password, QString *error);
+    // it: the marker is there (an archive whose entries lie in one top folder counts as that
+    // folder), its databases are readable with their tables, and SQLite's quick check passes on
+    // each database at its top. The space the archive states must be free first, and the
+    // unpacking stays within limits. Safe on a worker thread: it touches nothing the application
+    // reads. Answers whether the staging folder is ready; else *error says why (for the user)
+    // and nothing is left behind.
+    static bool stage(const Archive &archive, const QByteArray &password,
+                      const UnzipArchive::Limits &limits, QString *error);
 
-    // Swaps a ready staging folder in: the target goes aside to "<target>.old", the staging
-    // folder takes its name, the old folder is removed. Run while nothing reads the target.
-    static bool swapIn(const QString &target, QString *error);
+    // Removes a staging folder and a cut-short unpacking of a target.
+    static void discardStaging(const QString &target);
 
-    // At start-up, before anything reads the target: finishes a swap that stopped after the old
-    // folder went aside, undoes one whose new folder is missing, and removes left-over staging
-    // and old folders.
-    static void recover(const QString &target);
+    static QString stagingOf(const QString &target);
+    static QString asideOf(const QString &target);
+    static QString unpackingOf(const QString &target);
+    // Removes a folder, or a link in its place (never what the link points to).
+    static bool removeFolder(const QString &path);
 };
 
 } // namespace jurnith

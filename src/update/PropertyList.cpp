@@ -29,7 +29,19 @@ public:
             std::optional<QVariant> value = element(0);
             if (!value)
                 return value;
-            xml_.skipCurrentElement(); // the rest of <plist>: nothing may follow the value
+            // Only white space and comments may follow the one value, inside <plist> and after it.
+            while (!xml_.atEnd()) {
+                switch (xml_.readNext()) {
+                case QXmlStreamReader::StartElement:
+                    return failed(QStringLiteral("a second value in the property list"));
+                case QXmlStreamReader::Characters:
+                    if (!xml_.isWhitespace())
+                        return failed(QStringLiteral("text after the value"));
+                    break;
+                default:
+                    break;
+                }
+            }
             if (xml_.hasError())
                 return failed(xml_.errorString());
             return value;
@@ -89,7 +101,8 @@ private:
         }
         if (kind == QLatin1String("data")) {
             const auto decoded = QByteArray::fromBase64Encoding(
-                text.toLatin1().simplified().replace(' ', QByteArray()));
+                text.toLatin1().simplified().replace(' ', QByteArray()),
+                QByteArray::AbortOnBase64DecodingErrors);
             return decoded ? std::optional<QVariant>(QVariant(*decoded))
                            : failed(QStringLiteral("bad data"));
         }
@@ -135,6 +148,21 @@ private:
     qsizetype values_ = 0;
 };
 
+// A text element whose carriage returns survive: a reader turns a raw CR into LF, so each one is
+// written as a character reference.
+void writeText(QXmlStreamWriter &xml, const QString &name, const QString &text)
+{
+    xml.writeStartElement(name);
+    const QStringList lines = text.split(u'\r');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            xml.writeEntityReference(QStringLiteral("#13"));
+        if (!lines.at(i).isEmpty())
+            xml.writeCharacters(lines.at(i));
+    }
+    xml.writeEndElement();
+}
+
 bool writeValue(QXmlStreamWriter &xml, const QVariant &value, int depth)
 {
     if (depth > PropertyList::MaxDepth)
@@ -144,7 +172,7 @@ bool writeValue(QXmlStreamWriter &xml, const QVariant &value, int depth)
         xml.writeStartElement(QStringLiteral("dict"));
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            xml.writeTextElement(QStringLiteral("key"), it.key());
+            writeText(xml, QStringLiteral("key"), it.key());
             if (!writeValue(xml, it.value(), depth + 1))
                 return false;
         }
@@ -162,7 +190,7 @@ bool writeValue(QXmlStreamWriter &xml, const QVariant &value, int depth)
         return true;
     }
     case QMetaType::QString:
-        xml.writeTextElement(QStringLiteral("string"), value.toString());
+        writeText(xml, QStringLiteral("string"), value.toString());
         return true;
     case QMetaType::Bool:
         xml.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));

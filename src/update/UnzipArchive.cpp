@@ -1,12 +1,15 @@
 // Unpacking zip archives with the minizip reader.
 #include "UnzipArchive.h"
 
+#include "platform/Localized.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTime>
 
 #include <unzip.h>
@@ -17,6 +20,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -33,7 +38,7 @@ unzFile handle(void *file)
 }
 
 // A stored Unix mode in the high half of the external attributes marks a symbolic link.
-bool isSymbolicLinkEntry(const unz_file_info &info)
+template<typename Info> bool isSymbolicLinkEntry(const Info &info)
 {
     const uLong madeBy = info.version >> 8;
     constexpr uLong Unix = 3;
@@ -55,26 +60,122 @@ bool linkFreeBelow(const QString &folder, const QString &path)
     return true;
 }
 
+// A zip reader's view of an open file descriptor: its own copy of it, read with pread at the
+// reader's own position, so no path is opened again.
+struct DescriptorStream
+{
+    int descriptor = -1;
+    ZPOS64_T position = 0;
+    int error = 0;
+};
+
+voidpf ZCALLBACK openDescriptor(voidpf, const void *descriptor, int)
+{
+    const int copy = ::fcntl(*static_cast<const int *>(descriptor), F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return nullptr;
+    return new DescriptorStream { copy, 0, 0 };
+}
+
+uLong ZCALLBACK readDescriptor(voidpf, voidpf stream, void *buffer, uLong size)
+{
+    auto *file = static_cast<DescriptorStream *>(stream);
+    uLong done = 0;
+    while (done < size) {
+        const ssize_t count = ::pread(file->descriptor, static_cast<char *>(buffer) + done,
+                                      size - done, off_t(file->position));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            file->error = errno;
+            break;
+        }
+        if (count == 0)
+            break;
+        done += uLong(count);
+        file->position += ZPOS64_T(count);
+    }
+    return done;
+}
+
+uLong ZCALLBACK writeDescriptor(voidpf, voidpf, const void *, uLong)
+{
+    return 0; // the reader never writes
+}
+
+ZPOS64_T ZCALLBACK tellDescriptor(voidpf, voidpf stream)
+{
+    return static_cast<DescriptorStream *>(stream)->position;
+}
+
+long ZCALLBACK seekDescriptor(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto *file = static_cast<DescriptorStream *>(stream);
+    ZPOS64_T base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = file->position;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END: {
+        struct stat info {};
+        if (::fstat(file->descriptor, &info) != 0)
+            return -1;
+        base = ZPOS64_T(info.st_size);
+        break;
+    }
+    default:
+        return -1;
+    }
+    file->position = base + offset;
+    return 0;
+}
+
+int ZCALLBACK closeDescriptor(voidpf, voidpf stream)
+{
+    auto *file = static_cast<DescriptorStream *>(stream);
+    const int closed = ::close(file->descriptor);
+    delete file;
+    return closed;
+}
+
+int ZCALLBACK errorOfDescriptor(voidpf, voidpf stream)
+{
+    return static_cast<DescriptorStream *>(stream)->error;
+}
+
+// An entry's bytes go to a temporary file beside its target; only commit() puts them in place,
+// and the destructor removes the temporary file when it was not committed. The target itself is
+// never opened, truncated or removed.
 class OutputFile
 {
 public:
-    explicit OutputFile(const QString &path)
-        : path_(path)
-        , descriptor_(::open(QFile::encodeName(path).constData(),
-                             O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644))
+    explicit OutputFile(const QString &target)
+        : target_(target)
     {
+        const QFileInfo info(target);
+        QByteArray pattern
+            = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName().left(64)
+                                + QStringLiteral(".unzip-XXXXXX"));
+        descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (descriptor_ >= 0) {
+            temporary_ = pattern;
+            ::fchmod(descriptor_, 0644);
+        }
     }
     ~OutputFile()
     {
         if (descriptor_ >= 0)
             ::close(descriptor_);
-        if (!kept_)
-            QFile::remove(path_);
+        if (!temporary_.isEmpty())
+            ::unlink(temporary_.constData());
     }
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
 
     bool isOpen() const { return descriptor_ >= 0; }
+    int lastErrno() const { return errno_; }
     bool write(const char *data, qsizetype length)
     {
         while (length > 0) {
@@ -82,6 +183,7 @@ public:
             if (written < 0) {
                 if (errno == EINTR)
                     continue;
+                errno_ = errno;
                 return false;
             }
             data += written;
@@ -92,14 +194,31 @@ public:
     bool close()
     {
         const int descriptor = std::exchange(descriptor_, -1);
-        return ::close(descriptor) == 0;
+        if (::close(descriptor) == 0)
+            return true;
+        errno_ = errno;
+        return false;
     }
-    void keep() { kept_ = true; }
+    // Renames the finished file over its target; a target that is a link is refused.
+    bool commit()
+    {
+        const QByteArray target = QFile::encodeName(target_);
+        struct stat info {};
+        if (::lstat(target.constData(), &info) == 0 && S_ISLNK(info.st_mode))
+            return false;
+        if (::rename(temporary_.constData(), target.constData()) != 0) {
+            errno_ = errno;
+            return false;
+        }
+        temporary_.clear();
+        return true;
+    }
 
 private:
-    QString path_;
-    int descriptor_;
-    bool kept_ = false;
+    QString target_;
+    QByteArray temporary_;
+    int descriptor_ = -1;
+    int errno_ = 0;
 };
 
 // The zip format's traditional encryption. The system's zip reader is built without it, so
@@ -152,7 +271,11 @@ public:
         }
         int method = 0;
         int level = 0;
-        if (password.isEmpty() || unzOpenCurrentFile2(file, &method, &level, 1) != UNZ_OK)
+        if (password.isEmpty()) {
+            passwordRefused_ = true;
+            return;
+        }
+        if (unzOpenCurrentFile2(file, &method, &level, 1) != UNZ_OK)
             return;
         open_ = true;
         if (method != 0 && method != Z_DEFLATED)
@@ -165,8 +288,10 @@ public:
             byte = decrypter_->decode(byte);
         // The last header byte repeats the CRC's high byte (the time's, with a data descriptor).
         const quint8 check = (info.flag & 8) ? quint8(info.dosDate >> 8) : quint8(info.crc >> 24);
-        if (header[11] != check)
+        if (header[11] != check) {
+            passwordRefused_ = true;
             return;
+        }
         inflating_ = method == Z_DEFLATED;
         if (inflating_ && inflateInit2(&stream_, -MAX_WBITS) != Z_OK) {
             inflating_ = false;
@@ -183,6 +308,8 @@ public:
     EntryReader &operator=(const EntryReader &) = delete;
 
     bool isOpen() const { return open_; }
+    // An encrypted entry without a password, or whose password check byte does not match.
+    bool passwordRefused() const { return passwordRefused_; }
 
     // The next plain bytes into buffer: their count, 0 at the end, negative on a failure.
     int read(char *buffer, int size)
@@ -246,6 +373,7 @@ private:
     bool ready_ = false;
     bool inflating_ = false;
     bool ended_ = false;
+    bool passwordRefused_ = false;
     std::optional<ZipDecrypter> decrypter_;
     z_stream stream_ {};
     std::array<Bytef, 4096> input_ {};
@@ -292,16 +420,68 @@ void UnzipArchive::setPassword(const QByteArray &password)
     password_ = password;
 }
 
+void UnzipArchive::setLimits(const Limits &limits)
+{
+    limits_ = limits;
+}
+
 bool UnzipArchive::openZipFile(const QString &path)
 {
     unzipCloseFile();
     lastError_.clear();
-    unzipFile_ = unzOpen(path.toUtf8().constData());
+    const int descriptor
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return fail(localizedFormat("UnzipCannotOpen", { QFileInfo(path).fileName() }));
+    const bool opened = openZipDescriptor(descriptor);
+    ::close(descriptor);
+    return opened;
+}
+
+bool UnzipArchive::openZipDescriptor(int descriptor)
+{
+    unzipCloseFile();
+    lastError_.clear();
+    zlib_filefunc64_def functions {};
+    functions.zopen64_file = openDescriptor;
+    functions.zread_file = readDescriptor;
+    functions.zwrite_file = writeDescriptor;
+    functions.ztell64_file = tellDescriptor;
+    functions.zseek64_file = seekDescriptor;
+    functions.zclose_file = closeDescriptor;
+    functions.zerror_file = errorOfDescriptor;
+    unzipFile_ = unzOpen2_64(&descriptor, &functions);
     if (!unzipFile_)
-        return fail(QStringLiteral("Cannot open the archive %1").arg(path));
-    unz_global_info info;
-    unzGetGlobalInfo(handle(unzipFile_), &info);
+        return fail(localized("UnzipDamaged"));
     return true;
+}
+
+std::optional<QList<UnzipArchive::Entry>> UnzipArchive::entries()
+{
+    if (!unzipFile_)
+        return std::nullopt;
+    unzFile file = handle(unzipFile_);
+    QList<Entry> list;
+    std::array<char, MaxEntryNameLength + 1> name {};
+    for (int step = unzGoToFirstFile(file); step != UNZ_END_OF_LIST_OF_FILE;
+         step = unzGoToNextFile(file)) {
+        unz_file_info64 info;
+        if (step != UNZ_OK
+            || unzGetCurrentFileInfo64(file, &info, name.data(), MaxEntryNameLength, nullptr, 0,
+                                       nullptr, 0)
+                != UNZ_OK)
+            return std::nullopt;
+        list.append(
+            { QString::fromUtf8(name.data(),
+                                qsizetype(qMin(uLong(info.size_filename), MaxEntryNameLength))),
+              qint64(info.uncompressed_size), (info.flag & 1) != 0, isSymbolicLinkEntry(info) });
+    }
+    return list;
+}
+
+void UnzipArchive::setMaxEntrySize(qint64 bytes)
+{
+    maxEntrySize_ = bytes;
 }
 
 bool UnzipArchive::unzipCloseFile()
@@ -329,16 +509,99 @@ bool UnzipArchive::fail(const QString &reason)
     return false;
 }
 
+namespace {
+
+// The name and the 64-bit information of the current entry.
+bool currentEntry(unzFile file, unz_file_info64 *info, QString *name)
+{
+    std::array<char, MaxEntryNameLength + 1> buffer {};
+    if (unzGetCurrentFileInfo64(file, info, buffer.data(), MaxEntryNameLength, nullptr, 0,
+                                nullptr, 0)
+        != UNZ_OK)
+        return false;
+    *name = QString::fromUtf8(buffer.data(),
+                              qsizetype(qMin<uLong>(info->size_filename, MaxEntryNameLength)));
+    return true;
+}
+
+bool isFolderName(const QString &name)
+{
+    return name.endsWith(u'/') || name.endsWith(u'\\');
+}
+
+} // namespace
+
+qint64 UnzipArchive::statedTotalSize()
+{
+    if (!unzipFile_)
+        return -1;
+    unzFile file = handle(unzipFile_);
+    qint64 total = 0;
+    for (int at = unzGoToFirstFile(file); at == UNZ_OK; at = unzGoToNextFile(file)) {
+        unz_file_info64 info {};
+        QString name;
+        if (!currentEntry(file, &info, &name))
+            return -1;
+        if (info.uncompressed_size > ZPOS64_T(std::numeric_limits<qint64>::max() - total))
+            return std::numeric_limits<qint64>::max();
+        total += qint64(info.uncompressed_size);
+    }
+    return total;
+}
+
+// Before anything is written: the entry count and the stated sizes within the limits, and no two
+// entries that name one path.
+bool UnzipArchive::scanEntries(const QString &folder, bool wholeArchive)
+{
+    unzFile file = handle(unzipFile_);
+    unz_global_info64 global {};
+    if (unzGetGlobalInfo64(file, &global) != UNZ_OK)
+        return fail(localized("UnzipDamaged"));
+    if (qint64(global.number_entry) > limits_.maxEntries)
+        return fail(localizedFormat("UnzipTooManyEntries", { limits_.maxEntries }));
+    if (!wholeArchive)
+        return true;
+    QHash<QString, bool> seen; // path -> is a folder
+    qint64 stated = 0;
+    qint64 count = 0;
+    int at = unzGoToFirstFile(file);
+    for (; at == UNZ_OK; at = unzGoToNextFile(file)) {
+        if (++count > limits_.maxEntries)
+            return fail(localizedFormat("UnzipTooManyEntries", { limits_.maxEntries }));
+        unz_file_info64 info {};
+        QString name;
+        if (!currentEntry(file, &info, &name))
+            return fail(localized("UnzipDamaged"));
+        const QString path = entryPathBelow(folder, name);
+        if (path.isEmpty())
+            continue; // refused with its name when it is reached
+        stated += qint64(qMin<ZPOS64_T>(info.uncompressed_size, ZPOS64_T(limits_.maxTotalBytes) + 1));
+        if (stated > limits_.maxTotalBytes)
+            return fail(localizedFormat("UnzipTooLarge", { limits_.maxTotalBytes }));
+        const bool folderEntry = isFolderName(name);
+        const auto found = seen.constFind(path);
+        if (found != seen.cend() && !(folderEntry && *found))
+            return fail(localizedFormat("UnzipDuplicateEntry", { name }));
+        seen.insert(path, folderEntry);
+    }
+    if (at != UNZ_END_OF_LIST_OF_FILE)
+        return fail(localized("UnzipDamaged"));
+    return true;
+}
+
 bool UnzipArchive::unzipFileTo(const QString &folder, const QString &targetFile, bool overWrite)
 {
     lastError_.clear();
+    written_ = 0;
     if (!unzipFile_)
-        return fail(QStringLiteral("Failed"));
+        return fail(localized("UnzipDamaged"));
+    if (!scanEntries(folder, targetFile.isNull()))
+        return false;
     const int positioned = targetFile.isNull()
         ? unzGoToFirstFile(handle(unzipFile_))
         : unzLocateFile(handle(unzipFile_), targetFile.toUtf8().constData(), 1);
     if (positioned != UNZ_OK)
-        return fail(QStringLiteral("Failed"));
+        return fail(localizedFormat("UnzipNoEntry", { targetFile }));
     for (;;) {
         if (unzipCurrentEntry(folder, overWrite) == EntryResult::Failed)
             return false;
@@ -348,64 +611,104 @@ bool UnzipArchive::unzipFileTo(const QString &folder, const QString &targetFile,
         if (next == UNZ_END_OF_LIST_OF_FILE)
             return true;
         if (next != UNZ_OK)
-            return fail(QStringLiteral("Failed to move to the next entry"));
+            return fail(localized("UnzipDamaged"));
     }
 }
 
 UnzipArchive::EntryResult UnzipArchive::unzipCurrentEntry(const QString &folder, bool overWrite)
 {
     unzFile file = handle(unzipFile_);
-    unz_file_info info;
-    std::array<char, MaxEntryNameLength + 1> name {};
-    if (unzGetCurrentFileInfo(file, &info, name.data(), MaxEntryNameLength, nullptr, 0, nullptr, 0)
-        != UNZ_OK) {
-        fail(QStringLiteral("Error occurs while getting file info"));
+    unz_file_info64 info {};
+    QString entryName;
+    if (!currentEntry(file, &info, &entryName)) {
+        fail(localized("UnzipDamaged"));
         return EntryResult::Failed;
     }
-    const QString entryName
-        = QString::fromUtf8(name.data(), qsizetype(qMin(info.size_filename, MaxEntryNameLength)));
+    // The reader's 32-bit view of the same entry, for the decrypter's check byte and CRC.
+    unz_file_info info32 {};
+    unzGetCurrentFileInfo(file, &info32, nullptr, 0, nullptr, 0, nullptr, 0);
     const QString fullPath = entryPathBelow(folder, entryName);
-    if (fullPath.isEmpty() || isSymbolicLinkEntry(info)) {
-        fail(QStringLiteral("Refused the archive entry \"%1\"").arg(entryName));
+    if (fullPath.isEmpty() || isSymbolicLinkEntry(info32)) {
+        fail(localizedFormat("UnzipRefusedEntry", { entryName }));
         return EntryResult::Failed;
     }
-    const bool isFolder = entryName.endsWith(u'/') || entryName.endsWith(u'\\');
+    const bool isFolder = isFolderName(entryName);
     const QString folderPath = isFolder ? fullPath : QFileInfo(fullPath).path();
     if (!linkFreeBelow(folder, folderPath) || !QDir().mkpath(folderPath)
         || !linkFreeBelow(folder, folderPath)) {
-        fail(QStringLiteral("Cannot make the folder %1").arg(folderPath));
+        fail(localizedFormat("UnzipCannotWrite", { folderPath }));
         return EntryResult::Failed;
     }
     if (isFolder)
         return EntryResult::Written;
+    if (QFileInfo(fullPath).isSymLink()) {
+        fail(localizedFormat("UnzipCannotWrite", { fullPath }));
+        return EntryResult::Failed;
+    }
     if (!overWrite && QFileInfo::exists(fullPath) && !this->overWrite(fullPath))
         return EntryResult::Skipped;
 
-    EntryReader reader(file, info, password_);
-    if (!reader.isOpen()) {
-        fail(QStringLiteral("Error occurs"));
+    const qint64 stated = qint64(qMin<ZPOS64_T>(info.uncompressed_size,
+                                                ZPOS64_T(std::numeric_limits<qint64>::max())));
+    if (maxEntrySize_ > 0 && stated > maxEntrySize_) {
+        fail(localizedFormat("UnzipTooLarge", { maxEntrySize_ }));
+        return EntryResult::Failed;
+    }
+    EntryReader reader(file, info32, password_);
+    if (!reader.isOpen() || reader.passwordRefused()) {
+        if (reader.isOpen())
+            reader.close();
+        fail(reader.passwordRefused() ? localized("UnzipWrongPassword")
+                                      : localized("UnzipDamaged"));
         return EntryResult::Failed;
     }
     OutputFile output(fullPath);
     if (!output.isOpen()) {
         reader.close();
-        fail(QStringLiteral("Cannot write %1").arg(fullPath));
+        fail(localizedFormat("UnzipCannotWrite", { fullPath }));
         return EntryResult::Failed;
     }
     std::array<char, CopyBufferSize> buffer {};
     int read = 0;
     bool written = true;
+    qint64 entryBytes = 0;
+    QString limitReason;
     while ((read = reader.read(buffer.data(), int(buffer.size()))) > 0) {
+        entryBytes += read;
+        written_ += read;
+        // An entry that inflates past what it states, or past the whole unpacking's limit, stops
+        // before its bytes are written.
+        if (written_ > limits_.maxTotalBytes) {
+            limitReason = localizedFormat("UnzipTooLarge", { limits_.maxTotalBytes });
+            break;
+        }
+        if (entryBytes > stated) {
+            limitReason = localized("UnzipDamaged");
+            break;
+        }
         if (!(written = output.write(buffer.data(), read)))
             break;
     }
     const bool whole = reader.close();
-    if (read < 0 || !whole || !written || !output.close()) {
-        fail(read < 0 || !whole ? QStringLiteral("Failed to reading zip file %1").arg(entryName)
-                                : QStringLiteral("Cannot write %1").arg(fullPath));
+    if (!limitReason.isEmpty()) {
+        fail(limitReason);
         return EntryResult::Failed;
     }
-    output.keep();
+    if (!written || !output.close()) {
+        fail(output.lastErrno() == ENOSPC || output.lastErrno() == EDQUOT
+                 ? localized("UnzipDiskFull")
+                 : localizedFormat("UnzipCannotWrite", { fullPath }));
+        return EntryResult::Failed;
+    }
+    if (read < 0 || !whole || entryBytes != stated) {
+        fail(localizedFormat("UnzipDamagedEntry", { entryName }));
+        return EntryResult::Failed;
+    }
+    if (!output.commit()) {
+        fail(output.lastErrno() == ENOSPC ? localized("UnzipDiskFull")
+                                          : localizedFormat("UnzipCannotWrite", { fullPath }));
+        return EntryResult::Failed;
+    }
     const tm_unz &stored = info.tmu_date;
     const QDateTime modified(
         QDate(int(stored.tm_year), int(stored.tm_mon) + 1, int(stored.tm_mday)),

@@ -10,7 +10,18 @@ namespace jurnith::UpdateNetwork {
 
 namespace {
 constexpr int DefaultTimeoutSeconds = 60;
+constexpr int DefaultListDeadlineSeconds = 60;
+constexpr qint64 DefaultArchiveMaxBytes = qint64(4) * 1024 * 1024 * 1024;
+constexpr qint64 DefaultMinimumRate = 1024;
+constexpr int DefaultRateWindowSeconds = 60;
+
+// A positive whole-second setting within [1, limit], else its default.
+int seconds(const char *key, int fallback, int limit)
+{
+    const int value = UserDefaults().integer(QString::fromLatin1(key));
+    return value > 0 ? qMin(value, limit) : fallback;
 }
+} // namespace
 
 bool isAllowed(const QUrl &url)
 {
@@ -56,6 +67,32 @@ int transferTimeoutMilliseconds()
 {
     const int seconds = UserDefaults().integer(QStringLiteral("UpdateTimeout"));
     return int(qBound(1, seconds > 0 ? seconds : DefaultTimeoutSeconds, 3600) * 1000);
+}
+
+} // namespace jurnith::UpdateNetwork
+
+namespace jurnith::UpdateNetwork {
+
+int listDeadlineMilliseconds()
+{
+    return seconds("UpdateListDeadline", DefaultListDeadlineSeconds, 3600) * 1000;
+}
+
+qint64 archiveMaxBytes()
+{
+    const qint64 value = UserDefaults().integer64(QStringLiteral("UpdateArchiveMaxBytes"));
+    return value > 0 ? value : DefaultArchiveMaxBytes;
+}
+
+qint64 minimumRate()
+{
+    const qint64 value = UserDefaults().integer64(QStringLiteral("UpdateMinimumRate"), -1);
+    return value >= 0 ? value : DefaultMinimumRate;
+}
+
+int minimumRateWindowMilliseconds()
+{
+    return seconds("UpdateMinimumRateSeconds", DefaultRateWindowSeconds, 3600) * 1000;
 }
 
 } // namespace jurnith::UpdateNetwork

@@ -23,6 +23,14 @@ QUrl address(const QString &base, const QString &path);
 
 // A transfer that stalls longer than this is ended (the setting "UpdateTimeout", seconds).
 int transferTimeoutMilliseconds();
+// A list must have arrived whole within this (the setting "UpdateListDeadline", seconds; 60).
+int listDeadlineMilliseconds();
+// The largest archive downloaded (the setting "UpdateArchiveMaxBytes"; 4 GiB).
+qint64 archiveMaxBytes();
+// An archive that arrives slower than this is ended (the setting "UpdateMinimumRate", bytes per
+// second; 1024), measured over windows of "UpdateMinimumRateSeconds" (60).
+qint64 minimumRate();
+int minimumRateWindowMilliseconds();
 
 } // namespace UpdateNetwork
 

@@ -8,6 +8,10 @@
 
 #include <openssl/evp.h>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,35 +54,52 @@ QByteArray publicKey()
 
 bool verifyFile(const QString &path, const QByteArray &signatureBase64, const QByteArray &key)
 {
-    const std::optional<QByteArray> signature = decodeExactly(signatureBase64, SignatureSize);
-    if (!signature || key.size() != KeySize) {
-        qWarning().noquote() << "The update signature or key is malformed";
-        return false;
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << "Cannot read the update" << path << file.errorString();
         return false;
     }
-    const qint64 size = file.size();
-    const uchar *data = size > 0 ? file.map(0, size) : nullptr;
-    if (size > 0 && !data) {
-        qWarning().noquote() << "Cannot read the update" << path << file.errorString();
+    return verifyDescriptor(file.handle(), signatureBase64, key);
+}
+
+bool verifyDescriptor(int descriptor, const QByteArray &signatureBase64, const QByteArray &key)
+{
+    const std::optional<QByteArray> signature = decodeExactly(signatureBase64, SignatureSize);
+    if (!signature || key.size() != KeySize) {
+        qWarning().noquote() << "The update signature or key is malformed";
         return false;
     }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        qWarning().noquote() << "Cannot read the update";
+        return false;
+    }
+    const size_t size = size_t(info.st_size);
+    // A private mapping of the descriptor's file: its pages are read from the file, not copied.
+    void *mapped = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0) : nullptr;
+    if (mapped == MAP_FAILED) {
+        qWarning().noquote() << "Cannot read the update";
+        return false;
+    }
+    const std::unique_ptr<void, std::function<void(void *)>> mapping(
+        mapped, [size](void *pages) {
+            if (pages)
+                ::munmap(pages, size);
+        });
     const std::unique_ptr<EVP_PKEY, KeyFree> publicKey(EVP_PKEY_new_raw_public_key(
         EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
         size_t(key.size())));
     const std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
     static const unsigned char empty = 0;
+    const auto *data = mapped ? static_cast<const unsigned char *>(mapped) : &empty;
     const bool verified = publicKey && context
         && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, publicKey.get()) == 1
         && EVP_DigestVerify(context.get(),
                             reinterpret_cast<const unsigned char *>(signature->constData()),
-                            size_t(signature->size()), data ? data : &empty, size_t(size))
+                            size_t(signature->size()), data, size)
             == 1;
     if (!verified)
-        qWarning().noquote() << "The update" << path << "does not carry a valid signature";
+        qWarning().noquote() << "The update does not carry a valid signature";
     return verified;
 }
 

@@ -16,6 +16,10 @@ QByteArray publicKey();
 // under the raw 32-byte public key.
 bool verifyFile(const QString &path, const QByteArray &signatureBase64,
                 const QByteArray &publicKey);
+// The same check of what an open file descriptor holds: the caller goes on using that descriptor,
+// so the bytes it uses are the bytes checked.
+bool verifyDescriptor(int descriptor, const QByteArray &signatureBase64,
+                      const QByteArray &publicKey);
 
 } // namespace UpdateSignature
 

@@ -1,7 +1,10 @@
 // Version arithmetic and window measurements of the updates.
 #include "UpdateTools.h"
 
+#include <QDebug>
 #include <QMainWindow>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QToolBar>
 
 namespace jurnith::UpdateTools {
@@ -45,6 +48,27 @@ qint64 weightNumberForHore(QStringView text)
     for (int k = 1; k <= 6; ++k)
         weight += leadingInteger(text.mid(k, 1)) << (20 - 4 * (k - 1));
     return weight;
+}
+
+std::optional<QString> packageVersion(const QString &package)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::SeparateChannels);
+    tool.start(QStringLiteral("dpkg-deb"), { QStringLiteral("-f"), package, QStringLiteral("Version") });
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit
+        || tool.exitCode() != 0) {
+        tool.kill();
+        tool.waitForFinished(1000);
+        qWarning().noquote() << "dpkg-deb could not read" << package
+                             << QString::fromLocal8Bit(tool.readAllStandardError()).trimmed();
+        return std::nullopt;
+    }
+    const QString version = QString::fromUtf8(tool.read(256)).trimmed();
+    // A Debian version: an optional epoch, digits first, then the letters the format allows.
+    static const QRegularExpression valid(QStringLiteral("^([0-9]+:)?[0-9][A-Za-z0-9.+~-]*$"));
+    if (!valid.match(version).hasMatch())
+        return std::nullopt;
+    return version;
 }
 
 int titlebarHeight(const QWidget *window)

@@ -4,7 +4,6 @@
 #include "KXLawColorPatView.h"
 #include "KXLawElectronicDictionaryController.h"
 #include "KXLawImagePatView.h"
-#include "platform/KXLawWebPage.h"
 #include "LawMarkerLocator.h"
 #include "LawPageBuilder.h"
 #include "LawPageContextMenu.h"
@@ -16,6 +15,7 @@
 #include "LawUserAnnotations.h"
 #include "LawViewerPanels.h"
 #include "ScriptLiteral.h"
+#include "platform/KXLawWebPage.h"
 
 #include "LawViewerHost.h"
 #include "db/LawAbbrSql.h"
@@ -37,7 +37,6 @@
 #include "services/SimpleHtmlPage.h"
 
 #include <QDateTime>
-#include <QWebEngineContextMenuRequest>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDialog>
@@ -152,11 +151,8 @@ KXLawDetailController::KXLawDetailController()
     webView_->setPage(webPage_);
     webView_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(webView_, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
-        QMenu *menu = contextMenu();
-        if (!menu)
-            return;
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(webView_->mapToGlobal(position));
+        if (QMenu *menu = contextMenu())
+            menu->popup(webView_->mapToGlobal(position));
     });
     pageJump_ = std::make_unique<LawPageJump>(webPage_);
     connect(webPage_, &KXLawWebPage::linkRequested, this, &KXLawDetailController::linkRequested);
@@ -166,10 +162,13 @@ KXLawDetailController::KXLawDetailController()
             [this](const QWebEngineLoadingInfo &info) {
                 if (info.url().adjusted(QUrl::RemoveFragment) != QUrl::fromLocalFile(cacheHtml_))
                     return;
-                if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-                    webViewDidFinishLoad(true);
-                else if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-                    webViewDidFinishLoad(false);
+                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+                    // A load the viewer did not ask for replaces the page too.
+                    if (!loadInFlight_)
+                        beginLoad();
+                    return;
+                }
+                pageLoadEnded(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
             });
     splitView_->addWidget(tableView_);
     splitView_->addWidget(webView_);
@@ -195,9 +194,12 @@ KXLawDetailController::KXLawDetailController()
 
 KXLawDetailController::~KXLawDetailController()
 {
-    // The side panels read the tab's connections: they go first.
+    // The side panels read the tab's connections: they go first. The page goes next, while
+    // every member its load and its outstanding scripts report to is whole.
     delete panels_;
-    webPage_->disconnect(this);
+    deleteWebView(webView_);
+    webView_ = nullptr;
+    webPage_ = nullptr;
     if (lawSql_)
         lawSql_->terminateSQL();
     if (detailSql_)
@@ -339,8 +341,9 @@ const QList<QVariantMap> &KXLawDetailController::tableViewArray() const
 void KXLawDetailController::fillTableView(std::int64_t horeID)
 {
     QList<QVariantMap> rows;
+    // A table that could not be read whole stays empty.
     if (lawSql_)
-        rows = LawPageSource::titleRows(*lawSql_, horeID);
+        rows = LawPageSource::titleRows(*lawSql_, horeID).value_or(QList<QVariantMap>());
     if (dataInfo_.contains(MULTI_SEL)) {
         QSet<qint64> chosen;
         for (const QVariant &entry : dataInfo_.value(MULTI_SEL).toList())
@@ -368,7 +371,7 @@ void KXLawDetailController::showDetail(bool redraw)
     LawPageBuilder builder(annotations);
     builder.setHead(pageHead());
     builder.setFooter(localized("FooterHtml"));
-    builder.setImageFolder(LawPageSource::imageFolder());
+    builder.setImageFolder(LawPageSource::imageFolderAddress());
     builder.setFontSize(normalFontSize());
     builder.setSearchWord(dataInfo_.value(KEY_WORD).toString());
     if (AppServices::current())
@@ -376,17 +379,31 @@ void KXLawDetailController::showDetail(bool redraw)
             [](const QString &text) { return AppServices::current()->convertMaruToZen(text); });
 
     QString page;
+    bool read = true;
     if (dataInfo_.contains(MULTI_SEL)) {
         QList<LawPageRecord> chosen;
         for (const QVariant &entry : dataInfo_.value(MULTI_SEL).toList()) {
             const auto record = LawPageSource::contentRecord(
                 *lawSql_, lawID, entry.toMap().value(REC_ID).toLongLong());
-            if (record)
-                chosen.append(*record);
+            read = read && record;
+            if (!read)
+                break;
+            chosen.append(*record);
         }
-        page = builder.buildSelectionPage(LawPageSource::headBlock(*lawSql_, lawID), chosen);
+        const std::optional<QStringList> head
+            = read ? LawPageSource::headBlock(*lawSql_, lawID) : std::nullopt;
+        read = read && head;
+        if (read)
+            page = builder.buildSelectionPage(*head, chosen);
     } else {
-        page = builder.buildLawPage(LawPageSource::contentRecords(*lawSql_, lawID));
+        const auto records = LawPageSource::contentRecords(*lawSql_, lawID);
+        read = records.has_value();
+        if (read)
+            page = builder.buildLawPage(*records);
+    }
+    if (!read) {
+        showUnreadable(localized("PageNotRead"));
+        return;
     }
     if (page.isEmpty())
         return;
@@ -404,10 +421,14 @@ void KXLawDetailController::showDetail(bool redraw)
 void KXLawDetailController::showDetailMulti()
 {
     provisionModel_->setRows({});
-    const QString body = LawSelectionPages::multiRecordBody(dataInfoArray_);
-    if (body.isEmpty())
+    const std::optional<QString> body = LawSelectionPages::multiRecordBody(dataInfoArray_);
+    if (!body) {
+        showUnreadable(localized("PageNotRead"));
         return;
-    if (!writePage(LawSelectionPages::page(pageHead(), body, localized("FooterHtml"),
+    }
+    if (body->isEmpty())
+        return;
+    if (!writePage(LawSelectionPages::page(pageHead(), *body, localized("FooterHtml"),
                                            LawPageSource::imageFolderAddress())))
         return;
     htmlAnchor_.clear();
@@ -423,9 +444,7 @@ void KXLawDetailController::showRevision()
                                           revisionID())
         : std::nullopt;
     if (!body) {
-        // No page is written: the tab says why it stays empty.
-        webPage_->setHtml(
-            QStringLiteral("<p>%1</p>").arg(localized("RevisionNotPrepared").toHtmlEscaped()));
+        showUnreadable(localized("RevisionNotPrepared"));
         return;
     }
     // An empty revision still gives a page of head and foot.
@@ -434,6 +453,13 @@ void KXLawDetailController::showRevision()
         return;
     htmlAnchor_.clear();
     loadPage();
+}
+
+void KXLawDetailController::showUnreadable(const QString &message)
+{
+    // No page is written, so no part of one shows as the whole: the tab says why it is empty.
+    ++pageGeneration_;
+    webPage_->setHtml(QStringLiteral("<p>%1</p>").arg(message.toHtmlEscaped()));
 }
 
 bool KXLawDetailController::writePage(const QString &page)
@@ -455,22 +481,41 @@ void KXLawDetailController::loadPage()
     else
         pageJump_->clear();
     returnPlace_ = {};
+    beginLoad();
     webPage_->load(QUrl::fromLocalFile(cacheHtml_));
+}
+
+void KXLawDetailController::reloadPage()
+{
+    // Only a reload of the page file ends as a load of it; the note that the page could not
+    // be read is reloaded as it is.
+    if (webPage_->url().adjusted(QUrl::RemoveFragment) == QUrl::fromLocalFile(cacheHtml_))
+        beginLoad();
+    webPage_->triggerAction(QWebEnginePage::Reload);
+}
+
+void KXLawDetailController::beginLoad()
+{
+    loadInFlight_ = true;
+    ++pageGeneration_;
+}
+
+void KXLawDetailController::pageLoadEnded(bool ok)
+{
+    loadInFlight_ = false;
+    // A find that ran while a load replaced the page it marked is run again.
+    ++pageGeneration_;
+    webViewDidFinishLoad(ok);
+    if (pendingFind_)
+        runPendingFind();
 }
 
 // ---- load events, links and scripts ----
 
 QMenu *KXLawDetailController::contextMenu()
 {
-    QMenu *menu = webView_->createStandardContextMenu();
-    if (!menu)
-        return nullptr;
-    // The selection is the one the menu was asked for, read when the request came.
-    const QWebEngineContextMenuRequest *request = webView_->lastContextMenuRequest();
-    LawPageContextMenu::addDictionaryItem(menu, webPage_->action(QWebEnginePage::Copy),
-                                          request ? request->selectedText() : QString(),
-                                          [](const QString &selected) { menuGlossenReference(selected); });
-    return menu;
+    return LawPageContextMenu::make(
+        webView_, [](const QString &selected) { menuGlossenReference(selected); });
 }
 
 void KXLawDetailController::webViewDidFinishLoad(bool ok)
@@ -490,11 +535,8 @@ void KXLawDetailController::webViewDidFinishLoad(bool ok)
         scrollY_ = 0;
     }
     // The signal comes after the scripts above, which the page runs in order.
-    QPointer<KXLawDetailController> self(this);
-    webPage_->runJavaScript(QStringLiteral("0"), [self, ok](const QVariant &) {
-        if (self)
-            emit self->pageLoaded(ok);
-    });
+    webPage_->runScript(QStringLiteral("0"), this,
+                        [this, ok](const QVariant &) { emit pageLoaded(ok); });
 }
 
 void KXLawDetailController::jumpAnchor(const QString &anchor)
@@ -509,19 +551,9 @@ void KXLawDetailController::jumpAnchor(const QString &anchor)
 void KXLawDetailController::startJavaScript(int option, const QString &text, int findSerial)
 {
     switch (option) {
-    case 0: {
-        // The count comes back as the script's result, tagged with the find it belongs to.
-        QPointer<LawFindBar> bar(findBar_);
-        webPage_->runJavaScript(
-            QStringLiteral("(function () { return findWord(%1); })();").arg(scriptLiteral(text)),
-            [bar, findSerial](const QVariant &result) {
-                bool ok = false;
-                const int count = result.toInt(&ok);
-                if (bar && ok)
-                    bar->reportHits(findSerial, count);
-            });
+    case 0:
+        startFind(text, findSerial);
         break;
-    }
     case 1:
         webPage_->runJavaScript(
             QStringLiteral("function glossenPrevNextPageSearch(){ glossenScrollElement(%1); };"
@@ -535,7 +567,7 @@ void KXLawDetailController::startJavaScript(int option, const QString &text, int
                 .arg(scriptLiteral(QStringLiteral("FindID") + text)));
         break;
     case 3:
-        webPage_->triggerAction(QWebEnginePage::Reload);
+        reloadPage();
         break;
     default:
         break;
@@ -592,13 +624,58 @@ void KXLawDetailController::linkRequested(const LawLinkRequest &request)
 
 void KXLawDetailController::startFind(const QString &text, int serial)
 {
-    QPointer<KXLawDetailController> self(this);
-    webPage_->runJavaScript(QStringLiteral("window.scrollY"), [self](const QVariant &value) {
-        if (self)
-            self->scrollY_ = static_cast<qint64>(value.toDouble());
-    });
+    // A newer find replaces one that waits.
+    pendingFind_ = PendingFind { text, serial };
+    if (!loadInFlight_)
+        runPendingFind();
+}
+
+void KXLawDetailController::runPendingFind()
+{
+    const PendingFind find = *pendingFind_;
+    pendingFind_.reset();
+    // Ended by Done or an emptied field while it waited.
+    if (!findBar_->awaits(find.serial))
+        return;
     // Scripts run in order, so the offset is kept before the marks move the page.
-    startJavaScript(0, text, serial);
+    webPage_->runScript(QStringLiteral("window.scrollY"), this, [this](const QVariant &value) {
+        scrollY_ = static_cast<qint64>(value.toDouble());
+    });
+    const quint64 generation = pageGeneration_;
+    // The count comes back as the script's result, tagged with the find it belongs to; a
+    // script that fails answers why.
+    webPage_->runScript(
+        QStringLiteral("(function (w) { if (typeof findWord !== 'function') return 'the page has"
+                       " no find script'; try { return findWord(w); } catch (e) { return"
+                       " String(e); } })(%1);")
+            .arg(scriptLiteral(find.text)),
+        this, [this, find, generation](const QVariant &result) {
+            if (generation != pageGeneration_) {
+                // The page the find marked was replaced meanwhile: it runs again on the new one.
+                if (!pendingFind_)
+                    pendingFind_ = find;
+                if (!loadInFlight_)
+                    runPendingFind();
+                return;
+            }
+            if (!findBar_->awaits(find.serial)) {
+                // Ended while it ran: its marks go too.
+                webPage_->runJavaScript(QStringLiteral(
+                    "if (typeof glossenClearFind === 'function') glossenClearFind();"));
+                return;
+            }
+            const bool counted = result.typeId() == QMetaType::Double
+                || result.typeId() == QMetaType::Int || result.typeId() == QMetaType::LongLong;
+            if (!counted) {
+                qWarning().noquote()
+                    << QStringLiteral("The find gave no count: %1")
+                           .arg(result.isValid() ? result.toString()
+                                                 : QStringLiteral("the script had no result"));
+                findBar_->reportHits(find.serial, 0);
+                return;
+            }
+            findBar_->reportHits(find.serial, result.toInt());
+        });
 }
 
 void KXLawDetailController::scrollToHit(int index)
@@ -719,7 +796,7 @@ void KXLawDetailController::changeFontDetail(bool rebuild)
 {
     changeFontTableView();
     if (!rebuild) {
-        webPage_->triggerAction(QWebEnginePage::Reload);
+        reloadPage();
         panels_->verticalCopyChanged();
         return;
     }
@@ -729,26 +806,23 @@ void KXLawDetailController::changeFontDetail(bool rebuild)
         rebuildWhenShown_ = true;
         return;
     }
-    QPointer<KXLawDetailController> self(this);
     // The redraw returns to the provision at the top: the parts of a large page above it may
     // be laid out anew at other heights, so a pixel offset would land elsewhere.
-    webPage_->runJavaScript(LawPageJump::topPlaceScript(), [self](const QVariant &value) {
-        if (!self)
-            return;
+    webPage_->runScript(LawPageJump::topPlaceScript(), this, [this](const QVariant &value) {
         const LawPagePlace place = LawPageJump::placeFromScript(value.toString());
         if (place.anchor.isEmpty())
-            self->scrollY_ = static_cast<qint32>(place.offset);
+            scrollY_ = static_cast<qint32>(place.offset);
         else
-            self->returnPlace_ = place;
-        switch (self->kind_) {
+            returnPlace_ = place;
+        switch (kind_) {
         case Kind::Record:
-            self->showDetail(true);
+            showDetail(true);
             break;
         case Kind::Records:
-            self->showDetailMulti();
+            showDetailMulti();
             break;
         case Kind::Revision:
-            self->showRevision();
+            showRevision();
             break;
         case Kind::Empty:
             break;
@@ -802,6 +876,8 @@ void KXLawDetailController::storeMarker(int patNumber, const QString &selected,
                                 place->anchor.toStdString(), colour, place->text.toStdString(),
                                 place->occurrence, QDateTime::currentSecsSinceEpoch());
     }
+    // The marker list of every window reads the markers again; every law tab redraws.
+    NotificationBus::instance().post(KXLawReloadMarkerNotification);
     NotificationBus::instance().post(KXLawChangeFontNotification, true);
 }
 
@@ -979,6 +1055,7 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
                 dataInfo_, *titleNo, subNo.isEmpty() ? std::nullopt : std::optional(subNo), memo,
                 bookmarkString_);
         }
+        NotificationBus::instance().post(KXLawReloadBookmarkNotification);
         NotificationBus::instance().post(KXLawChangeFontNotification, true);
         return;
     }
@@ -1002,6 +1079,7 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
                 userSql->appendToNote(horeID(), "", titleText.toStdString(),
                                       bookmarkString_.toStdString(), note);
         }
+        NotificationBus::instance().post(KXLawReloadMemoNotification);
         NotificationBus::instance().post(KXLawChangeFontNotification, true);
         return;
     }

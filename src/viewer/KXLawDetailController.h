@@ -1,8 +1,8 @@
 // KXLawDetailController: the viewer of one law tab: table of provisions, law page, annotations.
 #pragma once
 
-#include "LawPageJump.h"
 #include "LawFindBar.h"
+#include "LawPageJump.h"
 
 #include <QList>
 #include <QPointer>
@@ -119,7 +119,7 @@ public:
     void runAlertSheetDidEnd(QDialog *sheet, int returnCode);
     // The page's context menu: the engine's items, with the dictionary item and a separator
     // above them when there is a selection to copy; nullptr before the page asked for a
-    // menu. The caller owns the menu.
+    // menu. It deletes itself when it closes; a caller that never shows it deletes it.
     QMenu *contextMenu();
     // The context menu's dictionary item: the selected text goes to the dictionary application.
     static void menuGlossenReference(const QString &selectedText);
@@ -142,6 +142,12 @@ private:
     void endFind() override;
     void linkRequested(const LawLinkRequest &request);
     void webViewDidFinishLoad(bool ok);
+    // A load of the page file is asked for: a find waits for it, and the marks of a find that
+    // ran before it are gone with the page.
+    void beginLoad();
+    void reloadPage();
+    void pageLoadEnded(bool ok);
+    void runPendingFind();
     void tableViewSelectionDidChange();
     void fillTableView(std::int64_t horeID);
     void openAddEditPanel(const QString &anchor);
@@ -152,6 +158,7 @@ private:
     void storeMarker(int patNumber, const QString &selected, const QString &origin,
                      const QString &destination);
     bool writePage(const QString &page);
+    void showUnreadable(const QString &message);
     void loadPage();
     std::optional<QString> titleNumberOfAnchor(const QString &anchor, QString *subNo) const;
     QString lawNameForMarker() const;
@@ -174,6 +181,16 @@ private:
     // Whether the open sheet edits an existing note or bookmark (then that row is updated).
     bool editingNote_ = false;
     bool editingBookmark_ = false;
+    // A find started while the page loads waits for the load.
+    struct PendingFind
+    {
+        QString text;
+        int serial = 0;
+    };
+    std::optional<PendingFind> pendingFind_;
+    bool loadInFlight_ = false;
+    // Counts the pages loaded: a find's marks belong to the page it ran in.
+    quint64 pageGeneration_ = 0;
     // The annotations changed while the tab was behind another.
     bool rebuildWhenShown_ = false;
 

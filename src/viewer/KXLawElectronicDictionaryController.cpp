@@ -89,13 +89,20 @@ void KXLawElectronicDictionaryController::answered(const QString &text, bool run
         return;
     if (running) {
         catchString_.reset();
+        launched_ = false;
         limitTimer_.stop();
         settleTimer_.stop();
         send(text);
         return;
     }
+    // The dictionary was started for a text that waits: a newer text takes its place and waits
+    // for the same start, within the same limit.
+    if (launched_)
+        return;
     limitTimer_.start(waitLimit_);
-    if (!launcher_ || !launcher_(localized("GlossenBrowser")))
+    if (launcher_ && launcher_(localized("GlossenBrowser")))
+        launched_ = true;
+    else
         qWarning().noquote() << "The dictionary application could not be started; the text waits";
 }
 
@@ -113,6 +120,7 @@ void KXLawElectronicDictionaryController::sendWaiting()
         return;
     const QString text = *catchString_;
     catchString_.reset();
+    launched_ = false;
     send(text);
 }
 
@@ -128,6 +136,7 @@ void KXLawElectronicDictionaryController::send(const QString &text)
 void KXLawElectronicDictionaryController::dropWaiting()
 {
     catchString_.reset();
+    launched_ = false;
     settleTimer_.stop();
 }
 

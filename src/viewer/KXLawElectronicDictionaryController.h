@@ -70,6 +70,8 @@ private:
     QTimer limitTimer_;
     QTimer settleTimer_;
     std::optional<QString> catchString_;
+    // The dictionary was started for the waiting text.
+    bool launched_ = false;
 };
 
 } // namespace jurnith

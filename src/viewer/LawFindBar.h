@@ -76,6 +76,8 @@ public:
     // The hit count of the find with this serial; counts of an older find, or of a find that
     // Done or an emptied field ended, are dropped.
     void reportHits(int serial, int count);
+    // Whether the count of the find with this serial is still awaited.
+    bool awaits(int serial) const { return serial != 0 && serial == awaitedSerial_; }
 
 signals:
     // A find's count was taken (including 0).

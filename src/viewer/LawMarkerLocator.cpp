@@ -15,6 +15,7 @@ const QString TagClose = QStringLiteral("\">");
 const QString LinkClose = QStringLiteral("</a>");
 const QString Colouring = QStringLiteral("<span style=\"background-color: rgb");
 const QString NoteOpen = QStringLiteral("<div class=\"note\">");
+const QString DivClose = QStringLiteral("</div>");
 
 QList<QStringView> sections(const QString &html)
 {
@@ -52,6 +53,15 @@ QStringView spanContent(QStringView html, qsizetype position)
             return html.mid(start + 1, close - start - 1);
         at = close + 7;
     }
+}
+
+// Whether the position lies inside a note: a note holds no element of its own kind, so it runs
+// from its open to the next close.
+bool insideNote(QStringView html, qsizetype position)
+{
+    const qsizetype note = html.left(position).lastIndexOf(NoteOpen, -1, Qt::CaseInsensitive);
+    return note >= 0
+        && html.mid(note, position - note).indexOf(DivClose, 0, Qt::CaseInsensitive) < 0;
 }
 
 QStringView skipLeadingSpace(QStringView text)
@@ -92,10 +102,12 @@ LawMarkerLocator::anchorCompareOriginHtml(const QString &originHtml, const QStri
     LawMarkerPlace place;
     place.anchor = changed.left(anchorEnd).toString();
     // A selection over a note takes the note's text along; the note is no part of the law's.
+    // One wholly inside a note marks the reader's own text, which no marker is drawn in.
     const QStringView coloured = spanContent(changed, colouring);
-    place.text = coloured.contains(NoteOpen, Qt::CaseInsensitive)
-        ? LawPageText(coloured, LawPageText::Notes::Skipped).text()
-        : selString;
+    const bool overANote = coloured.contains(NoteOpen, Qt::CaseInsensitive);
+    if (!overANote && insideNote(changed, colouring))
+        return std::nullopt;
+    place.text = overANote ? LawPageText(coloured, LawPageText::Notes::Skipped).text() : selString;
     if (place.text.trimmed().isEmpty())
         return std::nullopt;
     // Counted as the page builder searches when it draws the marker again: in the visible

@@ -201,7 +201,8 @@ public:
     {
         if (block_.isEmpty())
             return;
-        const qsizetype height = std::max<qsizetype>(MinimumHeight, block_.size() / SourcePerPixel);
+        const auto height = std::max<qsizetype>(
+            MinimumHeight, static_cast<qsizetype>(static_cast<double>(block_.size()) / SourcePerPixel));
         body_.append(QStringLiteral("<div class=\"lawBlock\" style=\"contain-intrinsic-block-size:"
                                     " auto %1px\">")
                          .arg(height));
@@ -213,8 +214,10 @@ public:
 private:
     static constexpr qsizetype BlockLength = 16 * 1024;
     static constexpr qsizetype MinimumHeight = 40;
-    // Law texts carry about this many source characters per pixel of height in the usual font.
-    static constexpr qsizetype SourcePerPixel = 6;
+    // Law texts carry about this many source characters per pixel of height in the usual font,
+    // as measured on the largest real laws; the page corrects the guesses of the blocks not
+    // laid out yet by how the laid-out ones came out.
+    static constexpr double SourcePerPixel = 2.3;
 
     QString &body_;
     bool enabled_;
@@ -404,15 +407,32 @@ void LawPageBuilder::insertMarkers(QString &text) const
         if (!visible)
             visible.emplace(text, LawPageText::Notes::Skipped);
         QList<Place> places;
+        // The occurrences of each marked text after the anchor, found once each: markers on
+        // later occurrences of one text then cost no more than the text up to the last.
+        QHash<QString, std::vector<std::pair<qsizetype, qsizetype>>> found;
         for (const LawPageMarker &marker : markers) {
             const QString colour = markerColour(marker.colour);
-            qsizetype first = 0;
-            qsizetype last = 0;
-            if (colour.isEmpty()
-                || !visible->findMarked(marker.text, it->position, marker.occurrence, &first,
-                                        &last))
+            if (colour.isEmpty() || marker.occurrence < 0)
                 continue;
-            places.append({ first, last, colour });
+            auto &occurrences = found[marker.text];
+            const auto wanted = static_cast<std::size_t>(marker.occurrence);
+            while (occurrences.size() <= wanted) {
+                qsizetype from = it->position;
+                if (!occurrences.empty()) {
+                    const qsizetype next = occurrences.back().second + 1;
+                    if (next >= visible->size())
+                        break;
+                    from = visible->sourceStart(next);
+                }
+                qsizetype first = 0;
+                qsizetype last = 0;
+                if (!visible->findMarked(marker.text, from, 0, &first, &last))
+                    break;
+                occurrences.emplace_back(first, last);
+            }
+            if (occurrences.size() <= wanted)
+                continue;
+            places.append({ occurrences[wanted].first, occurrences[wanted].second, colour });
         }
         std::stable_sort(places.begin(), places.end(),
                          [](const Place &a, const Place &b) { return a.first > b.first; });
@@ -457,7 +477,7 @@ QString LawPageBuilder::frame(const QString &body) const
     page.append(footer_);
     const QString imageOpen = QStringLiteral("<img src=\"");
     if (!imageFolder_.isEmpty() && page.contains(imageOpen))
-        page.replace(imageOpen, imageOpen + imageFolder_);
+        page.replace(imageOpen, imageOpen + imageFolder_.toHtmlEscaped());
     return page;
 }
 

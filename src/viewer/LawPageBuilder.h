@@ -30,7 +30,8 @@ public:
 
     void setHead(const QString &head) { head_ = head; }
     void setFooter(const QString &footer) { footer_ = footer; }
-    // The image folder's path, ending with "/".
+    // The image folder's address or path, ending with "/"; it is written into the page
+    // HTML-escaped.
     void setImageFolder(const QString &folder) { imageFolder_ = folder; }
     void setFontSize(double size) { fontSize_ = size; }
     void setSearchWord(const QString &word) { searchWord_ = word; }

@@ -7,6 +7,8 @@
 #include "platform/LawRecordKeys.h"
 #include "platform/PageFile.h"
 
+#include <QDebug>
+
 namespace jurnith {
 
 namespace {
@@ -14,6 +16,18 @@ namespace {
 QString text(std::string_view value)
 {
     return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+// Whether the last step of the slot failed; logged with what was being read.
+bool failedPartWay(LawSql &sql, LawSql::Slot slot, const char *what, std::int64_t horeID)
+{
+    if (!sql.hasFailed(slot))
+        return false;
+    qWarning().noquote() << QStringLiteral(
+                                "The %1 of %2 could not be read: the law database is damaged")
+                                .arg(QLatin1String(what))
+                                .arg(horeID);
+    return true;
 }
 
 } // namespace
@@ -34,9 +48,10 @@ QString LawPageSource::imageFolderAddress()
     return folderFileAddress(imageFolder());
 }
 
-QList<LawPageRecord> LawPageSource::contentRecords(LawSql &sql, std::int64_t horeID)
+std::optional<QList<LawPageRecord>> LawPageSource::contentRecords(LawSql &sql, std::int64_t horeID)
 {
     QList<LawPageRecord> records;
+    bool failed = false;
     auto lock = sql.guard();
     // The slot keeps the shape it was prepared with; this reader asks for the other one too.
     sql.clearContentStatement();
@@ -44,56 +59,74 @@ QList<LawPageRecord> LawPageSource::contentRecords(LawSql &sql, std::int64_t hor
         LawContentRow row;
         while (sql.procContentSearch(row))
             records.append({ row.recId, text(row.anchor), text(row.text) });
+        failed = failedPartWay(sql, LawSql::SlotContentSearch, "page", horeID);
     }
     sql.clearContentStatement();
+    if (failed)
+        return std::nullopt;
     return records;
 }
 
-std::optional<LawPageRecord> LawPageSource::contentRecord(LawSql &sql, std::int64_t horeID,
-                                                          std::int64_t recID)
+std::optional<QList<LawPageRecord>> LawPageSource::contentRecord(LawSql &sql, std::int64_t horeID,
+                                                                 std::int64_t recID)
 {
-    std::optional<LawPageRecord> record;
+    QList<LawPageRecord> records;
+    bool failed = false;
     auto lock = sql.guard();
     sql.clearContentStatement();
     if (sql.makeContentSearchStatement(false, horeID, recID)) {
         LawContentRow row;
         if (sql.procContentSearch(row))
-            record = LawPageRecord { row.recId, text(row.anchor), text(row.text) };
+            records.append({ row.recId, text(row.anchor), text(row.text) });
+        else
+            failed = failedPartWay(sql, LawSql::SlotContentSearch, "record", horeID);
     }
     sql.clearContentStatement();
-    return record;
+    if (failed)
+        return std::nullopt;
+    return records;
 }
 
-QStringList LawPageSource::recordTexts(LawSql &sql, std::int64_t horeID, std::int64_t recID)
+std::optional<QStringList> LawPageSource::recordTexts(LawSql &sql, std::int64_t horeID,
+                                                      std::int64_t recID)
 {
     QStringList texts;
+    bool failed = false;
     auto lock = sql.guard();
     sql.clearContentStatement();
     if (sql.makeContentSearchStatement(false, horeID, recID)) {
         LawContentRow row;
         while (sql.procContentSearch(row))
             texts.append(text(row.text));
+        failed = failedPartWay(sql, LawSql::SlotContentSearch, "record", horeID);
     }
     sql.clearContentStatement();
+    if (failed)
+        return std::nullopt;
     return texts;
 }
 
-QStringList LawPageSource::headBlock(LawSql &sql, std::int64_t horeID)
+std::optional<QStringList> LawPageSource::headBlock(LawSql &sql, std::int64_t horeID)
 {
     QStringList texts;
+    bool failed = false;
     auto lock = sql.guard();
     if (sql.makeHoreSearchStatementHTML(horeID)) {
         LawHtmlRow row;
         while (sql.procHoreSearchHTML(row))
             texts.append(text(row.text));
+        failed = failedPartWay(sql, LawSql::SlotHoreSearchHTML, "head block", horeID);
     }
     sql.clearHoreSearchStatementHTML();
+    if (failed)
+        return std::nullopt;
     return texts;
 }
 
-QList<QVariantMap> LawPageSource::titleRows(LawSql &sql, std::int64_t horeID)
+std::optional<QList<QVariantMap>> LawPageSource::titleRows(LawSql &sql, std::int64_t horeID)
 {
     QList<QVariantMap> rows;
+    bool failed = false;
     auto lock = sql.guard();
     if (sql.makeTitleStatement(horeID)) {
         LawProvisionRow row;
@@ -109,8 +142,11 @@ QList<QVariantMap> LawPageSource::titleRows(LawSql &sql, std::int64_t horeID)
                           { TEXT_HEAD, text(row.textHead) },
                           { ANCHOR, text(row.anchor) } });
         }
+        failed = failedPartWay(sql, LawSql::SlotTitle, "table of provisions", horeID);
     }
     sql.clearTitleStatement();
+    if (failed)
+        return std::nullopt;
     return rows;
 }
 
@@ -124,6 +160,8 @@ std::optional<QStringList> LawPageSource::revisionTexts(LawSql &sql, std::int64_
         LawHtmlRow row;
         while (sql.procRevisionSearch(row))
             texts->append(text(row.text));
+        if (failedPartWay(sql, LawSql::SlotRevisionSearch, "revision", horeID))
+            texts.reset();
     }
     sql.clearRevisionStatement();
     return texts;

@@ -9,7 +9,7 @@
 
 namespace jurnith {
 
-QString LawSelectionPages::multiRecordBody(const QList<QVariantMap> &rows)
+std::optional<QString> LawSelectionPages::multiRecordBody(const QList<QVariantMap> &rows)
 {
     QString body;
     std::int64_t previous = 0;
@@ -22,14 +22,22 @@ QString LawSelectionPages::multiRecordBody(const QList<QVariantMap> &rows)
         if (!sql.initSQL(path.toStdString(), false))
             continue;
         if (lawID != previous) {
-            for (const QString &text : LawPageSource::headBlock(sql, lawID))
+            const std::optional<QStringList> head = LawPageSource::headBlock(sql, lawID);
+            if (!head) {
+                sql.terminateSQL();
+                return std::nullopt;
+            }
+            for (const QString &text : *head)
                 body += QStringLiteral("<br>") + text;
             previous = lawID;
         }
-        for (const QString &text :
-             LawPageSource::recordTexts(sql, lawID, row.value(REC_ID).toLongLong()))
-            body += text;
+        const std::optional<QStringList> texts
+            = LawPageSource::recordTexts(sql, lawID, row.value(REC_ID).toLongLong());
         sql.terminateSQL();
+        if (!texts)
+            return std::nullopt;
+        for (const QString &text : *texts)
+            body += text;
     }
     // Links of these classes would leave a page of several laws; they lose their address.
     body.replace(QStringLiteral("amark\" href"), QStringLiteral("Ramark\" Rhref"));

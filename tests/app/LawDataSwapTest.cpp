@@ -7,9 +7,11 @@
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "support/LawFixture.h"
-#include "update/LawDataInstaller.h"
+#include "support/qt/ClosedWindows.h"
+#include "update/LawDataSwap.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -33,6 +35,7 @@ protected:
         defaults.synchronize();
         library = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
+    void TearDown() override { test::deleteClosedWindows(); }
 
     // A law-data folder whose categories are the given ids, copied to `folder`.
     void writeLawData(const QString &folder, std::initializer_list<int> categories)
@@ -63,15 +66,21 @@ protected:
 
 TEST_F(LawDataSwapTest, ASwapCutShortIsFinishedAtTheNextStart)
 {
-    // The old folder went aside, the new one was ready, and the run ended before its rename.
+    // Both folders were swapped and the swap committed; the run ended before the old folders
+    // were removed, and a staged law-data folder went missing meanwhile.
     writeLawData(library + "/HoreDB.old", { 1 });
     writeLawData(library + "/HoreDB.new", { 1, 2 });
+    QFile journal(library + "/lawUpdate.journal");
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("law-data swap: committed\n");
+    journal.close();
     KXLawAppController controller;
     controller.setAlertPresenter([](const QString &, const QString &) {});
     controller.applicationWillFinishLaunching();
     EXPECT_EQ(QString::fromStdString(gHoreSqlPath), library + "/HoreDB/hore_base.db");
     EXPECT_FALSE(QFileInfo::exists(library + "/HoreDB.old"));
     EXPECT_FALSE(QFileInfo::exists(library + "/HoreDB.new"));
+    EXPECT_FALSE(QFileInfo::exists(library + "/lawUpdate.journal"));
     EXPECT_EQ(UserDefaults().integerList(QStringLiteral("bunruiList")), (QList<qint64> { 1, 2 }));
     controller.applicationShouldTerminate();
 }
@@ -92,7 +101,8 @@ TEST_F(LawDataSwapTest, AfterASwapTheApplicationAndItsWindowsReadTheNewFiles)
     controller.closeLawData();
     EXPECT_EQ(controller.lawSql(), nullptr);
     QString error;
-    ASSERT_TRUE(LawDataInstaller::swapIn(library + "/HoreDB", &error)) << error.toStdString();
+    ASSERT_TRUE(LawDataSwap({ library + "/HoreDB" }, library + "/lawUpdate.journal").run(&error))
+        << error.toStdString();
     controller.reopenLawData();
     EXPECT_EQ(reloads.count(), 1);
     ASSERT_NE(controller.lawSql(), nullptr);

@@ -13,6 +13,7 @@
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "support/qt/ClosedWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,6 +101,7 @@ protected:
         for (QPointer<QMainWindow> &window : windows)
             delete window.data();
         controller.reset();
+        test::deleteClosedWindows();
     }
     KXLawDocument *newWindow()
     {
@@ -143,6 +145,10 @@ TEST_F(MainMenuTest, HistoryAndBookmarkMenusOfEveryWindowFollowTheLists)
     for (KXLawDocument *window : { first, second }) {
         KXLawMainMenu *menu = KXLawMainMenu::of(*window);
         ASSERT_NE(menu, nullptr);
+        // The items are made when the menu is about to show.
+        EXPECT_TRUE(menu->isHistoryStale());
+        emit menu->historyMenu()->aboutToShow();
+        emit menu->bookmarkMenu()->aboutToShow();
         EXPECT_EQ(titles(menu->historyMenu()), expected);
         const QList<QAction *> items = menu->historyMenu()->actions();
         EXPECT_TRUE(items[0]->isEnabled());
@@ -172,8 +178,8 @@ TEST_F(MainMenuTest, HistoryAndBookmarkMenusOfEveryWindowFollowTheLists)
     EXPECT_EQ(gHistoryBookmarkController->countHistory(), 4);
     ASSERT_TRUE(gHistoryBookmarkController->removeAllHistory());
     NotificationBus::instance().post(KXLawReloadHistoryNotification);
-    EXPECT_EQ(titles(menu->historyMenu()), (QStringList { QStringLiteral("---"), clear }));
     emit menu->historyMenu()->aboutToShow();
+    EXPECT_EQ(titles(menu->historyMenu()), (QStringList { QStringLiteral("---"), clear }));
     EXPECT_FALSE(menu->action("selectClearHistory")->isEnabled());
     EXPECT_EQ(menu->action("selectClearHistory")->property("tag").toInt(), 1011);
 }
@@ -213,22 +219,20 @@ TEST_F(MainMenuTest, SearchItemsSwitchTheWindowsMode)
 {
     KXLawDocument *window = newWindow();
     KXLawMainMenu *menu = KXLawMainMenu::of(*window);
-    window->activateWindow();
     QAction *item = menu->action("changeSearch12");
     ASSERT_NE(item, nullptr);
+    // A window made is current at once, with or without a window manager to activate it.
+    EXPECT_EQ(KXLawDocument::currentDocument(), window);
+    const auto documents = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            count += KXLawDocument::documentForWindow(widget) ? 1 : 0;
+        return count;
+    };
+    const int before = documents();
     item->trigger();
-    KXLawDocument *current = KXLawDocument::currentDocument();
-    if (!current) {
-        // Without a window manager no window became current: the action made one.
-        ASSERT_EQ(windows.size(), 1);
-        current = window;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *made = KXLawDocument::documentForWindow(widget); made && made != window)
-                current = made;
-        }
-        windows.append(current);
-    }
-    EXPECT_EQ(current->windowTitle(), localized(segmentTitle[12]));
+    EXPECT_EQ(documents(), before) << "the action used the current window";
+    EXPECT_EQ(window->windowTitle(), localized(segmentTitle[12]));
 }
 
 } // namespace

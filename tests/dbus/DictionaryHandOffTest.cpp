@@ -101,6 +101,28 @@ TEST_F(DictionaryHandOff, AStartedDictionaryGetsTheWaitingWordOnce)
     EXPECT_EQ(launches, 1);
 }
 
+TEST_F(DictionaryHandOff, HandOffsWhileAWordWaitsStartTheDictionaryOnce)
+{
+    {
+        Dictionary dictionary;
+        for (const char *word : { "故意", "重過失", "善管注意" }) {
+            handOff.reference(QString::fromUtf8(word));
+            ASSERT_TRUE(spin([&] { return launches >= 1; }, 10000));
+            // The bus answers for this word before the next hand-off.
+            spin([] { return false; }, 100);
+        }
+        EXPECT_EQ(launches, 1);
+        ASSERT_TRUE(dictionary.start());
+        EXPECT_TRUE(spin([&] { return !dictionary.words().isEmpty(); }, 10000));
+        spin([] { return false; }, 300);
+        EXPECT_EQ(dictionary.words(), QStringList { QStringLiteral("善管注意") });
+    }
+    // Once the word went out, the next one that must wait starts the dictionary again.
+    spin([] { return false; }, 100);
+    handOff.reference(QStringLiteral("過失"));
+    EXPECT_TRUE(spin([&] { return launches == 2; }, 10000));
+}
+
 TEST_F(DictionaryHandOff, AWordWaitsNoLongerThanTheLimit)
 {
     handOff.setWaitLimit(100);

@@ -7,13 +7,18 @@
 #include "panes/search/KXLawDocumentSearch.h"
 #include "platform/DistributedNotificationCenter.h"
 #include "platform/NotificationBus.h"
+#include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTabWidget>
 
@@ -25,6 +30,8 @@ namespace jurnith {
 namespace {
 
 constexpr qint64 IndustrialSafetyLaw = 410020000010500015;
+constexpr qint64 AnAct = 140020000004300002;
+constexpr qint64 AnOrder = 130030000008800001;
 const QString Prefix = QStringLiteral("org.example.requests");
 
 QList<KXLawDocument *> documents()
@@ -139,6 +146,111 @@ TEST_F(RequestsTest, RequestsThatAreNoUsableTextAreDropped)
     KXLawDocument *window = documents().first();
     EXPECT_EQ(window->searchDetailTabView()->count(), 1);
     EXPECT_EQ(window->docKeywordController()->queryField()->text(), QString(1000, u'法'));
+}
+
+QString linkTo(qint64 horeID, int article)
+{
+    return QStringLiteral("1:%1&1:%2").arg(horeID).arg(article);
+}
+
+// The law tabs of a window by law id.
+QList<qint64> lawTabs(KXLawDocument *window)
+{
+    QList<qint64> laws;
+    for (int i = 1; i < window->searchDetailTabView()->count(); ++i)
+        laws.append(window->lawTabHoreID(i));
+    return laws;
+}
+
+int sheetsOf(KXLawDocument *window)
+{
+    int shown = 0;
+    for (QMessageBox *box : window->findChildren<QMessageBox *>())
+        shown += box->isVisible() ? 1 : 0;
+    return shown;
+}
+
+// A peer's ping to the browser's bus name, answered while the burst is handled.
+class PingWatch
+{
+public:
+    explicit PingWatch(QDBusConnection &sender)
+        : watcher_(sender.asyncCall(
+            QDBusMessage::createMethodCall(SingleInstance::serviceName(Prefix), QStringLiteral("/"),
+                                           QStringLiteral("org.freedesktop.DBus.Peer"),
+                                           QStringLiteral("Ping")),
+            5000))
+    {
+        QObject::connect(&watcher_, &QDBusPendingCallWatcher::finished, [this] {
+            done_ = true;
+            answered_ = !watcher_.isError();
+            if (!answered_)
+                qWarning() << "ping:" << watcher_.error().name() << watcher_.error().message();
+            elapsed_ = started_.elapsed();
+        });
+        started_.start();
+    }
+    bool answeredWithin(int milliseconds)
+    {
+        return waitFor([this] { return done_; }, milliseconds + 1000) && answered_
+            && elapsed_ <= milliseconds;
+    }
+
+private:
+    QDBusPendingCallWatcher watcher_;
+    QElapsedTimer started_;
+    bool done_ = false;
+    bool answered_ = false;
+    qint64 elapsed_ = 0;
+};
+
+TEST_F(RequestsTest, ABurstOfRequestsCostsOneWindowOneSheetAndOneTabPerLaw)
+{
+    SingleInstance instance(Prefix, QDBusConnection::sessionBus());
+    ASSERT_EQ(instance.claim(), SingleInstance::Claim::Primary);
+    UserDefaults defaults;
+    defaults.setInteger(QStringLiteral("OpenMode"), 0);
+    defaults.synchronize();
+
+    // Thirty links with no window: one window, one tab per law.
+    for (int i = 0; i < 30; ++i)
+        send(QStringLiteral("link"), { linkTo(i % 2 ? AnAct : IndustrialSafetyLaw, i + 1) });
+    PingWatch first(sender);
+    EXPECT_TRUE(first.answeredWithin(5000));
+    ASSERT_TRUE(waitFor([] {
+        const QList<KXLawDocument *> list = documents();
+        return list.size() == 1 && lawTabs(list.first()).size() == 2;
+    }));
+    spin(300);
+    ASSERT_EQ(documents().size(), 1);
+    KXLawDocument *window = documents().first();
+    EXPECT_EQ(lawTabs(window), (QList<qint64> { IndustrialSafetyLaw, AnAct }));
+
+    // A hundred links of a law the window shows select its tab.
+    for (int i = 0; i < 100; ++i)
+        send(QStringLiteral("link"), { linkTo(i % 3 ? IndustrialSafetyLaw : AnOrder, i + 1) });
+    PingWatch second(sender);
+    EXPECT_TRUE(second.answeredWithin(5000));
+    ASSERT_TRUE(waitFor([window] { return lawTabs(window).size() == 3; }));
+    spin(300);
+    EXPECT_EQ(lawTabs(window), (QList<qint64> { IndustrialSafetyLaw, AnAct, AnOrder }));
+    EXPECT_EQ(documents().size(), 1);
+
+    // A thousand texts: one search at a time and at most one sheet; the last text stands.
+    QList<QObject *> searched;
+    QObject::connect(
+        &NotificationBus::instance(), &NotificationBus::lawSearch, window,
+        [&searched](const QVariant &object) { searched.append(object.value<QObject *>()); });
+    for (int i = 0; i < 1000; ++i)
+        send(QStringLiteral("text"), { QStringLiteral("法%1").arg(i) });
+    PingWatch third(sender);
+    EXPECT_TRUE(third.answeredWithin(5000));
+    ASSERT_TRUE(waitFor([&searched] { return !searched.isEmpty(); }));
+    spin(500);
+    EXPECT_EQ(documents().size(), 1);
+    EXPECT_LE(sheetsOf(window), 1);
+    EXPECT_LT(searched.size(), 100) << "the texts of a burst are searched together";
+    EXPECT_EQ(lawTabs(window).size(), 3);
 }
 
 TEST(RequestTexts, LengthIsCountedInCharacters)

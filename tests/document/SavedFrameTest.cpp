@@ -44,8 +44,22 @@ TEST(SavedFrame, RestoredIntoTheScreens)
         // On a second screen, while it is there and once it is gone.
         { "2000 100 800 600", { kPrimary, kSecond }, QRect(2000, 100, 800, 600) },
         { "2000 100 800 600", { kPrimary }, std::nullopt },
-        // Mostly on the second screen: placed on it.
-        { "1800 100 800 600", { kPrimary, kSecond }, QRect(1920, 100, 800, 600) },
+        // Over both screens, wholly on them: kept as it is.
+        { "1800 100 800 600", { kPrimary, kSecond }, QRect(1800, 100, 800, 600) },
+        { "1000 100 800 600",
+          { QRect(0, 0, 1280, 1024), QRect(1280, 0, 1280, 1024) },
+          QRect(1000, 100, 800, 600) },
+        { "0 0 2560 1024",
+          { QRect(0, 0, 1280, 1024), QRect(1280, 0, 1280, 1024) },
+          QRect(0, 0, 2560, 1024) },
+        // Over both, but its foot below the lower second screen: moved into the screen it
+        // overlaps most.
+        { "1800 100 800 950", { kPrimary, kSecond }, QRect(1920, 74, 800, 950) },
+        { "1000 600 800 600", { kPrimary, kSecond }, QRect(1000, 480, 800, 600) },
+        // Screens side by side at different heights: a corner above the lower one is off.
+        { "1800 0 800 600",
+          { kPrimary, QRect(1920, 200, 1280, 1024) },
+          QRect(1920, 200, 800, 600) },
         { "1 2 3", { kPrimary }, std::nullopt },
         { "a b c d", { kPrimary }, std::nullopt },
         { "1 2 3 99999999999", { kPrimary }, std::nullopt },

@@ -5,6 +5,7 @@
 #include "panes/userlists/KXLawDocumentMarker.h"
 #include "platform/LawRecordKeys.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "support/qt/ListReadCounter.h"
 #include "support/qt/UserDbCopy.h"
 #include "viewer/KXLawColorFilterView.h"
 
@@ -24,7 +25,7 @@ protected:
     // Points a pane of the window at the test's user database; the alert answers Remove.
     void attach(UserListPane *pane)
     {
-        pane->setSources({ [this] { return &user; }, [this] { return &service; } });
+        pane->setSources({ [this] { return &user; }, [this] { return &service; }, {} });
         pane->setAlertPresenter([this](const QString &, const QString &) {
             ++alerts;
             return true;
@@ -53,6 +54,7 @@ TEST_F(UserListWiring, ClearHistoryFromTheMenuEmptiesTheHistoryAfterConfirmation
     window.selectClearHistory();
     EXPECT_EQ(alerts, 1);
     EXPECT_EQ(service.countHistory(), 0) << "the menu's request removes every entry";
+    test::settleEvents();
     EXPECT_EQ(history->resultRowCount(), 0) << "the window reloads on the notification";
     EXPECT_FALSE(history->removeButton()->isEnabled());
     EXPECT_FALSE(history->allRemoveButton()->isEnabled());

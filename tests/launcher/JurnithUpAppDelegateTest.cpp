@@ -30,21 +30,30 @@ void touch(const QString &path)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
-LauncherRun launch(const QString &folder, bool openerSucceeds)
+LauncherRun launchWith(const QString &folder, const JurnithUpAppDelegate::Opener &opener,
+                       LauncherRun run = {})
 {
-    LauncherRun run;
     JurnithUpAppDelegate delegate(
-        folder,
-        [&](const QString &path) {
-            run.opened.append(path);
-            return openerSucceeds;
-        },
-        [&](const QString &message, const QString &text, const QString &button) {
+        folder, opener, [&](const QString &message, const QString &text, const QString &button) {
             run.alerts.append({ message, text, button });
         });
     QSignalSpy terminate(&delegate, &JurnithUpAppDelegate::terminateRequested);
-    run.answer = delegate.applicationDidFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    EXPECT_TRUE(terminate.count() > 0 || terminate.wait(10000));
+    run.answer = delegate.opened();
     run.terminations = int(terminate.count());
+    return run;
+}
+
+LauncherRun launch(const QString &folder, bool openerSucceeds)
+{
+    auto opened = std::make_shared<QStringList>();
+    LauncherRun run = launchWith(folder, [opened, openerSucceeds](const QString &path,
+                                                                  std::function<void(bool)> done) {
+        opened->append(path);
+        done(openerSucceeds);
+    });
+    run.opened = *opened;
     return run;
 }
 
@@ -99,4 +108,43 @@ TEST(UpdateLauncherTest, EveryTextHasATranslation)
 {
     for (const char *key : { "Alert Header", "Alert Contents", "Alert OpenFailed", "Alert Close" })
         EXPECT_NE(launcherText(key), QString::fromLatin1(key)) << key;
+}
+
+TEST(UpdateLauncherTest, TheOpenersExitStatusDecides)
+{
+    // A stand-in for the desktop's opener: it records its argument and exits with a status.
+    QTemporaryDir folder;
+    touch(folder.filePath("jurnith-browser_1.7.0_amd64.deb"));
+    for (const int status : { 0, 3 }) {
+        SCOPED_TRACE(status);
+        const QString opener = folder.filePath(QStringLiteral("opener%1").arg(status));
+        QFile script(opener);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > \"$0.arg\"\nexit %1\n")
+                         .arg(status)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QObject context;
+        const LauncherRun run = launchWith(
+            folder.path(), [&](const QString &path, std::function<void(bool)> done) {
+                openWithProgram(opener, path, &context, std::move(done));
+            });
+        EXPECT_EQ(run.answer, status == 0);
+        EXPECT_EQ(run.alerts.size(), status == 0 ? 0 : 1);
+        if (status != 0)
+            EXPECT_EQ(run.alerts.value(0).text, launcherText("Alert OpenFailed"));
+        EXPECT_EQ(run.terminations, 1);
+        QFile argument(opener + ".arg");
+        ASSERT_TRUE(argument.open(QIODevice::ReadOnly));
+        EXPECT_EQ(argument.readAll().trimmed(),
+                  folder.filePath("jurnith-browser_1.7.0_amd64.deb").toUtf8());
+    }
+    QObject context;
+    const LauncherRun missing = launchWith(
+        folder.path(), [&](const QString &path, std::function<void(bool)> done) {
+            openWithProgram(folder.filePath("no-such-opener"), path, &context, std::move(done));
+        });
+    EXPECT_FALSE(missing.answer);
+    EXPECT_EQ(missing.alerts.size(), 1);
 }

@@ -2,16 +2,17 @@
 #include "RecordingHost.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
+#include "panes/common/LawNameCell.h"
 #include "panes/userlists/KXLawDocumentBookmark.h"
 #include "panes/userlists/KXLawDocumentHistory.h"
 #include "panes/userlists/KXLawDocumentMarker.h"
 #include "panes/userlists/KXLawDocumentMemo.h"
-#include "panes/common/LawNameCell.h"
 #include "panes/userlists/UserListCells.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "support/qt/ListReadCounter.h"
 #include "support/qt/UserDbCopy.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ protected:
     // Sources over the test's databases; the alert answers `answer` and counts its calls.
     template<typename Pane> void attach(Pane &pane, quint32 columns)
     {
-        pane.setSources({ [this] { return &user; }, [this] { return &service; } });
+        pane.setSources({ [this] { return &user; }, [this] { return &service; }, {} });
         pane.setParentDoc(&host);
         pane.setAlertPresenter([this](const QString &, const QString &) {
             ++alerts;
@@ -322,6 +323,70 @@ TEST_F(UserListPanes, StoredValuesOutsideTheirRangeAsATable)
         EXPECT_EQ(host.adjusted.at(0).value(HORE_ID).toLongLong(), kMissing);
         EXPECT_EQ(host.adjusted.at(0).value(ANCHOR).toString(), QStringLiteral("1:2"));
     }
+}
+
+// A law connection whose statements a test can trace.
+struct TracedLawSql : LawSql
+{
+    using LawSql::db;
+};
+
+// Statements run on a law connection.
+int lawStatements(TracedLawSql &law, const std::function<void()> &work)
+{
+    int count = 0;
+    sqlite3_trace_v2(
+        law.db(), SQLITE_TRACE_STMT,
+        [](unsigned, void *context, void *, void *) {
+            ++*static_cast<int *>(context);
+            return 0;
+        },
+        &count);
+    work();
+    sqlite3_trace_v2(law.db(), 0, nullptr, nullptr);
+    return count;
+}
+
+TEST_F(UserListPanes, LawCellsOutliveReloadsUntilTheLawDataChanges)
+{
+    ASSERT_TRUE(user.appendToMarker(kAct, "", "", "a", 1, "one", 0, 0));
+    ASSERT_TRUE(user.appendToMarker(kOrder, "", "", "b", 2, "two", 0, 0));
+    TracedLawSql names;
+    ASSERT_TRUE(names.initSQL(kSampleBase));
+    host.tellLaw = &names;
+    KXLawDocumentMarker pane;
+    attach(pane, 0x253);
+    ASSERT_EQ(pane.resultRowCount(), 2);
+    // The newest marker is on top: row 1 is the act's.
+    const QString name = cell(pane, 1, "horeName");
+    ASSERT_FALSE(name.isEmpty());
+
+    // A new marker of a known law and a change of the filter look no law up again.
+    ASSERT_TRUE(user.appendToMarker(kAct, "", "", "c", 1, "three", 0, 0));
+    EXPECT_EQ(lawStatements(names,
+                            [&] {
+                                // What the window does on the notification, twice in a turn.
+                                NotificationBus::instance().post(KXLawReloadMarkerNotification);
+                                pane.scheduleRefresh();
+                                pane.scheduleRefresh();
+                                EXPECT_TRUE(pane.isRefreshScheduled());
+                                test::settleEvents();
+                                host.colourFilter = 1;
+                                pane.refreshResultTable();
+                            }),
+              0);
+    EXPECT_EQ(pane.resultRowCount(), 2) << "the act's two markers of colour 1";
+    EXPECT_EQ(cell(pane, 0, "horeMark"), QStringLiteral("three"));
+    EXPECT_EQ(cell(pane, 1, "horeName"), name);
+
+    // New law data: the laws are named again.
+    EXPECT_GT(lawStatements(names,
+                            [&] {
+                                pane.dropLawCells();
+                                test::settleEvents();
+                            }),
+              0);
+    EXPECT_EQ(cell(pane, 1, "horeName"), name);
 }
 
 TEST_F(UserListPanes, AReloadAndThePageRebuildFollowANoteRemovalInThatOrder)

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -18,6 +19,26 @@
 
 namespace jurnith {
 namespace {
+
+// A small Debian package that states a version, as the release's package does.
+QByteArray debianPackage(const QString &version)
+{
+    QTemporaryDir folder;
+    QDir().mkpath(folder.filePath("root/DEBIAN"));
+    QFile control(folder.filePath("root/DEBIAN/control"));
+    EXPECT_TRUE(control.open(QIODevice::WriteOnly));
+    control.write("Package: jurnith-browser\nVersion: " + version.toLatin1()
+                  + "\nArchitecture: all\nMaintainer: Test <test@example.invalid>\n"
+                    "Description: test package\n");
+    control.close();
+    QProcess build;
+    build.start("dpkg-deb", { "--build", "--root-owner-group", folder.filePath("root"),
+                              folder.filePath("package.deb") });
+    EXPECT_TRUE(build.waitForFinished(30000) && build.exitCode() == 0)
+        << build.readAllStandardError().toStdString();
+    QFile package(folder.filePath("package.deb"));
+    return package.open(QIODevice::ReadOnly) ? package.readAll() : QByteArray();
+}
 
 class KXLawUpdateTest : public ::testing::Test
 {
@@ -28,13 +49,7 @@ protected:
         defaults.setString(QStringLiteral("UpdatePublicKey"),
                            QString::fromLatin1(release.publicKey().toBase64()));
         defaults.synchronize();
-        archivePath = work.filePath("update.zip");
-        ASSERT_TRUE(test::writeZip(archivePath,
-                                   { { "JurnithUpdate/JurnithUpInstaller", "#!/bin/sh\n" },
-                                     { "JurnithUpdate/jurnith-browser_9.0.0_amd64.deb", "deb" } }));
-        QFile archive(archivePath);
-        ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
-        server.answer("/update.zip", archive.readAll());
+        archivePath = makeArchive("update.zip", "9.0.0");
         hooks.startLauncher = [this](const QString &launcher, const QString &) {
             started.append(launcher);
             return true;
@@ -49,13 +64,28 @@ protected:
         defaults.synchronize();
     }
 
+    // An update archive whose package states version, served at /name.
+    QString makeArchive(const QString &name, const QString &version,
+                        const QByteArray &launcher = "#!/bin/sh\n")
+    {
+        const QString path = work.filePath(name);
+        EXPECT_TRUE(test::writeZip(
+            path, { { "JurnithUpdate/JurnithUpInstaller", launcher },
+                    { "JurnithUpdate/jurnith-browser_amd64.deb", debianPackage(version) } }));
+        QFile archive(path);
+        EXPECT_TRUE(archive.open(QIODevice::ReadOnly));
+        server.answer("/" + name, archive.readAll());
+        return path;
+    }
+
     QVariantMap list(const QByteArray &signature,
-                     const QString &installer = "JurnithUpdate/JurnithUpInstaller")
+                     const QString &installer = "JurnithUpdate/JurnithUpInstaller",
+                     const QString &version = "9.0.0", const QString &archive = "/update.zip")
     {
         return { { "Browser",
-                   QVariantMap { { "Version", "9.0.0" },
+                   QVariantMap { { "Version", version },
                                  { "Description", "版 9.0.0" },
-                                 { "Download", server.base() + "/update.zip" },
+                                 { "Download", server.base() + archive },
                                  { "Installer", installer },
                                  { "Signature", QString::fromLatin1(signature) } } },
                  { "LawDB", QVariantMap { { "Description", "law" } } } };
@@ -129,10 +159,58 @@ TEST_F(KXLawUpdateTest, ALauncherPathThatLeavesTheUpdateIsRefused)
            QStringLiteral("JurnithUpdate/missing") }) {
         KXLawUpdate update(list(release.signFile(archivePath), installer), true, "1.7.0", hooks);
         download(update);
-        update.tab3OKAction();
         EXPECT_FALSE(update.tab3OKVisible()) << installer.toStdString();
+        update.tab3OKAction();
     }
     EXPECT_TRUE(started.isEmpty());
+}
+
+TEST_F(KXLawUpdateTest, TheVersionInsideTheSignedArchiveMustBeTheListedOneAndNewer)
+{
+    // A genuinely signed older release, listed under a newer version; and one no newer than
+    // the running version.
+    const QString older = makeArchive("older.zip", "1.6.0");
+    const QString same = makeArchive("same.zip", "1.7.0");
+    const struct
+    {
+        QString archive, path, listed, reason;
+    } cases[] = {
+        { "/older.zip", older, "9.0.0", localizedFormat("UpdateVersionMismatch", { "1.6.0", "9.0.0" }) },
+        { "/same.zip", same, "1.7.0", localizedFormat("UpdateNotNewer", { "1.7.0", "1.7.0" }) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.archive.toStdString());
+        KXLawUpdate update(list(release.signFile(c.path), "JurnithUpdate/JurnithUpInstaller",
+                                c.listed, c.archive),
+                           true, "1.7.0", hooks);
+        download(update);
+        EXPECT_EQ(update.currentText(), localizedFormat("downloadDidFail", { c.reason }));
+        EXPECT_FALSE(update.tab3OKVisible());
+        update.tab3OKAction();
+    }
+    EXPECT_TRUE(started.isEmpty());
+}
+
+TEST_F(KXLawUpdateTest, AFileReplacedAfterTheCheckIsNeverUnpacked)
+{
+    // Once the signature was checked, the download's path gets other bytes: a launcher that was
+    // never signed.
+    const QString evil = makeArchive("evil.zip", "9.0.0", "#!/bin/sh\necho unsigned\n");
+    hooks.verified = [&] {
+        for (const QString &name : QDir(work.path()).entryList({ "update-*" }, QDir::Dirs)) {
+            const QString download = work.filePath(name + "/update.zip");
+            QFile::remove(download);
+            QFile::copy(evil, download);
+        }
+    };
+    KXLawUpdate update(list(release.signFile(archivePath)), true, "1.7.0", hooks);
+    download(update);
+    ASSERT_TRUE(update.tab3OKVisible()) << update.currentText().toStdString();
+    update.tab3OKAction();
+    ASSERT_EQ(started.size(), 1);
+    QFile launcher(started[0]);
+    ASSERT_TRUE(launcher.open(QIODevice::ReadOnly));
+    EXPECT_EQ(launcher.readAll(), "#!/bin/sh\n");
 }
 
 TEST_F(KXLawUpdateTest, CancelStopsTheDownloadAndClosingPostsTheNotification)

@@ -7,10 +7,14 @@
 #include "update/KXLawHoreUpdateController.h"
 #include "update/KXLawUpdateCheck.h"
 #include "update/LawDataHost.h"
+#include "db/LawSchema.h"
 #include "update/LawDataInstaller.h"
+#include "update/LawDataSwap.h"
 #include "update/PropertyList.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMap>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,6 +35,41 @@ void writeFile(const QString &path, const QByteArray &data)
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+}
+
+// The bytes of a new database file of a kind, as an archive carries it.
+QByteArray databaseOf(LawSchema::Kind kind, const QByteArray &note = {})
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("x.db");
+    EXPECT_TRUE(LawSchema::createDatabase(path.toStdString(), kind));
+    QByteArray bytes = contents(path);
+    // A note after the file's pages tells two databases apart without changing them.
+    return bytes + note;
+}
+
+// Every file below a folder with its contents: two snapshots are equal when nothing changed.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDir base(folder);
+    const auto walk = [&](const auto &self, const QString &path) -> void {
+        for (const QFileInfo &info :
+             QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (info.isDir())
+                self(self, info.filePath());
+            else
+                files.insert(base.relativeFilePath(info.filePath()), contents(info.filePath()));
+        }
+    };
+    walk(walk, folder);
+    return files;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                  QDir::Name);
 }
 
 struct RecordingHost : LawDataHost
@@ -61,10 +100,10 @@ protected:
         writeFile(library.filePath("HoreDB/hore_base.db"), "old law");
         writeFile(library.filePath("KanpouDB/hore_kanpou.db"), "old gazette");
         serveArchive("/hore.zip",
-                     { { "HoreDB/hore_base.db", "new law" }, { "HoreDB/image/a.png", "png" } },
+                     { { "HoreDB/hore_base.db", newLaw }, { "HoreDB/image/a.png", "png" } },
                      "bixo");
-        serveArchive("/kanpo.zip", { { "hore_kanpou.db", "new gazette" } }, "bixo");
-        serveArchive("/wrong.zip", { { "hore_base.db", "other law" } }, "other");
+        serveArchive("/kanpo.zip", { { "hore_kanpou.db", newGazette } }, "bixo");
+        serveArchive("/wrong.zip", { { "hore_base.db", newLaw } }, "other");
         serveArchive("/nodata.zip", { { "readme.txt", "no data" } }, "bixo");
         server.answer("/corrupt.zip", QByteArrayLiteral("PK\x03\x04 this is no archive"));
         hooks = KXLawHoreUpdateController::defaultTargets(library.path());
@@ -74,7 +113,9 @@ protected:
     void TearDown() override
     {
         UserDefaults defaults;
-        defaults.remove(QStringLiteral("BaseURL"));
+        for (const char *key : { "BaseURL", "UpdateArchiveMaxBytes", "UpdateMinimumRate",
+                                 "UpdateMinimumRateSeconds", "UpdateListDeadline" })
+            defaults.remove(QString::fromLatin1(key));
         defaults.synchronize();
     }
 
@@ -99,7 +140,7 @@ protected:
     {
         QSignalSpy ended(&controller, &KXLawHoreUpdateController::installationEnded);
         controller.installRow(row);
-        EXPECT_TRUE(ended.count() > 0 || ended.wait(10000))
+        EXPECT_TRUE(ended.count() > 0 || ended.wait(30000))
             << controller.downloadMessage().toStdString();
         return !ended.isEmpty() && ended.first().first().toBool();
     }
@@ -112,6 +153,8 @@ protected:
         return list;
     }
 
+    const QByteArray newLaw = databaseOf(LawSchema::Kind::HoreBase);
+    const QByteArray newGazette = databaseOf(LawSchema::Kind::Kanpou);
     QTemporaryDir work;
     QTemporaryDir library;
     test::LoopbackServer server;
@@ -144,9 +187,9 @@ TEST_F(LawDataUpdateTest, InstallingSwapsInBothArchivesAndMarksOnlyThatEntry)
         KXLawHoreUpdateController controller(hooks);
         fetchList(controller);
         ASSERT_TRUE(install(controller, 1)) << controller.downloadMessage().toStdString();
-        EXPECT_EQ(contents(library.filePath("HoreDB/hore_base.db")), "new law");
+        EXPECT_EQ(contents(library.filePath("HoreDB/hore_base.db")), newLaw);
         EXPECT_EQ(contents(library.filePath("HoreDB/image/a.png")), "png");
-        EXPECT_EQ(contents(library.filePath("KanpouDB/hore_kanpou.db")), "new gazette");
+        EXPECT_EQ(contents(library.filePath("KanpouDB/hore_kanpou.db")), newGazette);
         EXPECT_EQ(host.calls, QStringList({ "close", "reopen" }));
         EXPECT_EQ(titles(controller), QStringList({ "A", "B*", "C" }));
         EXPECT_EQ(controller.downloadMessage(), localized("Update completed"));
@@ -167,28 +210,146 @@ TEST_F(LawDataUpdateTest, InstallingSwapsInBothArchivesAndMarksOnlyThatEntry)
 
 TEST_F(LawDataUpdateTest, AFailedInstallationLeavesTheLawDataAndTheEntryAsTheyWere)
 {
-    serveList({ entry("wrong password", server.base(), "/wrong.zip"),
-                entry("corrupt", server.base(), "/hore.zip", "/corrupt.zip"),
-                entry("no data", server.base(), "/nodata.zip"),
-                entry("missing", server.base(), "/none.zip") });
+    serveArchive("/notsqlite.zip", { { "hore_base.db", "this is no database" } }, "bixo");
+    serveArchive("/empty.zip", { { "hore_base.db", "" } }, "bixo");
+    serveArchive("/otherschema.zip", { { "hore_base.db", newGazette } }, "bixo");
+    serveArchive("/gazettetables.zip", { { "hore_kanpou.db", newLaw } }, "bixo");
+    serveArchive("/inflating.zip",
+                 { { "hore_base.db", newLaw }, { "image/big.png", QByteArray(1 << 20, 'z') } },
+                 "bixo");
+    struct Case
+    {
+        const char *name;
+        QString hore, kanpo;
+        QString reason; // a part of the message
+    };
+    const QList<Case> cases {
+        { "wrong password", "/wrong.zip", "/kanpo.zip", localized("UnzipWrongPassword") },
+        { "not SQLite", "/notsqlite.zip", "/kanpo.zip", "hore_base.db" },
+        { "0 bytes", "/empty.zip", "/kanpo.zip", "hore_base.db" },
+        { "other schema", "/otherschema.zip", "/kanpo.zip", "hore_base.db" },
+        { "missing gazette tables", "/hore.zip", "/gazettetables.zip", "hore_kanpou.db" },
+        { "inflating past its cap", "/inflating.zip", "/kanpo.zip",
+          localizedFormat("UnzipTooLarge", { 512 * 1024 }) },
+        { "corrupt gazette", "/hore.zip", "/corrupt.zip", localized("UnzipDamaged") },
+        { "no data", "/nodata.zip", "/kanpo.zip", localized("LawUpdateNoData") },
+        { "missing", "/none.zip", "/kanpo.zip", "" },
+    };
+    QVariantList list;
+    for (const Case &c : cases)
+        list.append(entry(QString::fromLatin1(c.name), server.base(), c.hore, c.kanpo));
+    serveList(list);
+    hooks.unpackLimits.maxTotalBytes = 512 * 1024;
     KXLawHoreUpdateController controller(hooks);
     fetchList(controller);
-    for (int row = 0; row < 4; ++row) {
-        SCOPED_TRACE(row);
+    const auto law = snapshot(library.filePath("HoreDB"));
+    const auto gazette = snapshot(library.filePath("KanpouDB"));
+    for (int row = 0; row < int(cases.size()); ++row) {
+        SCOPED_TRACE(cases[row].name);
         EXPECT_FALSE(install(controller, row));
         EXPECT_TRUE(controller.downloadMessage().startsWith(
             localizedFormat("LawUpdateFailed", { "" }).trimmed()))
             << controller.downloadMessage().toStdString();
-        EXPECT_EQ(contents(library.filePath("HoreDB/hore_base.db")), "old law");
-        EXPECT_EQ(contents(library.filePath("KanpouDB/hore_kanpou.db")), "old gazette");
+        EXPECT_TRUE(controller.downloadMessage().contains(cases[row].reason))
+            << controller.downloadMessage().toStdString();
+        EXPECT_EQ(snapshot(library.filePath("HoreDB")), law);
+        EXPECT_EQ(snapshot(library.filePath("KanpouDB")), gazette);
+        EXPECT_EQ(controller.buttonTitle(row), localized("Not Install"));
         EXPECT_TRUE(controller.allowSelection());
         controller.cancelDownload();
     }
-    EXPECT_EQ(titles(controller),
-              QStringList({ "wrong password", "corrupt", "no data", "missing" }));
+    QStringList titles;
+    for (const Case &c : cases)
+        titles.append(QString::fromLatin1(c.name));
+    EXPECT_EQ(this->titles(controller), titles);
     EXPECT_TRUE(host.calls.isEmpty());
-    EXPECT_THAT(QDir(library.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    EXPECT_THAT(entriesOf(library.path()),
                 testing::UnorderedElementsAre("HoreDB", "KanpouDB", "lawServer.plist"));
+}
+
+TEST_F(LawDataUpdateTest, AFirstInstallationWithABadGazetteInstallsNothing)
+{
+    QDir(library.filePath("HoreDB")).removeRecursively();
+    QDir(library.filePath("KanpouDB")).removeRecursively();
+    serveArchive("/badgazette.zip", { { "hore_kanpou.db", "no database" } }, "bixo");
+    serveList({ entry("first", server.base(), "/hore.zip", "/badgazette.zip") });
+    KXLawHoreUpdateController controller(hooks);
+    fetchList(controller);
+    EXPECT_FALSE(install(controller, 0));
+    EXPECT_THAT(entriesOf(library.path()), testing::ElementsAre("lawServer.plist"));
+}
+
+TEST_F(LawDataUpdateTest, DownloadsAreBoundedBySizeRateAndAddress)
+{
+    UserDefaults defaults;
+    const QByteArray big(300 * 1024, 'b');
+    server.answer("/big.zip", big);
+    test::LoopbackServer::Answer unsized { big };
+    unsized.withLength = false;
+    server.answer("/unsized.zip", unsized);
+    test::LoopbackServer::Answer trickle { QByteArray(100000, 't') };
+    trickle.trickleBytes = 10;
+    trickle.trickleMilliseconds = 50;
+    server.answer("/trickle.zip", trickle);
+    server.redirect("/away.zip", "http://192.0.2.1/hore.zip");
+    server.redirect("/here.zip", (server.base() + "/hore.zip").toLatin1());
+    serveList({ entry("sized", server.base(), "/big.zip"),
+                entry("unsized", server.base(), "/unsized.zip"),
+                entry("trickle", server.base(), "/trickle.zip"),
+                entry("away", server.base(), "/away.zip"),
+                entry("here", server.base(), "/here.zip") });
+    defaults.setInteger(QStringLiteral("UpdateArchiveMaxBytes"), 200 * 1024);
+    defaults.setInteger(QStringLiteral("UpdateMinimumRate"), 1000);
+    defaults.setInteger(QStringLiteral("UpdateMinimumRateSeconds"), 1);
+    defaults.synchronize();
+    KXLawHoreUpdateController controller(hooks);
+    fetchList(controller);
+    const auto law = snapshot(library.filePath("HoreDB"));
+    const struct
+    {
+        int row;
+        QString reason;
+    } refused[] = { { 0, localizedFormat("UpdateTooLarge", { 200 * 1024 }) },
+                    { 1, localizedFormat("UpdateTooLarge", { 200 * 1024 }) },
+                    { 2, localizedFormat("UpdateTooSlow", { 1000 }) },
+                    { 3, localized("UpdateAddressRefused") } };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.row);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(install(controller, c.row));
+        EXPECT_LT(clock.elapsed(), 8000);
+        EXPECT_TRUE(controller.downloadMessage().contains(c.reason))
+            << controller.downloadMessage().toStdString();
+        EXPECT_EQ(snapshot(library.filePath("HoreDB")), law);
+        controller.cancelDownload();
+    }
+    EXPECT_FALSE(server.requests().contains("/hore.zip")); // the redirect away was not followed
+    EXPECT_TRUE(install(controller, 4)) << controller.downloadMessage().toStdString();
+    EXPECT_EQ(contents(library.filePath("HoreDB/hore_base.db")), newLaw);
+}
+
+TEST_F(LawDataUpdateTest, AFailedListFetchKeepsTheLocalListAndNoServerIsNamed)
+{
+    PropertyList::write(library.filePath("lawUpdater.plist"),
+                        QVariantList { QVariantMap { { "hore title", "local" } } });
+    // A server list from an earlier fetch: it is not merged again when the fetch fails.
+    PropertyList::write(library.filePath("lawServer.plist"),
+                        QVariantList { QVariantMap { { "hore title", "stale" } } });
+    {
+        KXLawHoreUpdateController controller(hooks);
+        fetchList(controller); // the server has no list: 404
+        EXPECT_EQ(titles(controller), QStringList({ "local" }));
+        EXPECT_TRUE(controller.noticeText().isEmpty());
+    }
+    UserDefaults defaults;
+    defaults.remove(QStringLiteral("BaseURL"));
+    defaults.synchronize();
+    KXLawHoreUpdateController controller(hooks);
+    fetchList(controller);
+    EXPECT_EQ(controller.noticeText(), localized("UpdateNoServer"));
+    EXPECT_TRUE(controller.noticeText().contains("BaseURL"));
+    EXPECT_EQ(titles(controller), QStringList({ "local" }));
 }
 
 TEST_F(LawDataUpdateTest, AnUnreadableLocalListIsKeptAside)
@@ -203,34 +364,84 @@ TEST_F(LawDataUpdateTest, AnUnreadableLocalListIsKeptAside)
     EXPECT_TRUE(PropertyList::read(library.filePath("lawUpdater.plist")));
 }
 
-TEST(LawDataInstallerTest, ASwapCutShortIsFinishedOrUndoneAtTheNextStart)
+TEST(LawDataSwapTest, ASwapStoppedAfterAnyStepIsCompletedOrUndoneForBothFolders)
 {
-    struct Case
-    {
-        const char *name;
-        QStringList folders; // which of target, .new, .old, .unpacking exist
-        QByteArray expected; // what the target then holds
-    };
-    for (const Case &c : { Case { "old moved aside, new complete", { ".new", ".old" }, "new" },
-                           Case { "old moved aside, no new", { ".old" }, "old" },
-                           Case { "swap done, old not yet removed", { "", ".old" }, "current" },
-                           Case { "staged, never swapped", { "", ".new" }, "current" },
-                           Case { "unpacking cut short", { "", ".unpacking" }, "current" } }) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir library;
-        const QString target = library.filePath("HoreDB");
-        for (const QString &suffix : c.folders) {
-            const QByteArray data = suffix.isEmpty() ? "current"
-                : suffix == ".new"                   ? "new"
-                : suffix == ".old"                   ? "old"
-                                                     : "part";
-            writeFile(target + suffix + "/hore_base.db", data);
+    for (const bool firstInstall : { false, true }) {
+        const int steps = LawDataSwap({ "a", "b" }, "j").stepCount();
+        for (int stop = 0; stop <= steps; ++stop) {
+            SCOPED_TRACE(QStringLiteral("%1 after %2 steps")
+                             .arg(firstInstall ? "first install" : "update")
+                             .arg(stop)
+                             .toStdString());
+            QTemporaryDir library;
+            const QString law = library.filePath("HoreDB");
+            const QString gazette = library.filePath("KanpouDB");
+            const QString journal = library.filePath("lawUpdate.journal");
+            if (!firstInstall) {
+                writeFile(law + "/hore_base.db", "old law");
+                writeFile(gazette + "/hore_kanpou.db", "old gazette");
+            }
+            writeFile(law + ".new/hore_base.db", "new law");
+            writeFile(gazette + ".new/hore_kanpou.db", "new gazette");
+            LawDataSwap swap({ law, gazette }, journal);
+            for (int step = 0; step < stop; ++step)
+                ASSERT_TRUE(swap.runStep(step, nullptr)) << step;
+            // A crash here; the next start recovers.
+            EXPECT_TRUE(LawDataSwap::recover({ law, gazette }, journal));
+            const QByteArray lawNow = contents(law + "/hore_base.db");
+            const QByteArray gazetteNow = contents(gazette + "/hore_kanpou.db");
+            const bool committed = stop > 2 * 2 + 1; // past writing the commit
+            if (committed) {
+                EXPECT_EQ(lawNow, "new law");
+                EXPECT_EQ(gazetteNow, "new gazette");
+                EXPECT_EQ(entriesOf(library.path()), QStringList({ "HoreDB", "KanpouDB" }));
+            } else if (firstInstall) {
+                EXPECT_TRUE(entriesOf(library.path()).isEmpty()) << entriesOf(library.path()).join(',').toStdString();
+            } else {
+                EXPECT_EQ(lawNow, "old law");
+                EXPECT_EQ(gazetteNow, "old gazette");
+                EXPECT_EQ(entriesOf(library.path()), QStringList({ "HoreDB", "KanpouDB" }));
+            }
         }
-        LawDataInstaller::recover(target);
-        EXPECT_EQ(contents(target + "/hore_base.db"), c.expected);
-        EXPECT_EQ(QDir(library.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                  QStringList { "HoreDB" });
     }
+}
+
+TEST(LawDataSwapTest, AStepThatFailsLeavesBothOldFoldersInUse)
+{
+    QTemporaryDir library;
+    const QString law = library.filePath("HoreDB");
+    const QString gazette = library.filePath("KanpouDB");
+    writeFile(law + "/hore_base.db", "old law");
+    writeFile(gazette + "/hore_kanpou.db", "old gazette");
+    writeFile(law + ".new/hore_base.db", "new law");
+    writeFile(gazette + ".new/hore_kanpou.db", "new gazette");
+    // A file where the old gazette would go aside: that move fails after the law's succeeded.
+    writeFile(gazette + ".old", "in the way");
+    QString error;
+    LawDataSwap swap({ law, gazette }, library.filePath("lawUpdate.journal"));
+    EXPECT_FALSE(swap.run(&error));
+    EXPECT_EQ(error, localized("LawUpdateNoFolder"));
+    EXPECT_EQ(contents(law + "/hore_base.db"), "old law");
+    EXPECT_EQ(contents(gazette + "/hore_kanpou.db"), "old gazette");
+    EXPECT_EQ(entriesOf(library.path()), QStringList({ "HoreDB", "KanpouDB", "KanpouDB.old" }));
+}
+
+TEST(LawDataSwapTest, StartUpRemovesWhatAnInterruptedUpdateLeft)
+{
+    QTemporaryDir library;
+    writeFile(library.filePath("HoreDB/hore_base.db"), "law");
+    writeFile(library.filePath("KanpouDB/hore_kanpou.db"), "gazette");
+    writeFile(library.filePath("lawUpdater.plist"), "kept");
+    for (const char *leftover :
+         { "download-Ab12Cd/hore.zip", "download-Ab12Cd/kanpo.zip", "download-x9Y8z7/hore.zip",
+           "lawUpdater.plist.aB3dE5", "lawServer.plist.Qw12Er", "HoreDB.unpacking/part",
+           "KanpouDB.new/hore_kanpou.db" })
+        writeFile(library.filePath(QString::fromLatin1(leftover)), "left");
+    KXLawHoreUpdateController::recoverLeftovers(
+        KXLawHoreUpdateController::defaultTargets(library.path()));
+    EXPECT_EQ(entriesOf(library.path()),
+              QStringList({ "HoreDB", "KanpouDB", "lawUpdater.plist" }));
+    EXPECT_EQ(contents(library.filePath("lawUpdater.plist")), "kept");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// A small web server on 127.0.0.1 for the update tests: it answers paths with canned bodies and
-// records what was asked.
+// A small web server on 127.0.0.1 for the update tests: it answers paths with canned bodies (or
+// files, or bodies sent a few bytes at a time), redirects, and records what was asked and how
+// much of each body went out before the client closed.
 #pragma once
 
 #include <QByteArray>
@@ -7,6 +8,8 @@
 #include <QObject>
 #include <QStringList>
 #include <QTcpServer>
+
+#include <utility>
 
 class QTcpSocket;
 
@@ -18,28 +21,51 @@ class LoopbackServer : public QObject
 public:
     struct Answer
     {
+        Answer() = default;
+        Answer(QByteArray body, int status = 200)
+            : body(std::move(body))
+            , status(status)
+        {
+        }
+
         QByteArray body;
         int status = 200;
         bool withLength = true; // without: the body ends with the connection
         QByteArray contentType = "application/octet-stream";
+        QByteArray headers; // further header lines, each ending in "\r\n"
+        QString file; // when set, the body is this file's contents, sent as the client reads
+        qint64 repeat = 1; // the body sent this many times over
+        int trickleBytes = 0; // when set: this many bytes every trickleMilliseconds
+        int trickleMilliseconds = 0;
     };
 
     LoopbackServer();
+    ~LoopbackServer() override;
     // The server's base address, "http://127.0.0.1:<port>".
     QString base() const;
     void answer(const QString &path, const Answer &answer);
     void answer(const QString &path, const QByteArray &body) { answer(path, Answer { body }); }
+    // A redirect to location.
+    void redirect(const QString &path, const QByteArray &location);
     // Paths asked so far, in order.
     QStringList requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
+    // How many body bytes of the last answer to path were handed to the connection before it
+    // ended; -1 when the connection to it has not ended yet.
+    qint64 sentBeforeClose(const QString &path) const { return sentBeforeClose_.value(path, -1); }
 
 signals:
     void requested(const QString &path);
+    void connectionEnded(const QString &path);
 
 private:
+    struct Connection;
+    void respond(QTcpSocket *socket, const QString &path);
+
     QTcpServer server_;
     QHash<QString, Answer> answers_;
     QStringList requests_;
+    QHash<QString, qint64> sentBeforeClose_;
 };
 
 } // namespace jurnith::test

@@ -14,6 +14,8 @@ TEST(PropertyListTest, EveryValueTypeSurvivesARoundTrip)
 {
     const QVariantMap value {
         { "string", QStringLiteral("法令 <&> \"x\"") },
+        { "lines", QStringLiteral("a\r\nb\rc\n") }, // titles are keys: a CR must stay a CR
+        { "key\rwith CR", QStringLiteral("\r") },
         { "integer", qint64(-9007199254740993) },
         { "real", 2.5 },
         { "yes", true },
@@ -68,6 +70,10 @@ TEST(PropertyListTest, DamagedTextsAreRefusedWhole)
         "<plist>" + deep + "</plist>",
         QByteArray(PropertyList::MaxBytes + 1, ' '),
         "<plist><dict><key>a</key><string>cut",
+        "<plist><string>one</string><string>second value</string></plist>",
+        "<plist><string>one</string></plist><plist><string>after the root</string></plist>",
+        "<plist><string>one</string>text after</plist>",
+        "<plist><data>not*base64!</data></plist>",
     };
     for (const QByteArray &text : texts) {
         QString error;
@@ -75,6 +81,12 @@ TEST(PropertyListTest, DamagedTextsAreRefusedWhole)
         EXPECT_FALSE(error.isEmpty()) << text.left(60).toStdString();
     }
     EXPECT_FALSE(PropertyList::read(QStringLiteral("/nonexistent/list.plist")));
+    // White space and comments around the value stay allowed.
+    EXPECT_EQ(PropertyList::parse("<plist>\n <!-- c --> <string>v</string> <!-- d -->\n</plist>\n"
+                                  "<!-- after -->\n")
+                  .value_or(QVariant())
+                  .toString(),
+              QStringLiteral("v"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // that must never be written.
 #include "update/UnzipArchive.h"
 #include "ZipFixture.h"
+#include "platform/Localized.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,6 +198,81 @@ TEST_F(UnzipArchiveTest, ADamagedEntryOrAWrongPasswordFailsAndLeavesNoPartialFil
     const QString out = target("unlocked");
     EXPECT_TRUE(right.unzipFileTo(out, QString(), true));
     EXPECT_EQ(contents(out + "/secret.txt"), QByteArray(5000, 's'));
+}
+
+TEST_F(UnzipArchiveTest, AnEntryThatFailsLeavesTheFileItWouldReplace)
+{
+    const QString damaged = work.filePath("damaged.zip");
+    const QByteArray data(20000, 'q');
+    const QByteArray other(20000, 'r');
+    ASSERT_TRUE(writeZip(damaged, { { "plain.txt", data }, { "locked.txt", other } }, {}, true));
+    ASSERT_TRUE(test::damageStoredEntry(damaged, data.left(64)));
+    ASSERT_TRUE(test::damageStoredEntry(damaged, other.left(64)));
+    for (const QString &name : { QStringLiteral("plain.txt"), QStringLiteral("locked.txt") }) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = target("keep" + name);
+        QFile old(folder + "/" + name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        if (name == "locked.txt")
+            old.setPermissions(QFile::ReadOwner);
+        UnzipArchive unzip;
+        ASSERT_TRUE(unzip.openZipFile(damaged));
+        EXPECT_FALSE(unzip.unzipFileTo(folder, name, true));
+        EXPECT_EQ(contents(folder + "/" + name), "old");
+        EXPECT_EQ(filesBelow(folder), QStringList { name }); // no temporary file stays
+    }
+    // A link in the target's place is refused and stays a link.
+    const QString folder = target("keeplink");
+    const QString outside = target("keepoutside");
+    ASSERT_TRUE(QFile::link(outside + "/victim.txt", folder + "/plain.txt"));
+    UnzipArchive unzip;
+    ASSERT_TRUE(unzip.openZipFile(archive({ { "plain.txt", "x" } })));
+    EXPECT_FALSE(unzip.unzipFileTo(folder, QString(), true));
+    EXPECT_TRUE(QFileInfo(folder + "/plain.txt").isSymLink());
+    EXPECT_TRUE(filesBelow(outside).isEmpty());
+}
+
+TEST_F(UnzipArchiveTest, TwoEntriesForOnePathAreRefusedBeforeAnythingIsWritten)
+{
+    for (const QList<ZipEntry> &entries :
+         { QList<ZipEntry> { { "a.txt", "one" }, { "a.txt", "two" } },
+           QList<ZipEntry> { { "d/a.txt", "one" }, { "d\\a.txt", "two" } },
+           QList<ZipEntry> { { "d//a.txt", "one" }, { "d/a.txt", "two" } },
+           QList<ZipEntry> { { "x/", {} }, { "x", "file" } } }) {
+        SCOPED_TRACE(entries[1].name.toStdString());
+        const QString folder = target(QStringLiteral("twice%1").arg(count));
+        UnzipArchive unzip;
+        ASSERT_TRUE(unzip.openZipFile(archive(entries)));
+        EXPECT_FALSE(unzip.unzipFileTo(folder, QString(), true));
+        EXPECT_EQ(unzip.lastError(), localizedFormat("UnzipDuplicateEntry", { entries[1].name }));
+        EXPECT_TRUE(filesBelow(folder).isEmpty());
+    }
+}
+
+TEST_F(UnzipArchiveTest, TheLimitsOnBytesAndEntriesAreNamedInTheFailure)
+{
+    const QString zip = archive({ { "a.txt", QByteArray(3000, 'a') },
+                                  { "b.txt", QByteArray(3000, 'b') },
+                                  { "c.txt", "c" } });
+    struct Case
+    {
+        UnzipArchive::Limits limits;
+        QString reason;
+    };
+    for (const Case &c : { Case { { 5000, 10 }, localizedFormat("UnzipTooLarge", { 5000 }) },
+                           Case { { 100000, 2 }, localizedFormat("UnzipTooManyEntries", { 2 }) },
+                           Case { { 6001, 3 }, QString() } }) {
+        SCOPED_TRACE(c.reason.toStdString());
+        const QString folder = target(QStringLiteral("limits%1").arg(c.limits.maxEntries));
+        UnzipArchive unzip;
+        unzip.setLimits(c.limits);
+        ASSERT_TRUE(unzip.openZipFile(zip));
+        EXPECT_EQ(unzip.statedTotalSize(), 6001);
+        EXPECT_EQ(unzip.unzipFileTo(folder, QString(), true), c.reason.isEmpty());
+        EXPECT_EQ(unzip.lastError(), c.reason);
+        EXPECT_EQ(filesBelow(folder).size(), c.reason.isEmpty() ? 3 : 0);
+    }
 }
 
 TEST_F(UnzipArchiveTest, UnreadableArchivesAndNamesInUtf8)

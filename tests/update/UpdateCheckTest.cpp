@@ -6,6 +6,7 @@
 #include "update/KXLawUpdateCheck.h"
 #include "update/PropertyList.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
@@ -42,8 +43,9 @@ protected:
         defaults.synchronize();
         server.answer(PathLawUpdater, lawList("H310401"));
         server.answer(PathLawBrowserUpdater, browserList("1.7.0"));
-        hooks.alert = [this](const QString &title, const QString &, const QStringList &) {
+        hooks.alert = [this](const QString &title, const QString &message, const QStringList &) {
             alerts.append(title);
+            messages.append(message);
             return answer;
         };
         hooks.openUrl = [this](const QUrl &url) { opened.append(url); };
@@ -59,7 +61,8 @@ protected:
     void TearDown() override
     {
         UserDefaults defaults;
-        defaults.remove(QStringLiteral("BaseURL"));
+        for (const char *key : { "BaseURL", "UpdateListDeadline" })
+            defaults.remove(QString::fromLatin1(key));
         defaults.synchronize();
     }
 
@@ -77,6 +80,7 @@ protected:
 
     test::LoopbackServer server;
     KXLawUpdateCheck::Hooks hooks;
+    QStringList messages;
     QDateTime now = QDateTime(QDate(2026, 12, 18), QTime(23, 59, 58));
     QStringList alerts;
     QList<QUrl> opened;
@@ -102,9 +106,56 @@ TEST_F(UpdateCheckTest, WithoutABaseAddressNothingIsAsked)
     UserDefaults defaults;
     defaults.remove(QStringLiteral("BaseURL"));
     defaults.synchronize();
+    EXPECT_EQ(check(true), 0);
+    EXPECT_TRUE(alerts.isEmpty()); // at start-up: not a word
     EXPECT_EQ(check(false), 0);
     EXPECT_FALSE(defaults.contains("CheckDate"));
-    EXPECT_TRUE(alerts.isEmpty());
+    // From the menu: a sheet that names the setting, as when nothing is newer.
+    EXPECT_EQ(alerts, QStringList { localized("Check Update Title") });
+    EXPECT_EQ(messages, QStringList { localized("UpdateNoServer") });
+    EXPECT_TRUE(messages.value(0).contains("BaseURL"));
+}
+
+TEST_F(UpdateCheckTest, ListsAreCutOffBySizeDeadlineAndUnsafeRedirects)
+{
+    // A list far larger than any list: the reply ends once 8 MB arrived.
+    test::LoopbackServer::Answer huge { QByteArray(1024 * 1024, ' ') };
+    huge.repeat = 40;
+    huge.withLength = false;
+    server.answer(PathLawUpdater, huge);
+    QSignalSpy ended(&server, &test::LoopbackServer::connectionEnded);
+    check(false);
+    while (server.sentBeforeClose(PathLawUpdater) < 0 && ended.wait(5000)) { }
+    EXPECT_GE(server.sentBeforeClose(PathLawUpdater), 8 * 1024 * 1024);
+    EXPECT_LT(server.sentBeforeClose(PathLawUpdater), 9 * 1024 * 1024);
+    EXPECT_EQ(lawDataWindows, 0);
+
+    // A list sent a byte at a time passes no idle timeout, but the list deadline.
+    UserDefaults defaults;
+    defaults.setInteger(QStringLiteral("UpdateListDeadline"), 1);
+    defaults.synchronize();
+    test::LoopbackServer::Answer trickle { lawList("H990101") };
+    trickle.trickleBytes = 1;
+    trickle.trickleMilliseconds = 20;
+    server.answer(PathLawUpdater, trickle);
+    QElapsedTimer clock;
+    clock.start();
+    check(false);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(lawDataWindows, 0);
+    EXPECT_FALSE(UserDefaults().contains("horeCheckDate"));
+
+    // A redirect away from the loopback to plain http is refused before it is followed.
+    server.redirect(PathLawUpdater, "http://192.0.2.1/list.plist");
+    clock.restart();
+    check(false);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(UserDefaults().contains("horeCheckDate"));
+    server.redirect(PathLawUpdater, (server.base() + "/moved.plist").toLatin1());
+    server.answer("/moved.plist", lawList("H990101"));
+    check(false);
+    EXPECT_TRUE(server.requests().contains("/moved.plist")); // the loopback may redirect to itself
+    EXPECT_EQ(UserDefaults().string("horeCheckDate"), "H990101");
 }
 
 TEST_F(UpdateCheckTest, TheLawDataQuestionComesForANewerDateCodeOnly)

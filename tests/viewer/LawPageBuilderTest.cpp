@@ -327,7 +327,7 @@ TEST(LawPageBuilderTest, WholePageFramesMarksAndRewritesImages)
     EXPECT_EQ(page,
               QStringLiteral(
                   "<html><body><img src=\"/data/image/logo.png\">\n"
-                  "<div class=\"lawBlock\" style=\"contain-intrinsic-block-size: auto 55px\">"
+                  "<div class=\"lawBlock\" style=\"contain-intrinsic-block-size: auto 145px\">"
                   "<div class=\"header\"><a class=\"aname\" name=\"9:1\"></a><b><a "
                   "class=\"amark\" href=\"glossen_mark&&9:1\"><IMG src=\"bookmark.png\" "
                   "width=\"13.000000\" height=\"13.000000\" align=\"center\">第一条</b></a><DIV "
@@ -353,8 +353,8 @@ TEST(LawPageBuilderTest, LargePagesGroupWholeRecordsIntoBlocks)
         = QStringLiteral("<div class=\"lawBlock\" style=\"contain-intrinsic-block-size: auto ");
     EXPECT_EQ(page.count(open), 3);
     EXPECT_EQ(page.count(QStringLiteral("</p>\n</div>\n")), 3);
-    EXPECT_TRUE(page.contains(open + QStringLiteral("2856px\">")));
-    EXPECT_TRUE(page.endsWith(open + QStringLiteral("1008px\">") + (paragraph + u'\n').repeated(6)
+    EXPECT_TRUE(page.contains(open + QStringLiteral("7450px\">")));
+    EXPECT_TRUE(page.endsWith(open + QStringLiteral("2629px\">") + (paragraph + u'\n').repeated(6)
                               + QStringLiteral("</div>\n")));
     builder.setRenderBlocks(false);
     EXPECT_EQ(builder.buildLawPage(records), (paragraph + u'\n').repeated(40));

@@ -3,10 +3,12 @@
 #include "db/LawGlobals.h"
 #include "db/LawSql.h"
 #include "platform/LawRecordKeys.h"
+#include "support/DamagedDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <sqlite3.h>
@@ -78,7 +80,7 @@ TEST_F(LawSelectionPagesTest, EachChangeOfLawBringsItsHeadBlock)
 
     // Laws A, B, A: A's head block twice, each in front of its own rows.
     const QString body
-        = LawSelectionPages::multiRecordBody({ row(LawA, 5), row(LawB, 3), row(LawA, 4) });
+        = LawSelectionPages::multiRecordBody({ row(LawA, 5), row(LawB, 3), row(LawA, 4) }).value();
     const qsizetype firstA = body.indexOf(QStringLiteral("<br>") + headA);
     const qsizetype b = body.indexOf(QStringLiteral("<br>") + headB);
     const qsizetype secondA = body.indexOf(QStringLiteral("<br>") + headA, firstA + 1);
@@ -91,7 +93,7 @@ TEST_F(LawSelectionPagesTest, EachChangeOfLawBringsItsHeadBlock)
 
     // Three rows of one law: one head block, then the three records.
     const QString same
-        = LawSelectionPages::multiRecordBody({ row(LawA, 4), row(LawA, 5), row(LawA, 6) });
+        = LawSelectionPages::multiRecordBody({ row(LawA, 4), row(LawA, 5), row(LawA, 6) }).value();
     EXPECT_EQ(same.count(headA), 1);
     EXPECT_LT(same.indexOf(QStringLiteral("name=\"1:1\"")),
               same.indexOf(QStringLiteral("name=\"1:2\"")));
@@ -99,9 +101,10 @@ TEST_F(LawSelectionPagesTest, EachChangeOfLawBringsItsHeadBlock)
               same.indexOf(QStringLiteral("name=\"1:3\"")));
 
     // A law without a database of its own gives nothing; no law at all gives an empty body.
-    EXPECT_EQ(LawSelectionPages::multiRecordBody({ row(999999999999999999, 1), row(LawA, 4) }),
-              LawSelectionPages::multiRecordBody({ row(LawA, 4) }));
-    EXPECT_TRUE(LawSelectionPages::multiRecordBody({ row(0, 1) }).isEmpty());
+    EXPECT_EQ(
+        LawSelectionPages::multiRecordBody({ row(999999999999999999, 1), row(LawA, 4) }).value(),
+        LawSelectionPages::multiRecordBody({ row(LawA, 4) }).value());
+    EXPECT_TRUE(LawSelectionPages::multiRecordBody({ row(0, 1) }).value().isEmpty());
 }
 
 TEST_F(LawSelectionPagesTest, MarkAndLawLinksLoseTheirAddress)
@@ -109,8 +112,8 @@ TEST_F(LawSelectionPagesTest, MarkAndLawLinksLoseTheirAddress)
     const QString stored
         = column(lawFile(LawA), "SELECT f_text FROM t_page WHERE f_rec_id = 5").value(0);
     ASSERT_TRUE(stored.contains(QStringLiteral("class=\"amark\" href")));
-    const QString body
-        = LawSelectionPages::multiRecordBody({ row(LawA, 2), row(LawA, 5) }); // contents, article
+    const QString body = LawSelectionPages::multiRecordBody({ row(LawA, 2), row(LawA, 5) })
+                             .value(); // contents, article
     EXPECT_FALSE(body.contains(QStringLiteral("amark\" href")));
     EXPECT_FALSE(body.contains(QStringLiteral("ahref\" href")));
     EXPECT_TRUE(body.contains(QStringLiteral("class=\"Ramark\" Rhref=\"glossen_mark&&1:2\"")));
@@ -137,6 +140,25 @@ TEST_F(LawSelectionPagesTest, RevisionPartsInOrderEmptyOrUnprepared)
     // A statement that cannot be prepared gives no page at all.
     LawSql closed;
     EXPECT_EQ(LawSelectionPages::revisionBody(closed, LawA, 1), std::nullopt);
+}
+
+// The database gives the first part and then fails: that part is not the revision.
+TEST(LawSelectionPages, ARevisionDamagedPartWayGivesNoBody)
+{
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("hore_base.db")).toStdString();
+    ASSERT_TRUE(test::writeDamagedRevisions(path, LawA, 1));
+    LawSql base;
+    ASSERT_TRUE(base.initSQL(path));
+    ASSERT_TRUE(base.makeRevisionSearchStatement(LawA, 1));
+    LawHtmlRow row;
+    ASSERT_TRUE(base.procRevisionSearch(row));
+    while (base.procRevisionSearch(row)) { }
+    ASSERT_TRUE(base.hasFailed(LawSql::SlotRevisionSearch));
+    base.clearRevisionStatement();
+
+    EXPECT_EQ(LawSelectionPages::revisionBody(base, LawA, 1), std::nullopt);
+    base.terminateSQL();
 }
 
 TEST(LawSelectionPages, ImagesAreNamedByTheFolderAddress)

@@ -6,6 +6,7 @@
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
 #include "document/KXLawDocument.h"
+#include "platform/KXLawWebPage.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
@@ -15,11 +16,12 @@
 #include "viewer/KXLawColorFilterView.h"
 #include "viewer/KXLawColorPatView.h"
 #include "viewer/KXLawDetailController.h"
-#include "platform/KXLawWebPage.h"
 #include "viewer/LawFindBar.h"
 #include "viewer/LawPageJump.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
@@ -215,6 +217,121 @@ TEST_F(LawViewerWebTest, TextFindAndArticleJumpThroughTheFindField)
     bar->returnPressed();
     EXPECT_TRUE(waitUntil([&] { return std::abs(anchorTop(viewer, QStringLiteral("1:90"))) < 3; }));
     EXPECT_GT(scrollY(viewer), 1000);
+}
+
+// A find asked for while the page reloads (after Done, an emptied field or a find without hits)
+// runs on the reloaded page: every hit it counts is marked there.
+TEST_F(LawViewerWebTest, AFindRightAfterTheEndOfAnotherMarksEveryHit)
+{
+    KXLawDetailController *viewer = open(IndustrialSafetyLaw);
+    ASSERT_NE(viewer, nullptr);
+    const auto marks = [viewer] {
+        return runScript(viewer->webPage(),
+                         QStringLiteral("document.querySelectorAll('span.findHit[id]').length"))
+            .toInt();
+    };
+    LawFindBar *bar = viewer->findBar();
+    QStringList alerts;
+    bar->setAlertPresenter(
+        [&alerts](const QString &, const QString &message) { alerts.append(message); });
+    bar->changeSearch(LawFindBar::TextFind);
+    QSignalSpy found(viewer, &KXLawDetailController::findNumChanged);
+    const auto find = [&](const QString &text) {
+        bar->jyoField()->setText(text);
+        bar->returnPressed();
+        return found.wait(20000) ? found.last().first().toInt() : -1;
+    };
+    const int hits = find(QStringLiteral("保安"));
+    ASSERT_GT(hits, 10);
+    const int other = find(QStringLiteral("産業"));
+    ASSERT_GT(other, 0);
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> end;
+    } endings[] = {
+        { "Done", [&] { bar->actionDone(); } },
+        { "emptied field", [&] { bar->jyoField()->clear(); } },
+        { "find without hits", [&] { EXPECT_EQ(find(QStringLiteral("該当なし語句")), 0); } },
+    };
+    for (const auto &ending : endings) {
+        ASSERT_TRUE(bar->hitsShown()) << ending.name;
+        ending.end();
+        EXPECT_FALSE(bar->hitsShown()) << ending.name;
+        // Asked for in the same turn as the reload.
+        const int count = find(ending.name == std::string("Done") ? QStringLiteral("保安")
+                                                                  : QStringLiteral("産業"));
+        const int expected = ending.name == std::string("Done") ? hits : other;
+        EXPECT_EQ(count, expected) << ending.name;
+        EXPECT_EQ(marks(), expected) << ending.name;
+        QTest::qWait(200);
+        EXPECT_EQ(marks(), expected) << ending.name;
+        EXPECT_TRUE(bar->hitsShown()) << ending.name;
+    }
+    EXPECT_EQ(alerts, QStringList { localized("Not item") });
+}
+
+// A word over the end of an element is found as one hit; its pieces are marked, the first
+// carries the hit's id, and all of them turn current together.
+TEST_F(LawViewerWebTest, AWordAcrossElementsIsOneHit)
+{
+    KXLawDetailController *viewer = open(IndustrialSafetyLaw);
+    ASSERT_NE(viewer, nullptr);
+    const QString word = QStringLiteral("第一条　この");
+    const int inText
+        = runScript(viewer->webPage(),
+                    QStringLiteral("document.body.textContent.split('%1').length - 1").arg(word))
+              .toInt();
+    ASSERT_GT(inText, 0);
+    LawFindBar *bar = viewer->findBar();
+    bar->changeSearch(LawFindBar::TextFind);
+    QSignalSpy found(viewer, &KXLawDetailController::findNumChanged);
+    bar->jyoField()->setText(word);
+    bar->returnPressed();
+    ASSERT_TRUE(found.wait(20000));
+    EXPECT_EQ(viewer->findNum(), inText);
+    EXPECT_EQ(
+        runScript(viewer->webPage(),
+                  QStringLiteral("(function () { var e = document.getElementById('FindID0');"
+                                 " var t = ''; var n = e; var all = document.querySelectorAll("
+                                 "'span.findHit'); var i = Array.prototype.indexOf.call(all,"
+                                 " e); while (i < all.length && t.length < %1)"
+                                 " t += all[i++].textContent; return t; })()")
+                      .arg(word.size()))
+            .toString(),
+        word);
+    EXPECT_GT(runScript(viewer->webPage(),
+                        QStringLiteral("document.querySelectorAll('span.findHit').length"))
+                  .toInt(),
+              inText);
+    EXPECT_TRUE(waitUntil([&] {
+        return runScript(viewer->webPage(),
+                         QStringLiteral("document.querySelectorAll('span.findCurrent').length"))
+                   .toInt()
+            > 1;
+    }));
+}
+
+// A find whose script fails goes the way of a find without hits: the alert, no counter.
+TEST_F(LawViewerWebTest, AFailingFindScriptGivesTheNoHitAlert)
+{
+    KXLawDetailController *viewer = open(IndustrialSafetyLaw);
+    ASSERT_NE(viewer, nullptr);
+    runScript(viewer->webPage(),
+              QStringLiteral("findWord = function () { throw new Error('broken'); }"));
+    LawFindBar *bar = viewer->findBar();
+    QStringList alerts;
+    bar->setAlertPresenter(
+        [&alerts](const QString &, const QString &message) { alerts.append(message); });
+    bar->changeSearch(LawFindBar::TextFind);
+    QSignalSpy found(viewer, &KXLawDetailController::findNumChanged);
+    bar->jyoField()->setText(QStringLiteral("保安"));
+    bar->returnPressed();
+    ASSERT_TRUE(found.wait(20000));
+    EXPECT_EQ(found.last().first().toInt(), 0);
+    EXPECT_EQ(alerts, QStringList { localized("Not item") });
+    EXPECT_FALSE(bar->hitsShown());
 }
 
 TEST_F(LawViewerWebTest, ASameLawLinkJumpsInThePage)

@@ -5,13 +5,14 @@
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
 #include "panes/lists/KXLawDocumentKanpou.h"
+#include "platform/KXLawWebPage.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "services/AppServices.h"
+#include "support/DamagedDatabase.h"
 #include "viewer/KXLawDetailController.h"
-#include "platform/KXLawWebPage.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 using namespace jurnith;
@@ -38,7 +40,8 @@ bool imagesShown(QWebEnginePage *page)
     const QString script
         = QStringLiteral("Array.from(document.images).length > 0 && Array.from(document.images)"
                          ".every(function (i) { return i.complete && i.naturalWidth > 0; })");
-    return waitUntil([&] { return runScript(page, script).toBool(); });
+    return waitUntil(
+        [&] { return runScript(page, script, QWebEngineScript::ApplicationWorld).toBool(); });
 }
 
 class ListPagesWebTest : public testing::Test
@@ -71,10 +74,11 @@ protected:
     KXLawDocumentKanpou *pane = nullptr;
 };
 
-TEST_F(ListPagesWebTest, GazetteImagesShowFromAFolderWithSpacesHashAndPercent)
+TEST_F(ListPagesWebTest, GazetteImagesShowFromAFolderWithSpacesHashPercentAndAmpersand)
 {
     QTemporaryDir root;
-    const QString gazette = root.filePath("gazette #1 100%/KanpouDB");
+    // Unescaped, "&amp;" in the address would be read as "&".
+    const QString gazette = root.filePath("gazette #1 100% &amp; R&D/KanpouDB");
     ASSERT_TRUE(QDir().mkpath(gazette + "/Image"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(JB_SAMPLE_DIR "/KanpouDB/Image/kanpou_shirasagi.png"),
                             gazette + "/Image/kanpou_shirasagi.png"));
@@ -89,6 +93,9 @@ TEST_F(ListPagesWebTest, GazetteImagesShowFromAFolderWithSpacesHashAndPercent)
     EXPECT_NE(qobject_cast<KXLawWebPage *>(pane->pageView()->page()), nullptr)
         << "the page refuses navigation as a law page does";
     EXPECT_TRUE(imagesShown(pane->pageView()->page()));
+    // The stored texts' own scripts do not run.
+    EXPECT_FALSE(
+        pane->pageView()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
 }
 
 TEST_F(ListPagesWebTest, AFailedWriteClearsThePageInsteadOfShowingAnOlderOne)
@@ -104,7 +111,9 @@ TEST_F(ListPagesWebTest, AFailedWriteClearsThePageInsteadOfShowingAnOlderOne)
     gCachePathString = saved;
     EXPECT_EQ(outcome, ListPagePane::PageOutcome::WriteFailed);
     ASSERT_TRUE(loaded.wait(30000));
-    EXPECT_EQ(runScript(pane->pageView()->page(), "document.body.innerHTML").toString(), "");
+    EXPECT_EQ(runScript(pane->pageView()->page(), "document.body.innerHTML",
+                        QWebEngineScript::ApplicationWorld),
+              QVariant(QString()));
 }
 
 TEST_F(ListPagesWebTest, OnlyALawPageHasAVerticalCopyAndSeveralRecordsShowTheirImages)
@@ -139,6 +148,31 @@ TEST_F(ListPagesWebTest, ARevisionThatCannotBeReadWritesNoPageAndTheTabSaysSo)
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->kind(), KXLawDetailController::Kind::Revision);
     EXPECT_FALSE(QFile::exists(page)) << "no page of head and foot";
+    QSignalSpy loaded(viewer->webPage(), &QWebEnginePage::loadFinished);
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_EQ(runScript(viewer->webPage(), "document.body.innerText").toString().trimmed(),
+              localized("RevisionNotPrepared"));
+}
+
+// The revision's database fails after its first part: no page of that part, the tab says the
+// text could not be read.
+TEST_F(ListPagesWebTest, ARevisionDamagedPartWayWritesNoPageAndTheTabSaysSo)
+{
+    LawSql *base = AppServices::current()->lawSql();
+    ASSERT_NE(base, nullptr);
+    QTemporaryDir folder;
+    const QString damaged = folder.filePath(QStringLiteral("hore_base.db"));
+    ASSERT_TRUE(test::writeDamagedRevisions(damaged.toStdString(), LivestockLaw, 1));
+    const QString page = KXLawDocument::nextCachePageName();
+    base->terminateSQL();
+    ASSERT_TRUE(base->initSQL(damaged.toStdString()));
+    auto viewer = KXLawDetailController::initWithLink(QStringLiteral("4:%1:1").arg(LivestockLaw),
+                                                      document, 0, page);
+    base->terminateSQL();
+    ASSERT_TRUE(base->initSQL(AppServices::horeBaseDatabasePath().toStdString()));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->kind(), KXLawDetailController::Kind::Revision);
+    EXPECT_FALSE(QFile::exists(page));
     QSignalSpy loaded(viewer->webPage(), &QWebEnginePage::loadFinished);
     ASSERT_TRUE(loaded.wait(30000));
     EXPECT_EQ(runScript(viewer->webPage(), "document.body.innerText").toString().trimmed(),

@@ -1,8 +1,8 @@
 // Markers made in a real web engine page over line breaks, table cells and notes: located,
 // stored in USER.db, and drawn again by the page builder where they were made.
 #include "db/LawUserDBSql.h"
-#include "services/AppServices.h"
 #include "platform/KXLawWebPage.h"
+#include "services/AppServices.h"
 #include "viewer/LawMarkerLocator.h"
 #include "viewer/LawPageBuilder.h"
 #include "viewer/LawSelectionColouring.h"
@@ -207,10 +207,16 @@ TEST_F(MarkerRoundTripWebTest, ANoteNeitherMovesAMarkerNorGoesIntoOne)
     EXPECT_EQ(drawn(QStringLiteral("1:1"), QStringLiteral("この")), QStringLiteral("　この:0"));
 }
 
-TEST_F(MarkerRoundTripWebTest, ASelectionOverTwoProvisionsIsNotStored)
+TEST_F(MarkerRoundTripWebTest, ASelectionOverTwoProvisionsOrInsideANoteIsNotStored)
 {
     load();
     EXPECT_FALSE(mark(QStringLiteral("該当するもの"), 0, QStringLiteral("税率は"), 2));
+    EXPECT_EQ(LawUserAnnotations(userSql, FixtureLaw).markers(u"1:1").size(), 0);
+
+    // The note's text is the reader's own: a marker in it would never be drawn.
+    ASSERT_TRUE(userSql->appendToNote(FixtureLaw, "", "", "1:1", "この規定に注意"));
+    load();
+    EXPECT_FALSE(mark(QStringLiteral("この規定に注意"), 2, QStringLiteral("この規定に注意"), 4));
     EXPECT_EQ(LawUserAnnotations(userSql, FixtureLaw).markers(u"1:1").size(), 0);
 }
 

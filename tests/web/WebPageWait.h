@@ -5,15 +5,18 @@
 #include <QTest>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 namespace jurnith {
 
-// Runs a script in the page and answers its result (invalid after 20 s without one).
-inline QVariant runScript(QWebEnginePage *page, const QString &script)
+// Runs a script in the page and answers its result (invalid after 20 s without one). A page
+// whose own scripts are off runs the test's in the application's world.
+inline QVariant runScript(QWebEnginePage *page, const QString &script,
+                          quint32 world = QWebEngineScript::MainWorld)
 {
     QVariant result;
     bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
+    page->runJavaScript(script, world, [&](const QVariant &value) {
         result = value;
         done = true;
     });

@@ -3,9 +3,9 @@
 #include "panes/lists/ListPagePane.h"
 
 #include "panes/common/PaneHost.h"
+#include "platform/KXLawWebPage.h"
 #include "platform/Localized.h"
 #include "platform/PageFile.h"
-#include "platform/KXLawWebPage.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <memory>
@@ -77,6 +78,7 @@ void ListPagePane::useOwnModel(QAbstractItemModel *model)
 ListPagePane::~ListPagePane()
 {
     cancelAndJoinWorker();
+    deleteWebView(pageView_);
 }
 
 void ListPagePane::actionFind()
@@ -195,6 +197,8 @@ QWebEngineView *ListPagePane::makePageView()
     pageView_ = new QWebEngineView(pageArea_);
     // Stored texts carry links; the page refuses to follow them, as a law page does.
     pageView_->setPage(new KXLawWebPage(pageView_));
+    // The stored texts need no script: none of theirs runs, so none can read local files.
+    pageView_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     pageArea_->layout()->addWidget(pageView_);
     return pageView_;
 }

@@ -19,7 +19,8 @@ QString ListPages::frame(const QString &text)
 QString ListPages::kanpouPage(const QString &html, const QString &imageFolderAddress)
 {
     static const QString imageOpen = QStringLiteral("<img src=\"");
-    const QString prefix = imageOpen + imageFolderAddress;
+    // The address goes into an attribute: an "&" in it would start a character reference.
+    const QString prefix = imageOpen + imageFolderAddress.toHtmlEscaped();
     QString text;
     text.reserve(html.size() + html.size() / 16);
     qsizetype copied = 0;

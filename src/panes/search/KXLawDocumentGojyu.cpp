@@ -47,6 +47,8 @@ KXLawDocumentGojyu::KXLawDocumentGojyu(QWidget *parent)
 KXLawDocumentGojyu::~KXLawDocumentGojyu()
 {
     cancelAndJoinWorker();
+    // The index page goes while the pane its links reach is whole.
+    deleteWebView(panelView_);
 }
 
 void KXLawDocumentGojyu::buildOptionArea()

@@ -106,6 +106,8 @@ KXLawDocumentKeyword::KXLawDocumentKeyword(QWidget *parent)
 KXLawDocumentKeyword::~KXLawDocumentKeyword()
 {
     cancelAndJoinWorker();
+    // The end of a preview load reads the pane's rows: the view goes while they are whole.
+    deleteWebView(previewWeb_);
 }
 
 void KXLawDocumentKeyword::buildKeywordOptions()

@@ -12,7 +12,7 @@ QString keywordPreviewPage(const QString &recordHtml, const QString &keyword, co
     QString page = head + style + markSearchWord(recordHtml, keyword) + footer;
     const QString imageOpen = QStringLiteral("<img src=\"");
     if (!imageFolder.isEmpty())
-        page.replace(imageOpen, imageOpen + imageFolder);
+        page.replace(imageOpen, imageOpen + imageFolder.toHtmlEscaped());
     return page;
 }
 

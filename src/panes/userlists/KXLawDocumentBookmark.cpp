@@ -12,18 +12,12 @@ namespace {
 const ServiceListPane::Kind kBookmark = {
     { "Remove Bookmark", "Remove Bookmark Message" },
     LawUserDBSql::UserList::Bookmark,
-    &KXLawHistoryBookmarkController::countBookmark,
     &KXLawHistoryBookmarkController::removeAllBookmark,
-    [](const LawUserDBSql::ListRow &row) {
-        return QVariantMap { { HORE_ID, qint64(row.horeId) },
-                             { HORE_NAME, QString::fromStdString(row.nameFull) },
-                             { TITLE_NO, QString::fromStdString(row.titleNo) },
-                             { ANCHOR, QString::fromStdString(row.anchor) },
-                             { HORE_MEMO, QString::fromStdString(row.text) } };
-    },
+    &KXLawHistoryBookmarkController::bookmarkEntry,
     &KXLawReloadBookmarkNotification,
     "horeMemo",
-    [](const QVariantMap &entry) { return entry.value(HORE_MEMO).toString(); },
+    [](const LawUserDBSql::ListRow &row) { return QString::fromStdString(row.text); },
+    true,
 };
 
 } // namespace

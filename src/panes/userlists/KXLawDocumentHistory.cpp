@@ -13,17 +13,12 @@ namespace {
 const ServiceListPane::Kind kHistory = {
     { "Remove History", "Remove History Message" },
     LawUserDBSql::UserList::History,
-    &KXLawHistoryBookmarkController::countHistory,
     &KXLawHistoryBookmarkController::removeAllHistory,
-    [](const LawUserDBSql::ListRow &row) {
-        return QVariantMap { { HORE_ID, qint64(row.horeId) },
-                             { HORE_NAME, QString::fromStdString(row.nameFull) },
-                             { HIST_DATE, qint64(row.time) },
-                             { ANCHOR, QString::fromStdString(row.anchor) } };
-    },
+    &KXLawHistoryBookmarkController::historyEntry,
     &KXLawReloadHistoryNotification,
     "histDate",
-    [](const QVariantMap &entry) { return historyDateText(entry.value(HIST_DATE).toLongLong()); },
+    [](const LawUserDBSql::ListRow &row) { return historyDateText(row.time); },
+    false,
 };
 
 } // namespace

@@ -11,22 +11,24 @@ UserListPane::Texts KXLawDocumentMarker::texts() const
     return { "Remove Marker", "Remove Marker Message" };
 }
 
-int KXLawDocumentMarker::storeCount() const
+bool KXLawDocumentMarker::shows(const ListRow &row) const
 {
-    LawUserDBSql *sql = userSql();
-    return sql ? sql->countOfMarker(colourFilter()) : 0;
+    const int colour = colourFilter();
+    return colour == LawUserDBSql::AllColours || row.markerNo == colour;
 }
 
-QList<UserListPane::Row> KXLawDocumentMarker::readRows() const
+QVariant KXLawDocumentMarker::ownCell(const ListRow &row, const QString &column) const
 {
-    QList<Row> rows;
-    for (const LawUserDBSql::ListRow &stored : listRows(colourFilter())) {
-        Row row = annotationRow(stored);
-        row.cells.insert(QStringLiteral("horeMark"), QString::fromStdString(stored.text));
-        row.background = markerCellColor(stored.markerNo);
-        rows.append(std::move(row));
-    }
-    return rows;
+    if (column == u"titleNo")
+        return QString::fromStdString(row.titleNo);
+    if (column == u"horeMark")
+        return QString::fromStdString(row.text);
+    return {};
+}
+
+QColor KXLawDocumentMarker::background(const ListRow &row) const
+{
+    return markerCellColor(row.markerNo);
 }
 
 bool KXLawDocumentMarker::removeAllRows()

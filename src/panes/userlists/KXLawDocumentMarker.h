@@ -21,8 +21,9 @@ public:
 protected:
     Texts texts() const override;
     LawUserDBSql::UserList userList() const override { return LawUserDBSql::UserList::Marker; }
-    int storeCount() const override;
-    QList<Row> readRows() const override;
+    QVariant ownCell(const ListRow &row, const QString &column) const override;
+    bool shows(const ListRow &row) const override;
+    QColor background(const ListRow &row) const override;
     bool removeAllRows() override;
     void postRemoval() override;
 };

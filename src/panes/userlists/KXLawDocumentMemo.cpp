@@ -10,21 +10,13 @@ UserListPane::Texts KXLawDocumentMemo::texts() const
     return { "Remove Note", "Remove Note Message" };
 }
 
-int KXLawDocumentMemo::storeCount() const
+QVariant KXLawDocumentMemo::ownCell(const ListRow &row, const QString &column) const
 {
-    LawUserDBSql *sql = userSql();
-    return sql ? sql->countOfNote() : 0;
-}
-
-QList<UserListPane::Row> KXLawDocumentMemo::readRows() const
-{
-    QList<Row> rows;
-    for (const LawUserDBSql::ListRow &stored : listRows(LawUserDBSql::AllColours)) {
-        Row row = annotationRow(stored);
-        row.cells.insert(QStringLiteral("horeNote"), QString::fromStdString(stored.text));
-        rows.append(std::move(row));
-    }
-    return rows;
+    if (column == u"titleNo")
+        return QString::fromStdString(row.titleNo);
+    if (column == u"horeNote")
+        return QString::fromStdString(row.text);
+    return {};
 }
 
 bool KXLawDocumentMemo::removeAllRows()

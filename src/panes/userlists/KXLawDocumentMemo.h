@@ -20,8 +20,7 @@ public:
 protected:
     Texts texts() const override;
     LawUserDBSql::UserList userList() const override { return LawUserDBSql::UserList::Note; }
-    int storeCount() const override;
-    QList<Row> readRows() const override;
+    QVariant ownCell(const ListRow &row, const QString &column) const override;
     bool removeAllRows() override;
     void postRemoval() override;
 };

@@ -1,9 +1,8 @@
 // ServiceListPane: the history and bookmark panes, which differ only in the list they name: the
-// service counts and clears the list, the rows are read with their identities at each reload.
+// service clears the list, the rows come from the shared read of the list.
 #include "panes/userlists/ServiceListPane.h"
 
 #include "panes/common/PaneHost.h"
-#include "platform/LawRecordKeys.h"
 #include "platform/NotificationBus.h"
 #include "services/KXLawHistoryBookmarkController.h"
 
@@ -15,29 +14,13 @@ ServiceListPane::ServiceListPane(const Kind &kind, QWidget *parent)
 {
 }
 
-int ServiceListPane::storeCount() const
+QVariant ServiceListPane::ownCell(const ListRow &row, const QString &column) const
 {
-    KXLawHistoryBookmarkController *service = sources().historyService();
-    return service ? (service->*kind_.count)() : 0;
-}
-
-QList<UserListPane::Row> ServiceListPane::readRows() const
-{
-    QList<Row> rows;
-    for (const LawUserDBSql::ListRow &stored : listRows(LawUserDBSql::AllColours)) {
-        // The entry itself opens again.
-        const QVariantMap entry = kind_.entry(stored);
-        Row row = lawRow(stored, entry, LawStateMark::Shown);
-        const std::pair<const char *, const QString *> columns[]
-            = { { "titleNo", &TITLE_NO }, { "pubDate", &PUB_DATE }, { "lastDate", &LAST_DATE } };
-        for (const auto &[column, key] : columns) {
-            if (entry.contains(*key))
-                row.cells.insert(QLatin1String(column), entry.value(*key).toString());
-        }
-        row.cells.insert(QLatin1String(kind_.column), kind_.columnText(entry));
-        rows.append(std::move(row));
-    }
-    return rows;
+    if (column == QLatin1String(kind_.column))
+        return kind_.columnText(row);
+    if (kind_.titled && column == u"titleNo")
+        return QString::fromStdString(row.titleNo);
+    return {};
 }
 
 bool ServiceListPane::removeAllRows()
@@ -51,12 +34,12 @@ void ServiceListPane::postRemoval()
     NotificationBus::instance().post(*kind_.notification);
 }
 
-void ServiceListPane::selectionChanged(const Row *selected)
+void ServiceListPane::selectionChanged(std::optional<std::int64_t> horeID)
 {
     if (!parentDoc())
         return;
-    if (selected)
-        parentDoc()->actionButtonControl(true, selected->record.value(HORE_ID).toLongLong());
+    if (horeID)
+        parentDoc()->actionButtonControl(true, *horeID);
     else
         parentDoc()->actionButtonControl(false, 0);
 }

@@ -1,5 +1,5 @@
 // ServiceListPane: the history and bookmark panes, which differ only in the list they name: the
-// service counts and clears the list, the rows are read with their identities at each reload.
+// service clears the list, the rows come from the shared read of the list.
 #pragma once
 
 #include "panes/userlists/UserListPane.h"
@@ -16,14 +16,15 @@ public:
     {
         Texts texts;
         LawUserDBSql::UserList list;
-        int (KXLawHistoryBookmarkController::*count)() const;
         bool (KXLawHistoryBookmarkController::*removeAll)();
         // The entry of a stored row, with the keys the service gives it.
         QVariantMap (*entry)(const LawUserDBSql::ListRow &row);
         const QString *notification;
-        // The pane's own column and its text for an entry.
+        // The pane's own column and its text for a row.
         const char *column;
-        QString (*columnText)(const QVariantMap &entry);
+        QString (*columnText)(const LawUserDBSql::ListRow &row);
+        // Whether the entries carry a title number.
+        bool titled;
     };
 
     ServiceListPane(const Kind &kind, QWidget *parent);
@@ -31,12 +32,15 @@ public:
 protected:
     Texts texts() const override { return kind_.texts; }
     LawUserDBSql::UserList userList() const override { return kind_.list; }
-    int storeCount() const override;
-    QList<Row> readRows() const override;
+    // The entry itself opens again.
+    QVariantMap record(const ListRow &row) const override { return kind_.entry(row); }
+    QVariant ownCell(const ListRow &row, const QString &column) const override;
+    LawStateMark stateMark() const override { return LawStateMark::Shown; }
+    bool showsStoredName() const override { return true; }
     bool removeAllRows() override;
     void postRemoval() override;
     // Tells the window's action button which law is selected (none: 0).
-    void selectionChanged(const Row *selected) override;
+    void selectionChanged(std::optional<std::int64_t> horeID) override;
 
 private:
     const Kind &kind_;

@@ -1,13 +1,15 @@
-// UserListPane: what the history, bookmark, memo and marker panes share: their rows read once
-// per reload, the two remove buttons, the confirmed removal and the opening of an entry.
+// UserListPane: what the history, bookmark, memo and marker panes share: their rows taken from
+// the shared read of their list, the laws' cells kept between reloads, the two remove buttons,
+// the confirmed removal and the opening of an entry.
 #include "panes/userlists/UserListPane.h"
 
+#include "db/LawAbbrSql.h"
+#include "db/LawSql.h"
+#include "db/LawUserDBSql.h"
 #include "panes/common/LawNameCell.h"
 #include "panes/common/PaneHost.h"
 #include "panes/common/TextRuns.h"
 #include "panes/userlists/UserListCells.h"
-#include "db/LawSql.h"
-#include "db/LawUserDBSql.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "services/AppGlobals.h"
@@ -54,6 +56,7 @@ UserListPane::UserListPane(QWidget *parent)
     : KXLawDocumentBase(parent)
     , removeButton_(new QPushButton(localized("Remove"), this))
     , allRemoveButton_(new QPushButton(localized("RemoveAll"), this))
+    , snapshot_(std::make_shared<const UserListStore::Rows>())
 {
     setSources({});
     auto *buttons = new QHBoxLayout;
@@ -69,21 +72,40 @@ UserListPane::UserListPane(QWidget *parent)
     connect(allRemoveButton_, &QPushButton::clicked, this, [this] { actionAllRemove(); });
     connect(resultTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &UserListPane::tableViewSelectionDidChange);
+    // Interval 0: once the events already queued are handled.
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(0);
+    connect(&refreshTimer_, &QTimer::timeout, this, &UserListPane::refreshResultTable);
 }
+
+UserListPane::~UserListPane() = default;
 
 void UserListPane::setSources(UserListSources sources)
 {
+    ownLists_.reset();
+    if (!sources.lists && sources.userSql) {
+        ownLists_ = std::make_unique<UserListStore>(sources.userSql);
+        sources.lists = [store = ownLists_.get()] { return store; };
+    }
     if (!sources.userSql)
         sources.userSql
             = [] { return AppServices::current() ? AppServices::current()->userSql() : nullptr; };
     if (!sources.historyService)
         sources.historyService = [] { return gHistoryBookmarkController; };
+    if (!sources.lists)
+        sources.lists
+            = [] { return AppServices::current() ? AppServices::current()->userLists() : nullptr; };
     sources_ = std::move(sources);
 }
 
 LawUserDBSql *UserListPane::userSql() const
 {
     return sources_.userSql();
+}
+
+UserListStore *UserListPane::lists() const
+{
+    return sources_.lists();
 }
 
 LawSql *UserListPane::tellLawSql() const
@@ -98,49 +120,53 @@ int UserListPane::colourFilter() const
 
 const UserListPane::Row *UserListPane::rowAt(int index) const
 {
-    return index >= 0 && index < rows_.size() ? &rows_.at(index) : nullptr;
+    return index >= 0 && index < int(rows_.size()) ? &rows_[std::size_t(index)] : nullptr;
 }
 
-std::vector<LawUserDBSql::ListRow> UserListPane::listRows(int colour) const
+QVariantMap UserListPane::record(const ListRow &row) const
 {
-    std::vector<LawUserDBSql::ListRow> rows;
-    LawUserDBSql *sql = userSql();
-    if (sql && !sql->listRows(userList(), colour, rows))
-        qWarning().noquote() << "The user's list could not be read:" << texts().alertTitle;
-    return rows;
+    return { { HORE_ID, qint64(row.horeId) }, { ANCHOR, QString::fromStdString(row.anchor) } };
 }
 
-UserListPane::Row UserListPane::lawRow(const LawUserDBSql::ListRow &stored, QVariantMap record,
-                                       LawStateMark mark) const
+const UserListPane::LawCells &UserListPane::lawCells(std::int64_t horeID)
 {
-    Row row;
-    row.identity = stored.rowid;
-    auto cells = lawCells_.find(stored.horeId);
-    if (cells == lawCells_.end()) {
-        LawSql *sql = tellLawSql();
-        const QVariantMap law { { HORE_ID, qint64(stored.horeId) } };
-        cells = lawCells_.insert(stored.horeId,
-                                 { QVariant::fromValue(lawNameCell(law, sql, mark)),
-                                   lawTypeLabel(sql ? sql->horeIDtoHoreType(stored.horeId) : 0) });
+    auto cells = lawCells_.find(horeID);
+    if (cells != lawCells_.end())
+        return cells->second;
+    LawSql *sql = tellLawSql();
+    const QVariantMap law { { HORE_ID, qint64(horeID) } };
+    LawCells made { QVariant::fromValue(lawNameCell(law, sql, stateMark())),
+                    lawTypeLabel(sql ? sql->horeIDtoHoreType(horeID) : 0) };
+    return lawCells_.emplace(horeID, std::move(made)).first->second;
+}
+
+void UserListPane::rebuildRows(UserListStore::Snapshot snapshot)
+{
+    refreshTimer_.stop();
+    // A law's cells stay until the law data or the naming changes: looking every law up again
+    // at each change of a list of thousands would stall the window.
+    const LawAbbrSql *abbrSql
+        = AppServices::current() ? AppServices::current()->abbrSql() : nullptr;
+    const std::uint64_t choices = abbrSql ? abbrSql->choiceChanges() : 0;
+    if (lawCellsDropped_ || lawCellsByAbbreviation_ != gAbbrName
+        || (gAbbrName && lawCellsAbbreviationChoices_ != choices)) {
+        rows_.clear();
+        lawCells_.clear();
+        lawCellsDropped_ = false;
     }
-    // A stored name shown in the cell is the row's own, not the law's.
-    const bool ownName = !record.value(HORE_NAME).toString().isEmpty();
-    row.cells.insert(QStringLiteral("horeName"),
-                     ownName ? QVariant::fromValue(lawNameCell(record, tellLawSql(), mark))
-                             : cells->name);
-    row.cells.insert(QStringLiteral("horeType"), cells->type);
-    row.record = std::move(record);
-    return row;
-}
-
-UserListPane::Row UserListPane::annotationRow(const LawUserDBSql::ListRow &stored) const
-{
-    Row row = lawRow(
-        stored,
-        { { HORE_ID, qint64(stored.horeId) }, { ANCHOR, QString::fromStdString(stored.anchor) } },
-        LawStateMark::Left);
-    row.cells.insert(QStringLiteral("titleNo"), QString::fromStdString(stored.titleNo));
-    return row;
+    lawCellsByAbbreviation_ = gAbbrName;
+    lawCellsAbbreviationChoices_ = choices;
+    snapshot_ = snapshot ? std::move(snapshot) : std::make_shared<const UserListStore::Rows>();
+    std::vector<Row> rows;
+    rows.reserve(snapshot_->size());
+    for (const ListRow &stored : *snapshot_) {
+        if (shows(stored))
+            rows.push_back({ &stored, &lawCells(stored.horeId), {} });
+    }
+    rows_ = std::move(rows);
+    KXLawDocumentBase::reloadResultTable();
+    showRemoveButton();
+    showAllRemoveButton();
 }
 
 int UserListPane::selectedRow() const
@@ -151,12 +177,32 @@ int UserListPane::selectedRow() const
 
 void UserListPane::reloadResultTable()
 {
-    lawCells_.clear();
-    rows_ = readRows();
-    lawCells_.clear();
-    KXLawDocumentBase::reloadResultTable();
-    showRemoveButton();
-    showAllRemoveButton();
+    UserListStore *store = lists();
+    rebuildRows(store ? store->reread(userList()) : nullptr);
+}
+
+void UserListPane::refreshResultTable()
+{
+    UserListStore *store = lists();
+    rebuildRows(store ? store->rows(userList()) : nullptr);
+}
+
+void UserListPane::scheduleRefresh()
+{
+    if (!refreshTimer_.isActive())
+        refreshTimer_.start();
+}
+
+void UserListPane::dropLawCells()
+{
+    lawCellsDropped_ = true;
+    scheduleRefresh();
+}
+
+void UserListPane::changeTableView()
+{
+    KXLawDocumentBase::changeTableView();
+    resultTable_->viewport()->update();
 }
 
 QVariant UserListPane::resultCell(int row, const QString &column, int role) const
@@ -164,10 +210,28 @@ QVariant UserListPane::resultCell(int row, const QString &column, int role) cons
     const Row *entry = rowAt(row);
     if (!entry)
         return {};
-    if (role == Qt::BackgroundRole)
-        return column == u"horeColor" && entry->background.isValid() ? entry->background
-                                                                     : QVariant();
-    const QVariant cell = entry->cells.value(column);
+    if (role == Qt::BackgroundRole) {
+        const QColor colour = column == u"horeColor" ? background(*entry->stored) : QColor();
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
+    QVariant cell;
+    if (column == u"horeName") {
+        cell = entry->law->name;
+        // A stored name shown in the cell is the row's own, not the law's.
+        if (showsStoredName() && !entry->stored->nameFull.empty()) {
+            if (!entry->ownName.isValid()) {
+                const QVariantMap named { { HORE_ID, qint64(entry->stored->horeId) },
+                                          { HORE_NAME,
+                                            QString::fromStdString(entry->stored->nameFull) } };
+                entry->ownName = QVariant::fromValue(lawNameCell(named, tellLawSql(), stateMark()));
+            }
+            cell = entry->ownName;
+        }
+    } else if (column == u"horeType") {
+        cell = entry->law->type;
+    } else {
+        cell = ownCell(*entry->stored, column);
+    }
     if (cell.metaType() == QMetaType::fromType<TextRunList>()) {
         if (role == TextRunsRole)
             return cell;
@@ -183,7 +247,8 @@ void UserListPane::showRemoveButton()
 
 void UserListPane::showAllRemoveButton()
 {
-    allRemoveButton_->setEnabled(storeCount() > 0);
+    // The rows shown are the list as last read: no count is read for the button.
+    allRemoveButton_->setEnabled(!rows_.empty());
 }
 
 void UserListPane::actionRemove()
@@ -205,7 +270,7 @@ void UserListPane::selectClear(const QVariant &argument)
     std::optional<std::int64_t> identity;
     if (one) {
         if (const Row *row = rowAt(argument.toInt()))
-            identity = row->identity;
+            identity = row->stored->rowid;
     }
     const Texts keys = texts();
     const QString title = localized(keys.alertTitle);
@@ -216,7 +281,7 @@ void UserListPane::selectClear(const QVariant &argument)
                                            : askWithMessageBox(parent, title, message);
     if (!confirmed)
         return;
-    // The reload that follows shows what the database then holds.
+    // The refresh that follows the notification shows what the database then holds.
     if (!one ? !removeAllRows() : identity && !removeRow(*identity))
         qWarning().noquote() << "A removal from the user's list failed:" << title;
     postRemoval();
@@ -233,13 +298,14 @@ bool UserListPane::removeRow(std::int64_t identity)
 void UserListPane::resultDoubleAction()
 {
     const Row *row = rowAt(selectedRow());
-    if (row && !row->record.isEmpty() && parentDoc())
-        parentDoc()->adjustNewDoc(row->record);
+    if (row && parentDoc())
+        parentDoc()->adjustNewDoc(record(*row->stored));
 }
 
 void UserListPane::tableViewSelectionDidChange()
 {
-    selectionChanged(rowAt(selectedRow()));
+    const Row *row = rowAt(selectedRow());
+    selectionChanged(row ? std::optional(row->stored->horeId) : std::nullopt);
     showRemoveButton();
     showAllRemoveButton();
 }

@@ -1,19 +1,23 @@
-// UserListPane: what the history, bookmark, memo and marker panes share: their rows read once
-// per reload, the two remove buttons, the confirmed removal and the opening of an entry.
+// UserListPane: what the history, bookmark, memo and marker panes share: their rows taken from
+// the shared read of their list, the laws' cells kept between reloads, the two remove buttons,
+// the confirmed removal and the opening of an entry.
 #pragma once
 
+#include "db/LawUserDBSql.h"
 #include "panes/common/KXLawDocumentBase.h"
 #include "panes/common/LawNameCell.h"
-#include "db/LawUserDBSql.h"
+#include "services/UserListStore.h"
 
 #include <QColor>
-#include <QHash>
 #include <QList>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QPushButton;
@@ -23,11 +27,13 @@ namespace jurnith {
 class KXLawHistoryBookmarkController;
 class LawSql;
 
-// Where the list panes read and change their rows. Unset sources are the application's.
+// Where the list panes read and change their rows. Unset sources are the application's; a pane
+// given its own user database and no store reads through a store of its own over it.
 struct UserListSources
 {
     std::function<LawUserDBSql *()> userSql;
     std::function<KXLawHistoryBookmarkController *()> historyService;
+    std::function<UserListStore *()> lists;
 };
 
 class UserListPane : public KXLawDocumentBase
@@ -46,6 +52,7 @@ public:
     };
 
     explicit UserListPane(QWidget *parent = nullptr);
+    ~UserListPane() override;
 
     QPushButton *removeButton() const { return removeButton_; }
     QPushButton *allRemoveButton() const { return allRemoveButton_; }
@@ -57,8 +64,19 @@ public:
     // Enabled exactly while the list has an entry.
     void showAllRemoveButton();
 
-    // Reads every row and its finished cells afresh, so that painting never reads the databases.
+    // Reads the list again now (the window asks when its mode is chosen).
     void reloadResultTable() override;
+    // The rows again from the list as last read, read anew only when it changed since.
+    void refreshResultTable();
+    // refreshResultTable once the events of this turn are handled: any number of notifications
+    // in one turn give one refresh.
+    void scheduleRefresh();
+    bool isRefreshScheduled() const { return refreshTimer_.isActive(); }
+    // The laws' names and types are looked up again at the next refresh (new law data).
+    void dropLawCells();
+    // New font: the rows are laid out and painted again, not read.
+    void changeTableView() override;
+
     void resultDoubleAction() override;
 
     int resultRowCount() const override { return int(rows_.size()); }
@@ -68,16 +86,7 @@ public:
     int selectedRow() const;
 
 protected:
-    struct Row
-    {
-        // What a double click opens.
-        QVariantMap record;
-        // The row in the user database, read with the row.
-        std::optional<std::int64_t> identity;
-        // Display texts by column identifier; the name cell holds its runs.
-        QHash<QString, QVariant> cells;
-        QColor background;
-    };
+    using ListRow = LawUserDBSql::ListRow;
 
     // The remove-selected and remove-all buttons.
     void actionRemove();
@@ -88,15 +97,30 @@ protected:
     virtual Texts texts() const = 0;
     // The list of the user database whose rows the pane shows.
     virtual LawUserDBSql::UserList userList() const = 0;
-    // The number of entries, for the remove-all button.
-    virtual int storeCount() const = 0;
-    // Every row of the list with its cells, in list order.
-    virtual QList<Row> readRows() const = 0;
+    // Whether a row of the list is shown (the marker pane's colour filter).
+    virtual bool shows(const ListRow &row) const
+    {
+        Q_UNUSED(row);
+        return true;
+    }
+    // The record a double click opens.
+    virtual QVariantMap record(const ListRow &row) const;
+    // The text of a column of the pane's own (beside the name and type), nothing for others.
+    virtual QVariant ownCell(const ListRow &row, const QString &column) const = 0;
+    virtual QColor background(const ListRow &row) const
+    {
+        Q_UNUSED(row);
+        return {};
+    }
+    // Whether the names of laws not yet in force or repealed carry their mark.
+    virtual LawStateMark stateMark() const { return LawStateMark::Left; }
+    // Whether a name stored with a row is shown in place of the law's.
+    virtual bool showsStoredName() const { return false; }
     virtual bool removeAllRows() = 0;
     // Tells the application the list changed.
     virtual void postRemoval() = 0;
-    // Called after the selection changed.
-    virtual void selectionChanged(const Row *selected) { Q_UNUSED(selected); }
+    // Called after the selection changed with the selected row's law (none: no row).
+    virtual void selectionChanged(std::optional<std::int64_t> horeID) { Q_UNUSED(horeID); }
 
     const UserListSources &sources() const { return sources_; }
     LawUserDBSql *userSql() const;
@@ -105,34 +129,44 @@ protected:
     LawSql *tellLawSql() const;
     // Which markers are listed: the host's colour filter, every colour without a host.
     int colourFilter() const;
-    const Row *rowAt(int index) const;
-    // The rows of the pane's list (markers under the colour filter); none when they cannot be
-    // read.
-    std::vector<LawUserDBSql::ListRow> listRows(int colour) const;
-    // A row with its identity, its law's type label and its name cell (the row's record holds
-    // the law id, and the stored name when the name cell shows it). Laws are looked up once
-    // per reload.
-    Row lawRow(const LawUserDBSql::ListRow &stored, QVariantMap record, LawStateMark mark) const;
-    // A row of a note or marker: a double click opens its law at its provision; the name is
-    // drawn without the marks of laws not yet in force or repealed.
-    Row annotationRow(const LawUserDBSql::ListRow &stored) const;
 
 private:
-    void tableViewSelectionDidChange();
-    bool removeRow(std::int64_t identity);
-
     struct LawCells
     {
         QVariant name;
         QString type;
     };
+    struct Row
+    {
+        const ListRow *stored;
+        const LawCells *law;
+        // The name cell of a row that stores a name of its own, made when first shown.
+        mutable QVariant ownName;
+    };
+
+    const Row *rowAt(int index) const;
+    UserListStore *lists() const;
+    const LawCells &lawCells(std::int64_t horeID);
+    void rebuildRows(UserListStore::Snapshot snapshot);
+    void tableViewSelectionDidChange();
+    bool removeRow(std::int64_t identity);
+
     QPushButton *removeButton_ = nullptr;
     QPushButton *allRemoveButton_ = nullptr;
     AlertPresenter alertPresenter_;
     UserListSources sources_;
-    QList<Row> rows_;
-    // The laws' cells of the reload under way.
-    mutable QHash<std::int64_t, LawCells> lawCells_;
+    std::unique_ptr<UserListStore> ownLists_;
+    // The read the rows point into.
+    UserListStore::Snapshot snapshot_;
+    std::vector<Row> rows_;
+    // Node-based: rows point at their law's cells.
+    std::unordered_map<std::int64_t, LawCells> lawCells_;
+    // The naming the cells were made with (by abbreviation, and the choices stored then), and
+    // whether they go at the next rebuild.
+    bool lawCellsByAbbreviation_ = false;
+    std::uint64_t lawCellsAbbreviationChoices_ = 0;
+    bool lawCellsDropped_ = false;
+    QTimer refreshTimer_;
 };
 
 // True for an argument that names a row (an integer), false for a menu's sender or nothing.

@@ -1,0 +1,183 @@
+// Installing a law-data update of about 500 MB from a server on the loopback: the two archives
+// are downloaded, unpacked, checked and swapped in while the window's thread keeps running. The
+// counters give the longest pause of that thread (a 5 ms timer's largest gap) and the growth of
+// the resident memory at its peak over the state before.
+#include "update/KXLawHoreUpdateController.h"
+#include "update/PropertyList.h"
+#include "update/KXLawUpdateCheck.h"
+
+#include "db/LawSchema.h"
+#include "platform/UserDefaults.h"
+
+#include "LoopbackServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+using namespace jurnith;
+
+namespace {
+
+constexpr qint64 ArchiveBytes = qint64(500) * 1024 * 1024;
+constexpr qint64 FileBytes = qint64(1) * 1024 * 1024;
+
+// A value of /proc/self/status in kB ("VmRSS", "VmHWM").
+qint64 statusKilobytes(const char *name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(int(qstrlen(name)) + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Resets the peak resident size to the current one.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+bool zipFolder(const QString &folder, const QString &archive, const QString &entry)
+{
+    QProcess zip;
+    zip.setWorkingDirectory(folder);
+    zip.start(QStringLiteral("/usr/bin/zip"),
+              { "-q", "-r", "-0", "-P", "bixo", archive, entry });
+    return zip.waitForFinished(600000) && zip.exitCode() == 0;
+}
+
+// The law archive: hore_base.db and about 500 MB of law files that do not compress, as the
+// images and per-law databases of a real library hardly do; and a small gazette archive.
+bool makeArchives(const QString &work)
+{
+    const QString law = work + QStringLiteral("/law/HoreDB");
+    const QString gazette = work + QStringLiteral("/gazette");
+    if (!QDir().mkpath(law + "/image") || !QDir().mkpath(gazette)
+        || !LawSchema::createDatabase((law + "/hore_base.db").toStdString(),
+                                      LawSchema::Kind::HoreBase)
+        || !LawSchema::createDatabase((gazette + "/hore_kanpou.db").toStdString(),
+                                      LawSchema::Kind::Kanpou))
+        return false;
+    QByteArray block(FileBytes, Qt::Uninitialized);
+    for (qint64 n = 0; n < ArchiveBytes / FileBytes; ++n) {
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(block.data()),
+                                              block.size() / 4);
+        QFile file(law + QStringLiteral("/image/%1.png").arg(n));
+        if (!file.open(QIODevice::WriteOnly) || file.write(block) != block.size())
+            return false;
+    }
+    return zipFolder(work + "/law", work + "/hore.zip", "HoreDB")
+        && zipFolder(gazette, work + "/kanpo.zip", "hore_kanpou.db")
+        && QDir(work + "/law").removeRecursively();
+}
+
+void BM_InstallLawData(benchmark::State &state)
+{
+    QTemporaryDir work;
+    QTemporaryDir library;
+    if (!makeArchives(work.path())) {
+        state.SkipWithError("the archives could not be made");
+        return;
+    }
+    test::LoopbackServer server;
+    test::LoopbackServer::Answer hore;
+    hore.file = work.filePath("hore.zip");
+    server.answer("/hore.zip", hore);
+    test::LoopbackServer::Answer kanpo;
+    kanpo.file = work.filePath("kanpo.zip");
+    server.answer("/kanpo.zip", kanpo);
+    server.answer(PathLawUpdater,
+                  PropertyList::serialize(
+                      QVariantList { QVariantMap { { "hore title", "bench" },
+                                                   { "hore URL", server.base() + "/hore.zip" },
+                                                   { "kanpo URL", server.base() + "/kanpo.zip" } } })
+                      .value());
+    UserDefaults defaults;
+    defaults.setString(QStringLiteral("BaseURL"), server.base());
+    defaults.synchronize();
+
+    // The first installation puts a library in place, so that the measured one also removes
+    // the old library it replaces.
+    const auto install = [&](KXLawHoreUpdateController &controller) {
+        QSignalSpy ended(&controller, &KXLawHoreUpdateController::installationEnded);
+        controller.installRow(0);
+        return ended.wait(600000) && ended.first().first().toBool();
+    };
+    {
+        KXLawHoreUpdateController controller(
+            KXLawHoreUpdateController::defaultTargets(library.path()));
+        QSignalSpy loaded(&controller, &KXLawHoreUpdateController::listLoaded);
+        controller.updateCheck();
+        loaded.wait(10000);
+        if (!install(controller)) {
+            state.SkipWithError(controller.downloadMessage().toStdString().c_str());
+            return;
+        }
+    }
+    QFile::remove(library.filePath("lawUpdater.plist")); // the entry is not installed again
+
+    for (auto _ : state) {
+        KXLawHoreUpdateController controller(
+            KXLawHoreUpdateController::defaultTargets(library.path()));
+        QSignalSpy loaded(&controller, &KXLawHoreUpdateController::listLoaded);
+        controller.updateCheck();
+        loaded.wait(10000);
+
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, &ticks, [&] {
+            const qint64 now = clock.elapsed();
+            longest = qMax(longest, now - last);
+            last = now;
+        });
+        const qint64 before = statusKilobytes("VmRSS");
+        resetPeak();
+        QSignalSpy ended(&controller, &KXLawHoreUpdateController::installationEnded);
+        clock.start();
+        ticks.start(5);
+        controller.installRow(0);
+        ended.wait(600000);
+        ticks.stop();
+        const qint64 seconds = clock.elapsed();
+        if (ended.isEmpty() || !ended.first().first().toBool()) {
+            state.SkipWithError(controller.downloadMessage().toStdString().c_str());
+            break;
+        }
+        state.SetIterationTime(double(seconds) / 1000.0);
+        state.counters["longest_stall_ms"] = double(longest);
+        state.counters["memory_growth_MB"] = double(statusKilobytes("VmHWM") - before) / 1024.0;
+        state.counters["archive_MB"] = double(QFileInfo(work.filePath("hore.zip")).size()) / 1048576.0;
+    }
+    defaults.remove(QStringLiteral("BaseURL"));
+    defaults.synchronize();
+}
+BENCHMARK(BM_InstallLawData)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

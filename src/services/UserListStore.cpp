@@ -1,0 +1,63 @@
+// UserListStore: the rows of the user's four lists, read once per change and shared by every
+// window's list pane and the History and Bookmark menus.
+#include "services/UserListStore.h"
+
+#include "platform/NotificationBus.h"
+
+#include <QtDebug>
+
+namespace jurnith {
+
+UserListStore::UserListStore(UserDatabase userDatabase, QObject *parent)
+    : QObject(parent)
+    , userDatabase_(std::move(userDatabase))
+{
+    for (Cache &cache : caches_)
+        cache.rows = std::make_shared<const Rows>();
+    NotificationBus &bus = NotificationBus::instance();
+    connect(&bus, &NotificationBus::lawReloadHistory, this,
+            [this] { invalidate(UserList::History); });
+    connect(&bus, &NotificationBus::lawReloadBookmark, this,
+            [this] { invalidate(UserList::Bookmark); });
+    connect(&bus, &NotificationBus::lawReloadMemo, this, [this] { invalidate(UserList::Note); });
+    connect(&bus, &NotificationBus::lawReloadMarker, this,
+            [this] { invalidate(UserList::Marker); });
+}
+
+UserListStore::Snapshot UserListStore::rows(UserList list)
+{
+    Cache &entry = cache(list);
+    return entry.stale ? reread(list) : entry.rows;
+}
+
+UserListStore::Snapshot UserListStore::reread(UserList list)
+{
+    Cache &entry = cache(list);
+    auto rows = std::make_shared<Rows>();
+    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
+    // A closed user database (a restore under way) has no rows, and is read again once open.
+    entry.failed = sql && !sql->listRows(list, LawUserDBSql::AllColours, *rows);
+    if (entry.failed)
+        qWarning() << "A list of the user database could not be read:" << static_cast<int>(list);
+    entry.stale = !sql;
+    entry.rows = std::move(rows);
+    return entry.rows;
+}
+
+bool UserListStore::readFailed(UserList list) const
+{
+    return caches_[static_cast<std::size_t>(list)].failed;
+}
+
+void UserListStore::invalidate(UserList list)
+{
+    cache(list).stale = true;
+}
+
+void UserListStore::invalidateAll()
+{
+    for (Cache &cache : caches_)
+        cache.stale = true;
+}
+
+} // namespace jurnith
