@@ -218,7 +218,11 @@
     <message id="RangeTreaty"><source>RangeTreaty</source><translation>Treaty categories</translation></message>
     <message id="Include Hore %@(%d)"><source>Include Hore %@(%d)</source><translation>Laws in %@ (%d)</translation></message>
     <message id="Close"><source>Close</source><translation>Close</translation></message>
+    <message id="History UnknownDate"><source>History UnknownDate</source><translation>Unknown</translation></message>
     <message id="Range Save Error"><source>Range Save Error</source><translation>The search range could not be saved.</translation></message>
+    <message id="MyCategory ReadError"><source>MyCategory ReadError</source><translation>The folders could not be read; the folders shown are those read before.</translation></message>
+    <message id="MyCategory NoFolder"><source>MyCategory NoFolder</source><translation>Choose the folder to file the law into.</translation></message>
+    <message id="Range NoCategories"><source>Range NoCategories</source><translation>The categories could not be read, so the saved search range is kept.</translation></message>
     <message id="Move Error %@ MyCategory"><source>Move Error %@ MyCategory</source><translation>The folder "%@" could not be moved there.</translation></message>
     <message id="Remove"><source>Remove</source><translation>Remove</translation></message>
     <message id="RemoveAll"><source>RemoveAll</source><translation>Remove All</translation></message>

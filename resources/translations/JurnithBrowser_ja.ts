@@ -218,7 +218,11 @@
     <message id="RangeTreaty"><source>RangeTreaty</source><translation>条約の分類</translation></message>
     <message id="Include Hore %@(%d)"><source>Include Hore %@(%d)</source><translation>%@ の法令(%d 件)</translation></message>
     <message id="Close"><source>Close</source><translation>閉じる</translation></message>
+    <message id="History UnknownDate"><source>History UnknownDate</source><translation>不明</translation></message>
     <message id="Range Save Error"><source>Range Save Error</source><translation>検索範囲を保存できませんでした。</translation></message>
+    <message id="MyCategory ReadError"><source>MyCategory ReadError</source><translation>フォルダを読み込めませんでした。前に読み込んだフォルダを表示しています。</translation></message>
+    <message id="MyCategory NoFolder"><source>MyCategory NoFolder</source><translation>登録先のフォルダを選んでください。</translation></message>
+    <message id="Range NoCategories"><source>Range NoCategories</source><translation>分類を読み込めなかったため、保存済みの検索範囲をそのまま使います。</translation></message>
     <message id="Move Error %@ MyCategory"><source>Move Error %@ MyCategory</source><translation>フォルダ「%@」をそこへ移動できませんでした。</translation></message>
     <message id="Remove"><source>Remove</source><translation>削除</translation></message>
     <message id="RemoveAll"><source>RemoveAll</source><translation>すべて削除</translation></message>

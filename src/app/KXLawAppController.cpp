@@ -166,6 +166,13 @@ void KXLawAppController::openUserDatabase()
                              << "cannot be used:" << check.reason;
 }
 
+void KXLawAppController::addUserDatabaseIndexes()
+{
+    // Called only for a file that passed the check, which alone is written to.
+    if (databases_.userSql && databases_.userSql->isOpen() && !databases_.userSql->addIndexes())
+        qWarning().noquote() << "The folder index could not be added to" << userSqlPath_;
+}
+
 void KXLawAppController::openAbbreviationStore()
 {
     if (abbrSql_)
@@ -201,6 +208,8 @@ bool KXLawAppController::openUserDB()
     if (!databases_.userSql)
         userDatabaseCheck_ = UserDatabaseFile::check(userSqlPath_);
     global_->openUserDB(userDatabaseCheck_.usable());
+    if (userDatabaseCheck_.usable())
+        addUserDatabaseIndexes();
     // The folder model follows the user database: made with it, rebuilt whenever it reopens.
     if (!myCategory_)
         myCategory_

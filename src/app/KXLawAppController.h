@@ -196,6 +196,8 @@ private:
     void installUserDatabase();
     void emptyCache();
     void openUserDatabase();
+    // Adds the indexes older files lack to a file that passed the check and is open.
+    void addUserDatabaseIndexes();
     void openAbbreviationStore();
     // The problems found while launching, each once: the user folder in the home folder, an
     // unusable user database, no usable law library.

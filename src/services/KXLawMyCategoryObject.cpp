@@ -189,9 +189,19 @@ bool KXLawMyCategoryObject::isValidTitle(QStringView title)
         && !title.contains(u'/');
 }
 
-void KXLawMyCategoryObject::createOutlineFromDB(const QObject *origin)
+QString KXLawMyCategoryObject::followPath(const QString &path, const QString &oldPath,
+                                          const QString &newPath)
 {
-    emit outlineAboutToRebuild();
+    if (path == oldPath)
+        return newPath;
+    if (path.size() > oldPath.size() && path.startsWith(oldPath)
+        && path.at(oldPath.size()) == QLatin1Char(UserDbLayout::FolderKeySeparator))
+        return newPath + path.mid(oldPath.size());
+    return path;
+}
+
+bool KXLawMyCategoryObject::createOutlineFromDB(const QObject *origin)
+{
     auto root = std::make_unique<MyCategoryNode>();
     root->hierarchy = rootKey();
     root->belong = QString::fromLatin1(UserDbLayout::RootFolderBelong.data(),
@@ -199,44 +209,54 @@ void KXLawMyCategoryObject::createOutlineFromDB(const QObject *origin)
     root->title = localized("MyCategoryTitle");
     root->searchf = root->searchs = root->searchn = 1;
 
+    bool complete = true;
     if (LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr) {
         QHash<QString, MyCategoryNode *> byPath;
         byPath.insert(root->hierarchy, root.get());
         auto lock = sql->guard();
-        if (sql->makeMyCategory()) {
-            std::string hierarchy, belong, title;
-            int order = 0, searchf = 0, searchs = 0, searchn = 0;
-            // Rows come by parent key, so a parent's row comes before its children's.
-            while (
-                sql->procMyCategory(hierarchy, belong, title, order, searchf, searchs, searchn)) {
-                if (belong == UserDbLayout::RootFolderBelong) {
-                    if (isRootKey(hierarchy)) {
-                        root->searchf = searchf;
-                        root->searchs = searchs;
-                        root->searchn = searchn;
-                    }
-                    continue;
+        const auto deadline = sql->busyDeadline(editDeadline_);
+        // The rows are read whole here: a read that fails part way answers false.
+        complete = sql->makeMyCategory();
+        std::string hierarchy, belong, title;
+        int order = 0, searchf = 0, searchs = 0, searchn = 0;
+        // Rows come by parent key, so a parent's row comes before its children's.
+        while (complete
+               && sql->procMyCategory(hierarchy, belong, title, order, searchf, searchs, searchn)) {
+            if (belong == UserDbLayout::RootFolderBelong) {
+                if (isRootKey(hierarchy)) {
+                    root->searchf = searchf;
+                    root->searchs = searchs;
+                    root->searchn = searchn;
                 }
-                MyCategoryNode *parent = byPath.value(QString::fromStdString(belong));
-                if (!parent)
-                    continue;
-                auto node = std::make_unique<MyCategoryNode>();
-                node->hierarchy = QString::fromStdString(hierarchy);
-                node->belong = parent->hierarchy;
-                node->title = QString::fromStdString(title);
-                node->order = order;
-                node->searchf = searchf;
-                node->searchs = searchs;
-                node->searchn = searchn;
-                node->parent = parent;
-                byPath.insert(node->hierarchy, node.get());
-                parent->child.push_back(std::move(node));
+                continue;
             }
+            MyCategoryNode *parent = byPath.value(QString::fromStdString(belong));
+            if (!parent)
+                continue;
+            auto node = std::make_unique<MyCategoryNode>();
+            node->hierarchy = QString::fromStdString(hierarchy);
+            node->belong = parent->hierarchy;
+            node->title = QString::fromStdString(title);
+            node->order = order;
+            node->searchf = searchf;
+            node->searchs = searchs;
+            node->searchn = searchn;
+            node->parent = parent;
+            byPath.insert(node->hierarchy, node.get());
+            parent->child.push_back(std::move(node));
         }
         sql->clearMyCategory();
     }
+    if (!complete) {
+        // Part of the folders is no tree to show: every view would look as if the rest were lost.
+        qWarning("The my-category folders could not be read; the tree shown stays.");
+        emit rebuildFailed(origin);
+        return false;
+    }
+    emit outlineAboutToRebuild();
     root_ = std::move(root);
     emit outlineRebuilt(origin);
+    return true;
 }
 
 const MyCategoryNode *KXLawMyCategoryObject::findOutlineDictionary(const MyCategoryNode *start,
@@ -268,7 +288,7 @@ bool KXLawMyCategoryObject::inTransaction(const std::function<bool(LawUserDBSql 
     LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
     if (!sql)
         return false;
-    auto transaction = sql->scopedTransaction();
+    auto transaction = sql->scopedTransaction(editDeadline_);
     return transaction.isActive() && edit(*sql) && transaction.commit();
 }
 
@@ -331,7 +351,7 @@ bool KXLawMyCategoryObject::renameOutlineToDB(const QString &hierarchy, const QS
     const auto &[parentPath, oldTitle] = *split;
     const std::string name = stdString(title);
     const std::string newPath = joinPath(parentPath, name);
-    return inTransaction([&](LawUserDBSql &sql) {
+    const bool renamed = inTransaction([&](LawUserDBSql &sql) {
         if (!sql.hasMyCategory(oldPath))
             return false;
         if (name == oldTitle)
@@ -345,6 +365,9 @@ bool KXLawMyCategoryObject::renameOutlineToDB(const QString &hierarchy, const QS
         }
         return rekeySubtree(sql, oldPath, newPath);
     });
+    if (renamed && name != oldTitle)
+        emit folderPathChanged(hierarchy, QString::fromStdString(newPath));
+    return renamed;
 }
 
 bool KXLawMyCategoryObject::moveOutlineToDB(const QString &hierarchy, const QString &parent,
@@ -356,7 +379,8 @@ bool KXLawMyCategoryObject::moveOutlineToDB(const QString &hierarchy, const QStr
     if (!split || newParent.empty() || isDescendantOrSelf(newParent, oldPath))
         return false;
     const auto &[oldParent, title] = *split;
-    return inTransaction([&](LawUserDBSql &sql) {
+    const std::string newPath = joinPath(newParent, title);
+    const bool moved = inTransaction([&](LawUserDBSql &sql) {
         if (!sql.hasMyCategory(oldPath) || !folderExists(sql, newParent))
             return false;
         std::optional<StoredFolders> siblings = storedChildren(sql, oldParent);
@@ -367,7 +391,7 @@ bool KXLawMyCategoryObject::moveOutlineToDB(const QString &hierarchy, const QStr
                            [&](const StoredFolder &folder) { return folder.hierarchy == oldPath; });
         if (self == siblings->end())
             return false;
-        StoredFolder moved = *self;
+        const StoredFolder folder = *self;
         const auto selfIndex = static_cast<std::size_t>(self - siblings->begin());
         siblings->erase(self);
 
@@ -376,11 +400,10 @@ bool KXLawMyCategoryObject::moveOutlineToDB(const QString &hierarchy, const QStr
             std::size_t at = insertionIndex(newOrder, siblings->size() + 1);
             if (at > selfIndex)
                 --at;
-            siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(at), moved);
+            siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(at), folder);
             return renumber(sql, *siblings);
         }
 
-        const std::string newPath = joinPath(newParent, title);
         std::optional<StoredFolders> children = storedChildren(sql, newParent);
         if (!children || holdsTitle(*children, title) || sql.hasMyCategory(newPath))
             return false;
@@ -394,13 +417,19 @@ bool KXLawMyCategoryObject::moveOutlineToDB(const QString &hierarchy, const QStr
                          { newPath, title, static_cast<int>(at) + 1 });
         return renumber(sql, *children);
     });
+    if (moved && newParent != oldParent)
+        emit folderPathChanged(hierarchy, QString::fromStdString(newPath));
+    return moved;
 }
 
 bool KXLawMyCategoryObject::setSearchFlags(const std::vector<std::pair<QString, bool>> &flags)
 {
     return inTransaction([&](LawUserDBSql &sql) {
         for (const auto &[path, searchf] : flags) {
-            if (!sql.setStateHore(stdString(path), searchf))
+            // A folder removed or renamed meanwhile takes no flag: the edit is refused whole. A
+            // file without a root row keeps the root's flags at 1 (no row to write).
+            const std::string key = stdString(path);
+            if (!sql.setStateHore(key, searchf) || (sql.changes() < 1 && !isRootKey(key)))
                 return false;
         }
         return true;
