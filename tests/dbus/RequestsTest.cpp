@@ -9,6 +9,7 @@
 #include "platform/NotificationBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
+#include "support/qt/SampleLibrarySettings.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -53,9 +54,8 @@ protected:
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
         UserDefaults defaults;
         defaults.setString(QStringLiteral("MakerPrefix"), Prefix);
-        defaults.setString(QStringLiteral("HoreDB"), QStringLiteral(JB_SAMPLE_DIR "/HoreDB"));
-        defaults.setString(QStringLiteral("KanpouDB"), QStringLiteral(JB_SAMPLE_DIR "/KanpouDB"));
         defaults.synchronize();
+        test::useSampleLibrary();
         controller = std::make_unique<KXLawAppController>();
         controller->setAlertPresenter([](const QString &, const QString &) {});
         controller->applicationWillFinishLaunching();
