@@ -71,8 +71,14 @@ CREATE TABLE t_bookmark (
 
 -- The list panes read one row per cell by position; these keep that from sorting every time.
 CREATE INDEX i_favo_info_belong ON t_favo_info (f_belong, f_order);
+-- A folder by its key, and its subtree as a key range. LawUserDBSql::addIndexes adds this one
+-- and i_history_visit to files made before them.
+CREATE INDEX i_favo_info_hierarchy ON t_favo_info (f_hierarchy);
 CREATE INDEX i_favo_list_belong ON t_favo_list (f_belong, f_hore_id);
 CREATE INDEX i_history_time ON t_history (f_time_int DESC, f_sequence_no);
+-- The history's list order: real visits (a time that gives a date from year 1 to 9999) first.
+CREATE INDEX i_history_visit ON t_history ((typeof(f_time_int) IN ('integer', 'real')
+    AND f_time_int BETWEEN -62135596800 AND 253402300799) DESC, f_time_int DESC, f_sequence_no);
 CREATE INDEX i_note_order ON t_note (f_order);
 CREATE INDEX i_note_anchor ON t_note (f_hore_id, f_anchor);
 CREATE INDEX i_marker_order ON t_marker (f_order);

@@ -9,10 +9,10 @@
 #include "viewer/LawPageJump.h"
 #include "viewer/LawUserAnnotations.h"
 
+#include "SetupSql.h"
 #include "WebBenchMain.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -95,76 +95,88 @@ int articlesOf(const QList<LawPageRecord> &law)
 }
 
 // A USER.db of the application's own form with 1,000 notes, bookmarks and markers of the law,
-// spread over its paragraphs, and a few hundred rows of another law.
+// spread over its paragraphs, and a few hundred rows of another law. error() tells why it could
+// not be made; a benchmark on it stops with that.
 class AnnotatedUserDb
 {
 public:
+    static constexpr int Annotations = 1000;
+    static constexpr int OtherRows = 300;
+
     explicit AnnotatedUserDb(int articles)
     {
         const QString path = folder_.filePath(QStringLiteral("USER.db"));
-        if (UserDatabaseFile::install(path) != UserDatabaseFile::Problem::None)
-            return;
-        // Written in one transaction of a connection of the bench's own: a commit per row
-        // would take minutes.
-        sqlite3 *db = nullptr;
-        if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
-            sqlite3_close(db);
+        if (UserDatabaseFile::install(path) != UserDatabaseFile::Problem::None) {
+            error_ = "USER.db not installed";
             return;
         }
-        sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
-        const auto insert = [db](const char *sql, qint64 law, const std::string &anchor, int order,
-                                 int colour, const std::string &text, int occurrence) {
-            sqlite3_stmt *statement = nullptr;
-            sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-            sqlite3_bind_int64(statement, 1, law);
-            sqlite3_bind_text(statement, 2, anchor.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(statement, 3, order);
-            sqlite3_bind_int(statement, 4, colour);
-            sqlite3_bind_text(statement, 5, text.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(statement, 6, occurrence);
-            sqlite3_step(statement);
-            sqlite3_finalize(statement);
-        };
-        const char *note = "INSERT INTO t_note (f_hore_id, f_anchor, f_order, f_note_no,"
-                           " f_note_text, f_sequence_no, f_name_full, f_title_no, f_abbr_user,"
-                           " f_update) VALUES (?1, ?2, ?3, ?4, ?5, ?6, '', '第一条', '', 0);";
-        const char *bookmark = "INSERT INTO t_bookmark (f_hore_id, f_anchor, f_order,"
-                               " f_sequence_no, f_bookmark_text, f_name_full, f_title_no)"
-                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, '合成所得税法', '第一条');";
-        const char *marker = "INSERT INTO t_marker (f_hore_id, f_anchor, f_order, f_marker_no,"
-                             " f_marker_text, f_sequence_no, f_name_full, f_title_no, f_time_int,"
-                             " f_abbr_user, f_update) VALUES (?1, ?2, ?3, ?4, ?5, ?6,"
-                             " '合成所得税法', '第一条', 0, '', 0);";
-        const int anchors = articles * Paragraphs;
-        int order = 1;
-        for (int i = 0; i < 1000; ++i, ++order) {
-            const int k = (i * anchors) / 1000;
-            const std::string anchor
-                = paragraphAnchor(1 + k / Paragraphs, 1 + k % Paragraphs).toStdString();
-            insert(note, LawID, anchor, order, 0, "注意 <すべき> & \"確認\"\n二行目", 0);
-            insert(bookmark, LawID, anchor, order, 0, "しおり", 0);
-            insert(marker, LawID, anchor, order, i % 6, i % 2 ? "課税総所得金額" : "政令", i % 2);
-        }
-        for (int i = 0; i < 300; ++i, ++order) {
-            const std::string anchor = "1:" + std::to_string(i + 1);
-            insert(note, OtherLawID, anchor, order, 0, "別の法令", 0);
-            insert(marker, OtherLawID, anchor, order, 1, "の", 0);
-        }
-        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        if (!sql_.initSQL(path.toStdString()))
+        if (!fill(path.toStdString(), articles))
             return;
-        ok_ = sql_.countOfNote() == 1300 && sql_.countOfMarker(LawUserDBSql::AllColours) == 1300;
+        if (!sql_.initSQL(path.toStdString())) {
+            error_ = "USER.db not opened by its reader";
+            return;
+        }
+        const int notes = sql_.countOfNote();
+        const int bookmarks = sql_.countOfBookmark();
+        const int markers = sql_.countOfMarker(LawUserDBSql::AllColours);
+        if (notes != Annotations + OtherRows || bookmarks != Annotations
+            || markers != Annotations + OtherRows)
+            error_ = "USER.db holds " + std::to_string(notes) + " notes, "
+                + std::to_string(bookmarks) + " bookmarks and " + std::to_string(markers)
+                + " markers";
     }
     ~AnnotatedUserDb() { sql_.terminateSQL(); }
 
-    bool ok() const { return ok_; }
+    bool ok() const { return error_.empty(); }
+    const std::string &error() const { return error_; }
     LawUserDBSql &sql() { return sql_; }
 
 private:
+    // Written in one transaction of a connection of the bench's own: a commit per row would
+    // take minutes.
+    bool fill(const std::string &path, int articles)
+    {
+        bench::SetupDb db(path);
+        db.exec("BEGIN;");
+        bench::SetupStatement note(
+            db,
+            "INSERT INTO t_note (f_hore_id, f_anchor, f_order, f_note_no, f_note_text,"
+            " f_sequence_no, f_name_full, f_title_no, f_abbr_user, f_update)"
+            " VALUES (?1, ?2, ?3, 0, ?4, 0, '', '第一条', '', 0);");
+        bench::SetupStatement bookmark(
+            db,
+            "INSERT INTO t_bookmark (f_hore_id, f_anchor, f_order, f_bookmark_no,"
+            " f_bookmark_text, f_sequence_no, f_name_full, f_title_no)"
+            " VALUES (?1, ?2, ?3, 0, ?4, 0, '合成所得税法', '第一条');");
+        bench::SetupStatement marker(
+            db,
+            "INSERT INTO t_marker (f_hore_id, f_anchor, f_order, f_marker_no, f_marker_text,"
+            " f_sequence_no, f_name_full, f_title_no, f_time_int, f_abbr_user, f_update)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, '合成所得税法', '第一条', 0, '', 0);");
+        const int anchors = articles * Paragraphs;
+        std::int64_t order = 1;
+        for (int i = 0; db.ok() && i < Annotations; ++i, ++order) {
+            const int k = (i * anchors) / Annotations;
+            const std::string anchor
+                = paragraphAnchor(1 + k / Paragraphs, 1 + k % Paragraphs).toStdString();
+            note.run({ LawID, anchor, order, "注意 <すべき> & \"確認\"\n二行目" });
+            bookmark.run({ LawID, anchor, order, "しおり" });
+            marker.run({ LawID, anchor, order, std::int64_t { i % 6 },
+                         i % 2 ? "課税総所得金額" : "政令", std::int64_t { i % 2 } });
+        }
+        for (int i = 0; db.ok() && i < OtherRows; ++i, ++order) {
+            const std::string anchor = "1:" + std::to_string(i + 1);
+            note.run({ OtherLawID, anchor, order, "別の法令" });
+            marker.run({ OtherLawID, anchor, order, std::int64_t { 1 }, "の", std::int64_t { 0 } });
+        }
+        db.exec("COMMIT;");
+        error_ = db.error();
+        return db.ok();
+    }
+
     QTemporaryDir folder_;
     LawUserDBSql sql_;
-    bool ok_ = false;
+    std::string error_;
 };
 
 LawPageBuilder makeBuilder(const LawPageAnnotations &annotations)
@@ -183,7 +195,7 @@ void BM_PageBuildThroughUserDb(benchmark::State &state)
     const QList<LawPageRecord> law = syntheticLaw(static_cast<int>(state.range(0)));
     AnnotatedUserDb userDb(articlesOf(law));
     if (!userDb.ok()) {
-        state.SkipWithError("USER.db not made");
+        state.SkipWithError(userDb.error().c_str());
         return;
     }
     QString page;
@@ -219,7 +231,7 @@ void BM_OneLongRecord(benchmark::State &state)
     const QList<LawPageRecord> law { { 1, QStringLiteral("1:1"), text } };
     AnnotatedUserDb userDb(paragraphs / Paragraphs);
     if (!userDb.ok()) {
-        state.SkipWithError("USER.db not made");
+        state.SkipWithError(userDb.error().c_str());
         return;
     }
     const LawUserAnnotations annotations(&userDb.sql(), LawID);

@@ -16,6 +16,7 @@
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
 
+#include "SetupSql.h"
 #include "SyntheticLibrary.h"
 
 #include <benchmark/benchmark.h>
@@ -75,68 +76,72 @@ public:
     }
 };
 
-std::vector<std::int64_t> lawIds(const std::string &base, int count)
+// The first count law ids of the library; the first failed statement goes into error.
+std::vector<std::int64_t> lawIds(const std::string &base, int count, std::string &error)
 {
     std::vector<std::int64_t> ids;
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_open_v2(base.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db, "SELECT f_hore_id FROM t_hore LIMIT ?1;", -1, &statement, nullptr)
-            == SQLITE_OK) {
-        sqlite3_bind_int(statement, 1, count);
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            ids.push_back(sqlite3_column_int64(statement, 0));
+    bench::SetupDb db(base, SQLITE_OPEN_READONLY);
+    bench::SetupStatement select(db, "SELECT f_hore_id FROM t_hore LIMIT ?1;");
+    if (select.bind({ std::int64_t { count } })) {
+        while (select.step())
+            ids.push_back(sqlite3_column_int64(select.handle(), 0));
     }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    error = db.error();
     return ids;
 }
 
-// count rows of one list over the laws in turn, in one transaction; ?1 row number, ?2 law id.
-bool fill(sqlite3 *db, const char *sql, const std::vector<std::int64_t> &laws, int count)
+// count rows of one list over the laws in turn; ?1 row number, ?2 law id.
+void fill(bench::SetupDb &db, const char *sql, const std::vector<std::int64_t> &laws, int count)
 {
-    sqlite3_stmt *statement = nullptr;
-    bool ok = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK;
-    for (int n = 0; ok && n < count; ++n) {
-        sqlite3_bind_int(statement, 1, n + 1);
-        sqlite3_bind_int64(statement, 2, laws[std::size_t(n) % laws.size()]);
-        ok = sqlite3_step(statement) == SQLITE_DONE && sqlite3_reset(statement) == SQLITE_OK;
-    }
-    sqlite3_finalize(statement);
-    return ok;
+    bench::SetupStatement insert(db, sql);
+    for (int n = 0; db.ok() && n < count; ++n)
+        insert.run({ std::int64_t { n + 1 }, laws[std::size_t(n) % laws.size()] });
 }
 
-// A USER.db of real size: the history has `history` entries over 2,000 laws.
-bool makeUserDatabase(const QString &path, const std::vector<std::int64_t> &laws, int history)
+// A USER.db of real size: the history has `history` entries over 2,000 laws. Answers why it
+// could not be made, empty when it holds every row written.
+std::string makeUserDatabase(const QString &path, const std::vector<std::int64_t> &laws,
+                             int history)
 {
     if (!QFile::copy(QStringLiteral(":/USER.db"), path)
         || !QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    sqlite3 *db = nullptr;
-    bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK
-        && sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK
-        && fill(db,
-                "INSERT INTO t_history (f_sequence_no, f_hore_id, f_name_full, f_anchor,"
-                " f_time_int) VALUES (?1, ?2, '', '1:1', 1700000000 + ?1);",
-                laws, history)
-        && fill(db,
-                "INSERT INTO t_bookmark (f_order, f_hore_id, f_name_full, f_bookmark_text,"
-                " f_sequence_no, f_bookmark_no, f_anchor, f_abbr_user, f_title_no, f_update)"
-                " VALUES (?1, ?2, '', '読み返す', 0, 0, '1:1', '', '第一条', 0);",
-                std::vector<std::int64_t>(laws.begin(), laws.begin() + 800), 1000)
-        && fill(db,
-                "INSERT INTO t_note (f_order, f_hore_id, f_name_full, f_note_text, f_sequence_no,"
-                " f_note_no, f_anchor, f_abbr_user, f_title_no, f_update) VALUES (?1, ?2, '',"
-                " '改正に注意', 0, 0, '1:2', '', '第二条', 0);",
-                std::vector<std::int64_t>(laws.begin(), laws.begin() + 400), 500)
-        && fill(db,
-                "INSERT INTO t_marker (f_order, f_hore_id, f_name_full, f_title_no, f_anchor,"
-                " f_marker_no, f_marker_text, f_sequence_no, f_time_int, f_abbr_user, f_update)"
-                " VALUES (?1, ?2, '', '第一条', '1:1', ?1 % 6, '届出の様式', 0, 0, '', 0);",
-                std::vector<std::int64_t>(laws.begin(), laws.begin() + 1000), 3000)
-        && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+        return "USER.db not copied";
+    constexpr int Bookmarks = 1000;
+    constexpr int Notes = 500;
+    constexpr int Markers = 3000;
+    {
+        bench::SetupDb db(path.toStdString());
+        db.exec("BEGIN;");
+        fill(db,
+             "INSERT INTO t_history (f_sequence_no, f_hore_id, f_name_full, f_anchor,"
+             " f_time_int) VALUES (?1, ?2, '', '1:1', 1700000000 + ?1);",
+             laws, history);
+        fill(db,
+             "INSERT INTO t_bookmark (f_order, f_hore_id, f_name_full, f_bookmark_text,"
+             " f_sequence_no, f_bookmark_no, f_anchor, f_abbr_user, f_title_no, f_update)"
+             " VALUES (?1, ?2, '', '読み返す', 0, 0, '1:1', '', '第一条', 0);",
+             std::vector<std::int64_t>(laws.begin(), laws.begin() + 800), Bookmarks);
+        fill(db,
+             "INSERT INTO t_note (f_order, f_hore_id, f_name_full, f_note_text, f_sequence_no,"
+             " f_note_no, f_anchor, f_abbr_user, f_title_no, f_update) VALUES (?1, ?2, '',"
+             " '改正に注意', 0, 0, '1:2', '', '第二条', 0);",
+             std::vector<std::int64_t>(laws.begin(), laws.begin() + 400), Notes);
+        fill(db,
+             "INSERT INTO t_marker (f_order, f_hore_id, f_name_full, f_title_no, f_anchor,"
+             " f_marker_no, f_marker_text, f_sequence_no, f_time_int, f_abbr_user, f_update)"
+             " VALUES (?1, ?2, '', '第一条', '1:1', ?1 % 6, '届出の様式', 0, 0, '', 0);",
+             std::vector<std::int64_t>(laws.begin(), laws.begin() + 1000), Markers);
+        db.exec("COMMIT;");
+        if (!db.ok())
+            return db.error();
+    }
+    LawUserDBSql check;
+    if (!check.initSQL(path.toStdString()))
+        return "USER.db not opened by its reader";
+    if (check.countOfHistory() != history || check.countOfBookmark() != Bookmarks
+        || check.countOfNote() != Notes || check.countOfMarker(LawUserDBSql::AllColours) != Markers)
+        return "USER.db does not hold the rows written";
+    return {};
 }
 
 // One window's four list panes, each with the columns its window gives it.
@@ -174,15 +179,22 @@ struct WindowPanes
 // The user database and the windows of one benchmark.
 struct Fixture
 {
+    // Answers whether the fixture was made; else error tells why.
     bool make(int history, int windowCount)
     {
         const std::string base = syntheticBase();
         const std::vector<std::int64_t> laws
-            = base.empty() ? std::vector<std::int64_t>() : lawIds(base, 2000);
-        if (laws.size() < 2000)
+            = base.empty() ? std::vector<std::int64_t>() : lawIds(base, 2000, error);
+        if (laws.size() < 2000) {
+            if (error.empty())
+                error = "JB_SYNTHETIC_DIR holds no synthetic library of 2,000 laws";
             return false;
+        }
         const QString path = folder.filePath(QStringLiteral("USER.db"));
-        if (!makeUserDatabase(path, laws, history) || !services.open(path.toStdString(), base))
+        error = makeUserDatabase(path, laws, history);
+        if (error.empty() && !services.open(path.toStdString(), base))
+            error = "the databases could not be opened";
+        if (!error.empty())
             return false;
         law = laws.front();
         for (int i = 0; i < windowCount; ++i)
@@ -208,6 +220,7 @@ struct Fixture
         }
     }
 
+    std::string error;
     QTemporaryDir folder;
     BenchServices services;
     std::vector<std::unique_ptr<WindowPanes>> windows;
@@ -219,7 +232,7 @@ void BM_ListPaneReload(benchmark::State &state)
 {
     Fixture fixture;
     if (!fixture.make(int(state.range(1)), 1)) {
-        state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library of 2,000 laws");
+        state.SkipWithError(fixture.error.c_str());
         return;
     }
     UserListPane *pane = fixture.windows.front()->all().at(int(state.range(0)));
@@ -239,7 +252,7 @@ void BM_AnnotationChange(benchmark::State &state)
     Fixture fixture;
     const int windows = int(state.range(0));
     if (!fixture.make(int(state.range(1)), windows)) {
-        state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library of 2,000 laws");
+        state.SkipWithError(fixture.error.c_str());
         return;
     }
     LawUserDBSql *user = fixture.services.userSql();
@@ -274,7 +287,7 @@ void BM_LawOpened(benchmark::State &state)
     Fixture fixture;
     const int windows = int(state.range(0));
     if (!fixture.make(int(state.range(1)), windows)) {
-        state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library of 2,000 laws");
+        state.SkipWithError(fixture.error.c_str());
         return;
     }
     LawMenuSource source;

@@ -2,6 +2,7 @@
 // once-prepared law-by-id statement, each beside the same SQL run by SQLite alone.
 #include "db/LawSql.h"
 
+#include "SetupSql.h"
 #include "ShellTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -135,44 +136,52 @@ void byIdStatements(benchmark::State &state, const Setup &setup)
     });
 }
 
-// SQLite's C interface alone, prepared once and rebound: the frame's floor.
+// SQLite's C interface alone, prepared once and rebound: the frame's floor. Every id is one of
+// the library's, so each step answers a row; anything else stops the benchmark.
 void byIdSqlite(benchmark::State &state, const Setup &setup)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(setup.base.c_str(), &db, SqlConnection::ReadOnlyFlags, nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(db);
-        state.SkipWithError("cannot open hore_base.db");
+    SetupDb db(setup.base, SqlConnection::ReadOnlyFlags);
+    SetupStatement byId(db, kByIdSql);
+    if (!db.ok()) {
+        state.SkipWithError(db.error().c_str());
         return;
     }
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, kByIdSql, -1, &statement, nullptr);
+    sqlite3_stmt *statement = byId.handle();
     std::string name;
     timed(state, [&]() -> std::int64_t {
         std::int64_t rows = 0;
         for (const std::int64_t id : setup.ids) {
-            sqlite3_reset(statement);
-            sqlite3_bind_int64(statement, 1, id);
-            if (sqlite3_step(statement) == SQLITE_ROW) {
-                // The same columns as the frame reads, the name joined the same way.
-                for (const int column : { 0, 1, 2, 3, 16, 17 })
-                    benchmark::DoNotOptimize(sqlite3_column_int(statement, column));
-                for (int column = 4; column <= 15; ++column) {
-                    benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
-                    benchmark::DoNotOptimize(sqlite3_column_bytes(statement, column));
-                }
-                name.assign(reinterpret_cast<const char *>(sqlite3_column_text(statement, 7)),
-                            static_cast<std::size_t>(sqlite3_column_bytes(statement, 7)));
-                name.append(reinterpret_cast<const char *>(sqlite3_column_text(statement, 8)),
-                            static_cast<std::size_t>(sqlite3_column_bytes(statement, 8)));
-                benchmark::DoNotOptimize(name.data());
-                ++rows;
+            if (sqlite3_reset(statement) != SQLITE_OK
+                || sqlite3_bind_int64(statement, 1, id) != SQLITE_OK) {
+                db.fail("bind", kByIdSql);
+                return -1;
             }
+            const int step = sqlite3_step(statement);
+            if (step == SQLITE_DONE)
+                db.failWith("no row for the law id " + std::to_string(id));
+            else if (step != SQLITE_ROW)
+                db.fail("step", kByIdSql);
+            if (step != SQLITE_ROW)
+                return -1;
+            // The same columns as the frame reads, the name joined the same way.
+            for (const int column : { 0, 1, 2, 3, 16, 17 })
+                benchmark::DoNotOptimize(sqlite3_column_int(statement, column));
+            for (int column = 4; column <= 15; ++column) {
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(statement, column));
+            }
+            name.assign(reinterpret_cast<const char *>(sqlite3_column_text(statement, 7)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(statement, 7)));
+            name.append(reinterpret_cast<const char *>(sqlite3_column_text(statement, 8)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(statement, 8)));
+            benchmark::DoNotOptimize(name.data());
+            ++rows;
         }
         return rows;
     });
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    // The failure itself, in place of the general word of timed().
+    if (!db.ok())
+        state.SkipWithError(db.error().c_str());
 }
 
 } // namespace

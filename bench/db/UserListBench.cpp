@@ -1,8 +1,9 @@
 // Reading the user's lists by position (one row per table cell) and adding on top of a long list.
 #include "db/LawUserDBSql.h"
 
+#include "SetupSql.h"
+
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <string>
 
 using namespace jurnith;
+using jurnith::bench::SetupDb;
+using jurnith::bench::SetupStatement;
 
 namespace {
 
@@ -22,27 +25,32 @@ public:
     {
         std::string pattern
             = (std::filesystem::temp_directory_path() / "jb-userbench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (!mkdtemp(pattern.data())) {
+            error_ = "cannot make a folder in " + pattern;
             return;
+        }
         folder_ = pattern;
         path_ = (folder_ / "USER.db").string();
-        const auto schema = std::filesystem::path(__FILE__).parent_path().parent_path() / ".."
-            / "resources" / "USER.sql";
+        const std::filesystem::path schema = JB_SOURCE_DIR "/resources/USER.sql";
         std::ifstream in(schema);
         std::ostringstream text;
         text << in.rdbuf();
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite3_exec(db, text.str().c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
-        for (int i = notes; i >= 1; --i) {
-            const std::string row = "INSERT INTO t_note (f_order, f_hore_id, f_anchor, f_note_text)"
-                                    " VALUES ("
-                + std::to_string(i) + ", 1, '&&A" + std::to_string(i) + "', 'note');";
-            sqlite3_exec(db, row.c_str(), nullptr, nullptr, nullptr);
+        if (!in || text.str().empty()) {
+            error_ = "cannot read " + schema.string();
+            return;
         }
-        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        SetupDb db(path_);
+        db.exec(text.str().c_str());
+        db.exec("BEGIN;");
+        {
+            SetupStatement insert(db,
+                                  "INSERT INTO t_note (f_order, f_hore_id, f_anchor,"
+                                  " f_note_text) VALUES (?1, 1, ?2, 'note');");
+            for (int i = notes; db.ok() && i >= 1; --i)
+                insert.run({ std::int64_t { i }, "&&A" + std::to_string(i) });
+        }
+        db.exec("COMMIT;");
+        error_ = db.error();
     }
     ~BenchUserDb()
     {
@@ -51,10 +59,13 @@ public:
             std::filesystem::remove_all(folder_, ignored);
     }
     const std::string &path() const { return path_; }
+    // Empty when the database holds its notes; else why it does not.
+    const std::string &error() const { return error_; }
 
 private:
     std::filesystem::path folder_;
     std::string path_;
+    std::string error_;
 };
 
 void BM_NoteAtIndex(benchmark::State &state)
@@ -62,8 +73,9 @@ void BM_NoteAtIndex(benchmark::State &state)
     const int rows = static_cast<int>(state.range(0));
     BenchUserDb file(rows);
     LawUserDBSql user;
-    if (!user.initSQL(file.path())) {
-        state.SkipWithError("cannot open the user database");
+    if (!file.error().empty() || !user.initSQL(file.path()) || user.countOfNote() != rows) {
+        state.SkipWithError(file.error().empty() ? "the user database lacks its notes"
+                                                 : file.error().c_str());
         return;
     }
     std::int64_t id = 0;
@@ -78,10 +90,12 @@ BENCHMARK(BM_NoteAtIndex)->Arg(100)->Arg(1000);
 
 void BM_AppendNoteAndRemoveTop(benchmark::State &state)
 {
-    BenchUserDb file(static_cast<int>(state.range(0)));
+    const int rows = static_cast<int>(state.range(0));
+    BenchUserDb file(rows);
     LawUserDBSql user;
-    if (!user.initSQL(file.path())) {
-        state.SkipWithError("cannot open the user database");
+    if (!file.error().empty() || !user.initSQL(file.path()) || user.countOfNote() != rows) {
+        state.SkipWithError(file.error().empty() ? "the user database lacks its notes"
+                                                 : file.error().c_str());
         return;
     }
     for (auto _ : state) {

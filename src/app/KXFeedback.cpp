@@ -2,6 +2,7 @@
 #include "KXFeedback.h"
 
 #include "GuidePages.h"
+#include "platform/KXLawWebPage.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 
@@ -56,6 +57,12 @@ KXFeedback::KXFeedback(QWidget *parent)
     connect(feedbackCheck_, &QCheckBox::clicked, this, &KXFeedback::feedbackCheckAction);
     urlOpener_ = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     terminator_ = [] { QCoreApplication::quit(); };
+}
+
+KXFeedback::~KXFeedback()
+{
+    // The page asks this window about every address it would load, until it has gone.
+    deleteWebView(feedbackWeb_);
 }
 
 QUrl KXFeedback::pageUrl()

@@ -27,6 +27,7 @@ public:
     static constexpr int TerminateDelay = 3000;
 
     explicit KXFeedback(QWidget *parent = nullptr);
+    ~KXFeedback() override;
 
     // Only the two exact link addresses beside the page count; no text a link merely contains.
     static Link classify(const QUrl &url, const QUrl &page);

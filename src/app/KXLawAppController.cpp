@@ -153,17 +153,24 @@ void KXLawAppController::applicationWillFinishLaunching()
 void KXLawAppController::openUserDatabase()
 {
     const bool open = openUserDB();
-    // A problem found while copying stands; otherwise the file is checked as it is now.
+    // A problem found while copying stands; otherwise the check made before the open tells.
     if (userDatabaseProblem_ != UserDatabaseFile::Problem::None)
         return;
-    const UserDatabaseFile::Check check = open
-        ? UserDatabaseFile::check(userSqlPath_)
+    const UserDatabaseFile::Check check = !userDatabaseCheck_.usable() || open
+        ? userDatabaseCheck_
         : UserDatabaseFile::Check { UserDatabaseFile::Problem::NotOpened,
                                     QStringLiteral("not opened") };
     userDatabaseProblem_ = check.problem;
     if (!check.usable())
         qWarning().noquote() << "The user database" << userSqlPath_
                              << "cannot be used:" << check.reason;
+}
+
+void KXLawAppController::addUserDatabaseIndexes()
+{
+    // Called only for a file that passed the check, which alone is written to.
+    if (databases_.userSql && databases_.userSql->isOpen() && !databases_.userSql->addIndexes())
+        qWarning().noquote() << "The folder index could not be added to" << userSqlPath_;
 }
 
 void KXLawAppController::openAbbreviationStore()
@@ -196,7 +203,13 @@ void KXLawAppController::recoverHore()
 
 bool KXLawAppController::openUserDB()
 {
-    global_->openUserDB();
+    // The file is checked before anything may write to it: opening repairs the list orders and
+    // commits, which only a file that passed may see. One that failed is not opened at all.
+    if (!databases_.userSql)
+        userDatabaseCheck_ = UserDatabaseFile::check(userSqlPath_);
+    global_->openUserDB(userDatabaseCheck_.usable());
+    if (userDatabaseCheck_.usable())
+        addUserDatabaseIndexes();
     // The folder model follows the user database: made with it, rebuilt whenever it reopens.
     if (!myCategory_)
         myCategory_

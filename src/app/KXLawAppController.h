@@ -105,7 +105,8 @@ public:
     void openHoreDB();
     // The current window reopens its own law connections.
     void recoverHore();
-    // Opens the user database when none is open; answers whether it is open.
+    // Checks the user database file and opens it when none is open and the file passed;
+    // answers whether it is open.
     bool openUserDB();
     // Closes the user database (at quit, and around a restore of its file).
     void closeUserDB();
@@ -195,6 +196,8 @@ private:
     void installUserDatabase();
     void emptyCache();
     void openUserDatabase();
+    // Adds the indexes older files lack to a file that passed the check and is open.
+    void addUserDatabaseIndexes();
     void openAbbreviationStore();
     // The problems found while launching, each once: the user folder in the home folder, an
     // unusable user database, no usable law library.
@@ -210,6 +213,8 @@ private:
     bool terminated_ = false;
 
     UserDatabaseFile::Problem userDatabaseProblem_ = UserDatabaseFile::Problem::None;
+    // What the last check before an open found.
+    UserDatabaseFile::Check userDatabaseCheck_;
     LawLibraryCheck::Check lawLibrary_;
     bool userFolderFallback_ = false;
     std::unique_ptr<QTemporaryDir> temporaryFolder_;

@@ -30,7 +30,7 @@ KXLawMainMenu::KXLawMainMenu(QMainWindow &window, KXLawAppController &controller
                              LawMenuSource &source)
     : QObject(&window)
     , window_(window)
-    , controller_(controller)
+    , controller_(&controller)
     , source_(&source)
 {
     setObjectName(QStringLiteral("KXLawMainMenu"));
@@ -87,7 +87,7 @@ void KXLawMainMenu::buildAppMenu()
 {
     appMenu_ = window_.menuBar()->addMenu(localized("AppMenu"));
     appMenu_->setObjectName(QStringLiteral("appMenu"));
-    KXLawAppController *controller = &controller_;
+    KXLawAppController *controller = controller_;
     QAction *about = addAction(appMenu_, "AboutMenuItem", "aboutAction");
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, controller, &KXLawAppController::aboutAction);
@@ -109,9 +109,12 @@ void KXLawMainMenu::buildAppMenu()
     connect(update, &QAction::triggered, controller, &KXLawAppController::updateCheckAction);
     appMenu_->addSeparator();
     QAction *backup = addAction(appMenu_, "BackupUserDataMenuItem", "backupUserDataAction");
-    connect(backup, &QAction::triggered, this, [this] { controller_.backupUserData(&window_); });
+    QWidget *window = &window_;
+    connect(backup, &QAction::triggered, controller,
+            [controller, window] { controller->backupUserData(window); });
     QAction *restore = addAction(appMenu_, "RestoreUserDataMenuItem", "restoreUserDataAction");
-    connect(restore, &QAction::triggered, this, [this] { controller_.restoreUserData(&window_); });
+    connect(restore, &QAction::triggered, controller,
+            [controller, window] { controller->restoreUserData(window); });
     appMenu_->addSeparator();
     QAction *quit = addAction(appMenu_, "QuitMenuItem", "quitAction");
     quit->setMenuRole(QAction::QuitRole);
@@ -132,8 +135,9 @@ void KXLawMainMenu::buildSearchMenu()
         QAction *item = searchMenu_->addAction(localized(segmentTitle[tag]));
         item->setObjectName(QStringLiteral("changeSearch%1").arg(tag));
         item->setData(tag);
-        connect(item, &QAction::triggered, &controller_,
-                [this, tag] { controller_.changeSearch(tag); });
+        KXLawAppController *controller = controller_;
+        connect(item, &QAction::triggered, controller,
+                [controller, tag] { controller->changeSearch(tag); });
     }
 }
 
@@ -146,8 +150,9 @@ void KXLawMainMenu::buildColumnMenu()
         item->setObjectName(QLatin1String(title));
         item->setCheckable(true);
         // The check mark follows the column state, never the click.
-        connect(item, &QAction::triggered, &controller_, [this, item] {
-            controller_.displayColumn(item->text());
+        KXLawAppController *controller = controller_;
+        connect(item, &QAction::triggered, controller, [this, controller, item] {
+            controller->displayColumn(item->text());
             validateMenus();
         });
     }
@@ -169,6 +174,8 @@ void KXLawMainMenu::buildHistoryMenu()
 void KXLawMainMenu::fillLawItems(QMenu *menu, const QList<LawMenuItem> &items, int keep,
                                  void (KXLawAppController::*select)(const QVariantMap &))
 {
+    if (!controller_)
+        return;
     const QList<QAction *> old = menu->actions();
     for (qsizetype i = 0; i < old.size() - keep; ++i) {
         menu->removeAction(old[i]);
@@ -181,8 +188,10 @@ void KXLawMainMenu::fillLawItems(QMenu *menu, const QList<LawMenuItem> &items, i
         action->setData(items[i].entry);
         action->setEnabled(items[i].enabled);
         if (items[i].enabled) {
-            connect(action, &QAction::triggered, &controller_,
-                    [this, select, action] { (controller_.*select)(action->data().toMap()); });
+            KXLawAppController *controller = controller_;
+            connect(action, &QAction::triggered, controller, [controller, select, action] {
+                (controller->*select)(action->data().toMap());
+            });
         }
         menu->insertAction(before, action);
     }

@@ -17,7 +17,8 @@ class KXLawAppController;
 
 // One per window (menus live per window): it makes the window's History and Bookmark items from
 // the items the source shares, before the menu shows after the list changed, and validates its
-// items when a menu is about to show.
+// items when a menu is about to show. A window may outlive the controller (a closed window waits
+// for its deferred delete): then its items do nothing.
 class KXLawMainMenu : public QObject
 {
     Q_OBJECT
@@ -60,7 +61,7 @@ private:
     QAction *addAction(QMenu *menu, const char *titleKey, const char *objectName);
 
     QMainWindow &window_;
-    KXLawAppController &controller_;
+    QPointer<KXLawAppController> controller_;
     // The source may go first (the controller at quit): the menu then keeps what it has.
     QPointer<LawMenuSource> source_;
     bool historyStale_ = true;

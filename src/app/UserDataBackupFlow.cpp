@@ -1,6 +1,7 @@
 // UserDataBackupFlow: the two user-data actions of a window, backup and restore.
 #include "UserDataBackupFlow.h"
 
+#include "UserDataArchiveEntry.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "services/UserDatabaseFile.h"
@@ -69,8 +70,10 @@ void UserDataBackupFlow::choose(QWidget *window, Panel panel,
 void UserDataBackupFlow::backupUserData(QWidget *window)
 {
     choose(window, Panel::Backup, [this](const QString &path) {
-        if (!path.isEmpty())
-            backupTo(path);
+        if (path.isEmpty())
+            return;
+        // The panel allows archives only: a name of another type gets the suffix.
+        backupTo(UserDataArchive::isArchiveName(path) ? path : path + QStringLiteral(".zip"));
     });
 }
 
@@ -91,43 +94,98 @@ void UserDataBackupFlow::alert(const char *titleKey, const char *messageKey,
 
 bool UserDataBackupFlow::backupTo(const QString &target)
 {
+    using Fault = UserDataArchive::Fault;
     const UserDataArchive archive(hooks_.stagingFolder, hooks_.tools);
     const UserDataArchive::Outcome outcome = archive.backup(hooks_.databasePath, target);
     if (!outcome.ok) {
         qWarning().noquote() << QStringLiteral("Backup error(%1)").arg(outcome.reason);
-        alert("BackupAlertTitle", "BackupError %@", { outcome.reason });
+        if (outcome.fault == Fault::TargetInUse)
+            alert("BackupAlertTitle", "BackupTargetInUse %@", { target });
+        else if (outcome.fault == Fault::NoSpace)
+            alert("BackupAlertTitle", "BackupNoSpace %@", { outcome.reason });
+        else
+            alert("BackupAlertTitle", "BackupError %@", { outcome.reason });
     }
     return outcome.ok;
 }
 
+namespace {
+
+// The alert of a restore refused before the open database was touched.
+const char *refusalMessage(UserDataArchive::Fault fault)
+{
+    using Fault = UserDataArchive::Fault;
+    switch (fault) {
+    case Fault::NoEntry:
+        return "RestoreNoEntry %@";
+    case Fault::ManyEntries:
+        return "RestoreManyEntries %@";
+    case Fault::Encrypted:
+        return "RestoreEncrypted %@";
+    case Fault::TooLarge:
+        return "RestoreTooLarge %@";
+    case Fault::NoSpace:
+        return "RestoreNoSpace %@";
+    case Fault::None:
+    case Fault::TargetInUse:
+    case Fault::Failed:
+        break;
+    }
+    return "RestoreUnreadable %@";
+}
+
+qint64 sizeOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : 0;
+}
+
+} // namespace
+
+UserDataBackupFlow::Refusal
+UserDataBackupFlow::stageCandidate(const QString &source, const UserDataArchive::Staging &staging)
+{
+    using Fault = UserDataArchive::Fault;
+    const UserDataArchive archive(hooks_.stagingFolder, hooks_.tools);
+    UserDataArchive::Outcome staged;
+    if (!staging.isValid())
+        staged = UserDataArchive::failure(
+            QStringLiteral("no staging folder can be made in %1").arg(hooks_.stagingFolder));
+    else if (UserDataArchive::isArchiveName(source))
+        staged = UserDataArchiveEntry::extract(source, archive, staging);
+    else
+        staged = archive.stageCopy(source, staging);
+    if (!staged.ok) {
+        return { refusalMessage(staged.fault),
+                 staged.fault == Fault::NoSpace ? staged.reason : source, staged.reason };
+    }
+    if (const UserDatabaseFile::Check check
+        = UserDatabaseFile::checkCandidate(staging.databasePath());
+        !check.usable()) {
+        return { check.problem == UserDatabaseFile::Problem::HasCode ? "RestoreHasCode %@"
+                                                                     : "RestoreRefused %@",
+                 source, check.reason };
+    }
+    // The replaced file is kept beside the new one until the new one opened.
+    const UserDataArchive::Outcome room
+        = archive.ensureSpace({ { QFileInfo(hooks_.databasePath).absolutePath(),
+                                  sizeOf(hooks_.databasePath) + sizeOf(staging.databasePath()) } });
+    if (!room.ok)
+        return { "RestoreNoSpace %@", room.reason, room.reason };
+    return {};
+}
+
 bool UserDataBackupFlow::restoreFrom(const QString &source)
 {
-    // Everything is read and checked before the open database is touched: a file that cannot
-    // serve leaves it open and unchanged.
-    const UserDataArchive archive(hooks_.stagingFolder, hooks_.tools);
-    const UserDataArchive::Staging staging = archive.stage(source);
-    QString refusal;
-    const char *messageKey = nullptr;
-    if (staging.state == UserDataArchive::Staged::NoEntry) {
-        refusal = QStringLiteral("Filename is not \"USER.db\"");
-        messageKey = "RestoreNoEntry %@";
-    } else if (staging.state == UserDataArchive::Staged::Failed) {
-        refusal = staging.reason;
-        messageKey = "RestoreUnreadable %@";
-    } else if (const UserDatabaseFile::Check check
-               = UserDatabaseFile::check(archive.stagedDatabasePath());
-               !check.usable()) {
-        refusal = check.reason;
-        messageKey = "RestoreRefused %@";
-    }
-    if (messageKey) {
-        archive.removeStagedDatabase();
-        qWarning().noquote() << QStringLiteral("Restore error(%1).").arg(refusal);
-        alert("RestoreAlertTitle", messageKey, { source });
+    // Everything is read and checked in a staging folder of its own before the open database is
+    // touched: a file that cannot serve leaves it open and unchanged. The source is only read.
+    const UserDataArchive::Staging staging(hooks_.stagingFolder);
+    if (const Refusal refusal = stageCandidate(source, staging); refusal.messageKey) {
+        qWarning().noquote() << QStringLiteral("Restore error(%1).").arg(refusal.reason);
+        alert("RestoreAlertTitle", refusal.messageKey, { refusal.detail });
         return false;
     }
-    const bool restored = swapAndReopen(archive.stagedDatabasePath());
-    archive.removeStagedDatabase();
+    const bool restored = swapAndReopen(staging.databasePath());
     postReloads();
     return restored;
 }
@@ -139,8 +197,15 @@ bool UserDataBackupFlow::swapAndReopen(const QString &staged)
     const UserDataArchive::Outcome written = replacement.replace(staged);
     if (!written.ok) {
         qWarning().noquote() << QStringLiteral("Restore error(%1).").arg(written.reason);
-        hooks_.openUserDatabase();
-        alert("RestoreAlertTitle", "RestoreNotWritten %@", { written.reason });
+        // The old file is as it was; whether it opens again is said too.
+        if (hooks_.openUserDatabase()) {
+            alert("RestoreAlertTitle", "RestoreNotWritten %@", { written.reason });
+        } else {
+            qWarning().noquote() << "The user database" << hooks_.databasePath
+                                 << "did not open again";
+            alert("RestoreAlertTitle", "RestoreNotWrittenNotReopened %@ %@",
+                  { written.reason, hooks_.databasePath });
+        }
         return false;
     }
     if (hooks_.openUserDatabase()) {
@@ -149,12 +214,17 @@ bool UserDataBackupFlow::swapAndReopen(const QString &staged)
     }
     // The restored file passed the check and still did not open: the replaced one goes back.
     hooks_.closeUserDatabase();
+    const QString kept = replacement.keptPath();
     const UserDataArchive::Outcome back = replacement.putBack();
     const bool reopened = back.ok && hooks_.openUserDatabase();
     qWarning().noquote() << QStringLiteral("Restore error(the restored database did not open%1).")
-                                .arg(reopened ? QString() : QStringLiteral("; ") + back.reason);
-    alert("RestoreAlertTitle", reopened ? "RestoreNotOpened %@" : "RestoreNotPutBack %@",
-          { reopened ? hooks_.databasePath : replacement.keptPath() });
+                                .arg(back.ok ? QString() : QStringLiteral("; ") + back.reason);
+    if (reopened)
+        alert("RestoreAlertTitle", "RestoreNotOpened %@", { hooks_.databasePath });
+    else if (back.ok)
+        alert("RestoreAlertTitle", "RestoreNotReopened %@", { hooks_.databasePath });
+    else
+        alert("RestoreAlertTitle", "RestoreNotPutBack %@", { kept });
     return false;
 }
 

@@ -27,7 +27,7 @@ public:
     struct Hooks
     {
         QString databasePath; // the user database file
-        QString stagingFolder; // the library folder
+        QString stagingFolder; // the library folder, which holds the private staging folders
         UserDataArchive::Tools tools;
         // Stops every search worker and closes the user database object.
         std::function<void()> closeUserDatabase;
@@ -48,12 +48,15 @@ public:
     }
 
     // The panel, then backupTo / restoreFrom with the chosen path; a cancelled panel does nothing.
+    // A backup name that does not end in ".zip" gets the suffix.
     void backupUserData(QWidget *window);
     void restoreUserData(QWidget *window);
 
-    // Run on the main thread and block it while the tools run, so nothing reaches the user
-    // database while it is closed. Each answers whether it succeeded; every failure is logged
-    // and shown in an alert.
+    // Run on the main thread and block it meanwhile, so nothing reaches the user database while
+    // it is closed. Each answers whether it succeeded; every failure is logged and shown in an
+    // alert saying why. A backup target in use is refused before anything is written; a restore
+    // reads its source only, and is refused, with the open database untouched, unless the
+    // candidate passed every check and fits the disk.
     bool backupTo(const QString &target);
     bool restoreFrom(const QString &source);
 
@@ -61,7 +64,19 @@ public:
     static QString startFolder();
 
 private:
+    // Why a restore is refused before the open database is touched: the alert's message and its
+    // argument, and the reason for the log; no message key when the candidate may go in.
+    struct Refusal
+    {
+        const char *messageKey = nullptr;
+        QString detail;
+        QString reason;
+    };
+
     void choose(QWidget *window, Panel panel, std::function<void(const QString &)> done);
+    // Puts source in the staging folder as the candidate and checks it: its entry or file, its
+    // contents, and the room its swap needs.
+    Refusal stageCandidate(const QString &source, const UserDataArchive::Staging &staging);
     static void openPanel(QWidget *window, Panel panel, std::function<void(const QString &)> done);
     // Replaces the closed database with the staged file and opens the result; answers whether the
     // staged file is the one open now.

@@ -2,6 +2,7 @@
 #include "app/KXLawAppController.h"
 #include "platform/AppFolders.h"
 #include "platform/AppVersion.h"
+#include "platform/InstanceLock.h"
 #include "platform/Localized.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
@@ -40,9 +41,20 @@ int main(int argc, char *argv[])
                              << "and does not answer";
         return 1;
     case jurnith::SingleInstance::Claim::NoBus:
-        qWarning().noquote() << "No session bus: running without the single-instance rule";
-        break;
     case jurnith::SingleInstance::Claim::Primary:
+        break;
+    }
+    // The lock holds the rule where no bus does: a browser started without one, or on another.
+    jurnith::InstanceLock lock(jurnith::InstanceLock::defaultPath());
+    switch (lock.acquire()) {
+    case jurnith::InstanceLock::Result::Acquired:
+        break;
+    case jurnith::InstanceLock::Result::HeldElsewhere:
+        qWarning().noquote() << jurnith::localizedFormat("AlreadyRunning %@", { lock.path() });
+        return 1;
+    case jurnith::InstanceLock::Result::Failed:
+        qWarning().noquote() << "The lock" << lock.path()
+                             << "cannot be made: running without the single-instance rule";
         break;
     }
 

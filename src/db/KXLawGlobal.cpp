@@ -63,12 +63,12 @@ void KXLawGlobal::closeLawData()
     closeAndDelete(databases_.kanpouSql);
 }
 
-void KXLawGlobal::openUserDB()
+void KXLawGlobal::openUserDB(bool openFile)
 {
     if (databases_.userSql)
         return;
     databases_.userSql = std::make_unique<LawUserDBSql>();
-    if (!gUserSqlPath.empty())
+    if (openFile && !gUserSqlPath.empty())
         databases_.userSql->initSQL(gUserSqlPath);
 }
 

@@ -47,9 +47,10 @@ public:
     // Closes and deletes every law-data object (the five of openHoreDB), so their files can be
     // replaced; openHoreDB makes them again.
     void closeLawData();
-    // Makes the user-database object when none is held and opens it read-write on gUserSqlPath.
+    // Makes the user-database object when none is held and, unless openFile is false (a file
+    // that failed its check, which nothing may write), opens it read-write on gUserSqlPath.
     // The caller tells a failed open from the object's isOpen().
-    void openUserDB();
+    void openUserDB(bool openFile = true);
     // Closes and deletes the user-database object; nothing when none is held.
     void closeUserDB();
 

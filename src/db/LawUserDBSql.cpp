@@ -48,12 +48,29 @@ struct LawUserDBSql::ListTable
 namespace {
 
 // A folder's descendants: the keys that begin with the folder's key and ":", compared literally
-// and case-sensitively (titles may hold "%" or "_", so LIKE and GLOB would misread them).
-#define JB_BELOW(column) "substr(" column ", 1, length(?1) + 1) = ?1 || ':'"
+// and case-sensitively (titles may hold "%" or "_", so LIKE and GLOB would misread them). Written
+// as the key range [key ":", key ";") (";" follows ":" in every encoding), which an index on the
+// column serves (numbers sort before any text, blobs after, so neither falls in it).
+#define JB_BELOW(column) "(" column " >= ?1 || ':' AND " column " < ?1 || ';')"
+
+// A stored marker colour outside the palette (NULL, a text, a number out of range) reads as the
+// first colour, in the lists, their filter and the page alike.
+#define JB_COLOUR                                                                                  \
+    "(CASE WHEN typeof(f_marker_no) = 'integer' AND f_marker_no BETWEEN 0 AND 5 THEN f_marker_no"  \
+    " ELSE 0 END)"
+
+// A stored history time is a visit when it is a number that gives a date from year 1 to 9999
+// (as UTC, the nine hours included); any other sorts after every visit and reads as unknown.
+// The index i_history_visit holds this expression, so the list order is read from it.
+#define JB_VISIT                                                                                   \
+    "(typeof(f_time_int) IN ('integer', 'real') AND f_time_int BETWEEN -62135596800 AND"           \
+    " 253402300799)"
+#define JB_VISIT_TIME "(CASE WHEN " JB_VISIT " THEN f_time_int END)"
 
 // Rows of an older file may share a time and a sequence number; the rowid tells them apart, in
 // the order of the time index, which ends in it.
-constexpr const char *kHistoryOrder = " ORDER BY f_time_int DESC, f_sequence_no ASC, rowid ASC";
+constexpr const char *kHistoryOrder
+    = " ORDER BY " JB_VISIT " DESC, f_time_int DESC, f_sequence_no ASC, rowid ASC";
 
 SqlValue text(std::string_view value)
 {
@@ -105,10 +122,20 @@ bool LawUserDBSql::repairOrders()
     return transaction.commit();
 }
 
+bool LawUserDBSql::addIndexes()
+{
+    const QueryGuard lock(query_.mutex());
+    return query_.connection().exec(
+        "CREATE INDEX IF NOT EXISTS i_favo_info_hierarchy ON t_favo_info (f_hierarchy);"
+        "CREATE INDEX IF NOT EXISTS i_history_visit ON t_history (" JB_VISIT
+        " DESC, f_time_int DESC, f_sequence_no);");
+}
+
 void LawUserDBSql::terminateSQL()
 {
     const QueryGuard lock(query_.mutex());
     lookup_.clear();
+    buffered_ = {};
     markerListColour_ = AllColours;
     markerFind_ = {};
     bookmarkFind_ = {};
@@ -129,11 +156,15 @@ int LawUserDBSql::transaction(bool begin)
                         nullptr, nullptr);
 }
 
-LawUserDBSql::Transaction::Transaction(LawUserDBSql &sql)
+LawUserDBSql::Transaction::Transaction(LawUserDBSql &sql,
+                                       std::optional<std::chrono::milliseconds> budget)
     : lock_(sql.query_.mutex())
 {
-    if (sql.query_.connection().isOpen())
-        transaction_.emplace(sql.query_.connection());
+    if (!sql.query_.connection().isOpen())
+        return;
+    if (budget)
+        deadline_.emplace(sql.query_.connection(), *budget);
+    transaction_.emplace(sql.query_.connection());
 }
 
 int LawUserDBSql::changes() const
@@ -190,14 +221,54 @@ bool LawUserDBSql::startFind(Slot which, std::string_view sql, std::int64_t hore
                              std::string_view anchor)
 {
     FindKey &key = which == SlotMarkerLookup ? markerFind_ : bookmarkFind_;
-    if (query_.slot(which).isPrepared() && key.horeId == horeId && key.anchor == anchor)
+    if (buffered_[which].active && key.horeId == horeId && key.anchor == anchor)
         return true;
     const SqlValue values[] = { horeId, text(anchor) };
-    if (!prepareSlot(which, sql, values))
+    if (!fillSlot(which, sql, values))
         return false;
     key.horeId = horeId;
     key.anchor.assign(anchor);
     return true;
+}
+
+bool LawUserDBSql::fillSlot(Slot which, std::string_view sql, std::span<const SqlValue> values)
+{
+    BufferedRows &buffer = buffered_[which];
+    buffer = {};
+    if (!prepareSlot(which, sql, values))
+        return false;
+    SqlStatement &statement = query_.slot(which);
+    const int columns = statement.columnCount();
+    while (statement.step()) {
+        BufferedRow row(static_cast<std::size_t>(columns));
+        for (int column = 0; column < columns; ++column) {
+            row[std::size_t(column)].number = statement.columnInt64(column);
+            row[std::size_t(column)].text.assign(statement.columnText(column));
+        }
+        buffer.rows.push_back(std::move(row));
+    }
+    const bool ended = statement.isDone();
+    statement.finalize();
+    if (!ended) {
+        buffer = {};
+        return false;
+    }
+    buffer.active = true;
+    return true;
+}
+
+const LawUserDBSql::BufferedRow *LawUserDBSql::nextRow(Slot which)
+{
+    BufferedRows &buffer = buffered_[which];
+    if (buffer.next >= buffer.rows.size())
+        return nullptr;
+    return &buffer.rows[buffer.next++];
+}
+
+void LawUserDBSql::clearSlot(Slot which)
+{
+    buffered_[which] = {};
+    query_.slot(which).finalize();
 }
 
 // ---- folders ----
@@ -205,32 +276,32 @@ bool LawUserDBSql::startFind(Slot which, std::string_view sql, std::int64_t hore
 bool LawUserDBSql::makeMyCategory()
 {
     const QueryGuard lock(query_.mutex());
-    return prepareSlot(SlotMyCategory,
-                       "SELECT f_hierarchy, f_belong, f_title, f_order, f_searchf, f_searchs,"
-                       " f_searchn FROM t_favo_info ORDER BY f_belong, f_order;");
+    return fillSlot(SlotMyCategory,
+                    "SELECT f_hierarchy, f_belong, f_title, f_order, f_searchf, f_searchs,"
+                    " f_searchn FROM t_favo_info ORDER BY f_belong, f_order;");
 }
 
 bool LawUserDBSql::procMyCategory(std::string &hierarchy, std::string &belong, std::string &title,
                                   int &order, int &searchf, int &searchs, int &searchn)
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = query_.slot(SlotMyCategory);
-    if (!statement.step())
+    const BufferedRow *row = nextRow(SlotMyCategory);
+    if (!row)
         return false;
-    hierarchy.assign(statement.columnText(0));
-    belong.assign(statement.columnText(1));
-    title.assign(statement.columnText(2));
-    order = statement.columnInt(3);
-    searchf = statement.columnInt(4);
-    searchs = statement.columnInt(5);
-    searchn = statement.columnInt(6);
+    hierarchy = (*row)[0].text;
+    belong = (*row)[1].text;
+    title = (*row)[2].text;
+    order = static_cast<int>((*row)[3].number);
+    searchf = static_cast<int>((*row)[4].number);
+    searchs = static_cast<int>((*row)[5].number);
+    searchn = static_cast<int>((*row)[6].number);
     return true;
 }
 
 void LawUserDBSql::clearMyCategory()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotMyCategory).finalize();
+    clearSlot(SlotMyCategory);
 }
 
 bool LawUserDBSql::isFolderTitle(std::string_view title)
@@ -276,25 +347,25 @@ bool LawUserDBSql::makeBelong(std::string_view belong)
 {
     const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(belong) };
-    return prepareSlot(SlotBelong,
-                       "SELECT f_hierarchy, f_order FROM t_favo_info WHERE f_belong = ?1;", values);
+    return fillSlot(SlotBelong, "SELECT f_hierarchy, f_order FROM t_favo_info WHERE f_belong = ?1;",
+                    values);
 }
 
 bool LawUserDBSql::procBelong(std::string &hierarchy, int &order)
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = query_.slot(SlotBelong);
-    if (!statement.step())
+    const BufferedRow *row = nextRow(SlotBelong);
+    if (!row)
         return false;
-    hierarchy.assign(statement.columnText(0));
-    order = statement.columnInt(1);
+    hierarchy = (*row)[0].text;
+    order = static_cast<int>((*row)[1].number);
     return true;
 }
 
 void LawUserDBSql::clearBelong()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotBelong).finalize();
+    clearSlot(SlotBelong);
 }
 
 bool LawUserDBSql::renameCurrent(std::string_view oldHierarchy, std::string_view belong,
@@ -313,7 +384,7 @@ bool LawUserDBSql::makeRenameChild(std::string_view oldHierarchy)
 {
     const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(oldHierarchy) };
-    return prepareSlot(
+    return fillSlot(
         SlotRenameChild,
         "SELECT f_hierarchy, f_belong FROM t_favo_info WHERE " JB_BELOW("f_hierarchy") ";", values);
 }
@@ -321,18 +392,18 @@ bool LawUserDBSql::makeRenameChild(std::string_view oldHierarchy)
 bool LawUserDBSql::procRenameChild(std::string &hierarchy, std::string &belong)
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = query_.slot(SlotRenameChild);
-    if (!statement.step())
+    const BufferedRow *row = nextRow(SlotRenameChild);
+    if (!row)
         return false;
-    hierarchy.assign(statement.columnText(0));
-    belong.assign(statement.columnText(1));
+    hierarchy = (*row)[0].text;
+    belong = (*row)[1].text;
     return true;
 }
 
 void LawUserDBSql::clearRenameChild()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotRenameChild).finalize();
+    clearSlot(SlotRenameChild);
 }
 
 bool LawUserDBSql::renameChild(std::string_view hierarchy, std::string_view newHierarchy,
@@ -368,24 +439,23 @@ bool LawUserDBSql::makeHoreID(std::string_view belong)
 {
     const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(belong) };
-    return prepareSlot(SlotHoreID, "SELECT f_hore_id FROM t_favo_list WHERE f_belong = ?1;",
-                       values);
+    return fillSlot(SlotHoreID, "SELECT f_hore_id FROM t_favo_list WHERE f_belong = ?1;", values);
 }
 
 bool LawUserDBSql::procHoreID(std::int64_t &horeId)
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = query_.slot(SlotHoreID);
-    if (!statement.step())
+    const BufferedRow *row = nextRow(SlotHoreID);
+    if (!row)
         return false;
-    horeId = statement.columnInt64(0);
+    horeId = (*row)[0].number;
     return true;
 }
 
 void LawUserDBSql::clearHoreID()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotHoreID).finalize();
+    clearSlot(SlotHoreID);
 }
 
 bool LawUserDBSql::insertHore(std::string_view belong, std::int64_t horeId,
@@ -447,47 +517,47 @@ bool LawUserDBSql::setStateHore(std::string_view hierarchy, bool searchf)
 bool LawUserDBSql::makeStateInfo()
 {
     const QueryGuard lock(query_.mutex());
-    return prepareSlot(SlotStateInfo, "SELECT f_hierarchy FROM t_favo_info WHERE f_searchf=1;");
+    return fillSlot(SlotStateInfo, "SELECT f_hierarchy FROM t_favo_info WHERE f_searchf=1;");
 }
 
 bool LawUserDBSql::procStateInfo(std::string &hierarchy)
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = query_.slot(SlotStateInfo);
-    if (!statement.step())
+    const BufferedRow *row = nextRow(SlotStateInfo);
+    if (!row)
         return false;
-    hierarchy.assign(statement.columnText(0));
+    hierarchy = (*row)[0].text;
     return true;
 }
 
 void LawUserDBSql::clearStateInfo()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotStateInfo).finalize();
+    clearSlot(SlotStateInfo);
 }
 
 bool LawUserDBSql::makeStateList(std::string_view belong)
 {
     const QueryGuard lock(query_.mutex());
     const SqlValue values[] = { text(belong) };
-    return prepareSlot(SlotStateList, "SELECT f_hore_id FROM t_favo_list WHERE f_belong = ?1;",
-                       values);
+    return fillSlot(SlotStateList, "SELECT f_hore_id FROM t_favo_list WHERE f_belong = ?1;",
+                    values);
 }
 
 bool LawUserDBSql::procStateList(std::int64_t &horeId)
 {
     const QueryGuard lock(query_.mutex());
-    SqlStatement &statement = query_.slot(SlotStateList);
-    if (!statement.step())
+    const BufferedRow *row = nextRow(SlotStateList);
+    if (!row)
         return false;
-    horeId = statement.columnInt64(0);
+    horeId = (*row)[0].number;
     return true;
 }
 
 void LawUserDBSql::clearStateList()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotStateList).finalize();
+    clearSlot(SlotStateList);
 }
 
 // ---- history ----
@@ -505,7 +575,7 @@ bool LawUserDBSql::itemAtIndexFromHistory(int index, std::int64_t &horeId, std::
     if (index < 0)
         return false; // SQLite reads a negative OFFSET as none, which would answer row 0
     static const std::string sql
-        = std::string("SELECT f_hore_id, f_name_full, f_time_int, f_anchor FROM t_history")
+        = std::string("SELECT f_hore_id, f_name_full, " JB_VISIT_TIME ", f_anchor FROM t_history")
         + kHistoryOrder + " LIMIT 1 OFFSET ?1;";
     const SqlValue position[] = { std::int64_t { index } };
     if (!stepListRow(SlotHistoryList, sql, position))
@@ -513,7 +583,7 @@ bool LawUserDBSql::itemAtIndexFromHistory(int index, std::int64_t &horeId, std::
     SqlStatement &statement = query_.slot(SlotHistoryList);
     horeId = statement.columnInt64(0);
     nameFull.assign(statement.columnText(1));
-    time = statement.columnInt64(2);
+    time = statement.columnIsNull(2) ? UnknownTime : statement.columnInt64(2);
     anchor.assign(statement.columnText(3));
     // The row is copied out; rewinding now releases the read the statement holds.
     statement.reset();
@@ -559,7 +629,8 @@ bool LawUserDBSql::trimHistory(int maxCount, std::int64_t now)
         return false;
     const SqlValue values[] = { std::int64_t { maxCount }, now + TimeOffset };
     return run("DELETE FROM t_history WHERE rowid NOT IN (SELECT rowid FROM t_history"
-               " ORDER BY MIN(f_time_int, ?2) DESC, f_sequence_no ASC, rowid ASC LIMIT ?1);",
+               " ORDER BY " JB_VISIT " DESC, MIN(f_time_int, ?2) DESC, f_sequence_no ASC,"
+               " rowid ASC LIMIT ?1);",
                values);
 }
 
@@ -803,7 +874,7 @@ int LawUserDBSql::countOfMarker(int colour)
     if (colour == AllColours)
         return countItem(MarkerTable);
     const SqlValue values[] = { std::int64_t { colour } };
-    return find("SELECT COUNT(*) FROM t_marker WHERE f_marker_no = ?1;", values)
+    return find("SELECT COUNT(*) FROM t_marker WHERE " JB_COLOUR " = ?1;", values)
         ? lookup_.valueInt()
         : 0;
 }
@@ -822,10 +893,10 @@ bool LawUserDBSql::itemAtIndexFromMarker(int index, int colour, std::int64_t &ho
     markerListColour_ = colour;
     const bool filtered = colour != AllColours;
     const char *sql = filtered
-        ? "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_no, f_marker_text,"
-          " f_sequence_no, f_order FROM t_marker WHERE f_marker_no = ?1"
+        ? "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, " JB_COLOUR ", f_marker_text,"
+          " f_sequence_no, f_order FROM t_marker WHERE " JB_COLOUR " = ?1"
           " ORDER BY f_order LIMIT 1 OFFSET ?2;"
-        : "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_no, f_marker_text,"
+        : "SELECT f_hore_id, f_name_full, f_title_no, f_anchor, " JB_COLOUR ", f_marker_text,"
           " f_sequence_no, f_order FROM t_marker ORDER BY f_order LIMIT 1 OFFSET ?1;";
     const SqlValue colourAndIndex[] = { std::int64_t { colour }, std::int64_t { index } };
     const std::span<const SqlValue> values(colourAndIndex);
@@ -913,25 +984,25 @@ bool LawUserDBSql::findMarker(std::int64_t horeId, std::string_view anchor, int 
 {
     const QueryGuard lock(query_.mutex());
     if (!startFind(SlotMarkerLookup,
-                   "SELECT f_marker_no, f_marker_text, f_sequence_no FROM t_marker"
+                   "SELECT " JB_COLOUR ", f_marker_text, f_sequence_no FROM t_marker"
                    " WHERE f_hore_id = ?1 AND f_anchor = ?2 ORDER BY f_marker_text, f_sequence_no;",
                    horeId, anchor))
         return false;
-    SqlStatement &statement = query_.slot(SlotMarkerLookup);
-    if (!statement.step()) {
-        statement.finalize();
+    const BufferedRow *row = nextRow(SlotMarkerLookup);
+    if (!row) {
+        clearSlot(SlotMarkerLookup);
         return false;
     }
-    markerNo = statement.columnInt(0);
-    markerText.assign(statement.columnText(1));
-    sequenceNo = statement.columnInt(2);
+    markerNo = static_cast<int>((*row)[0].number);
+    markerText = (*row)[1].text;
+    sequenceNo = static_cast<int>((*row)[2].number);
     return true;
 }
 
 void LawUserDBSql::clearFindMarker()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotMarkerLookup).finalize();
+    clearSlot(SlotMarkerLookup);
 }
 
 // ---- bookmarks ----
@@ -1035,19 +1106,19 @@ bool LawUserDBSql::findBookmark(std::int64_t horeId, std::string_view anchor,
                    " ORDER BY f_order;",
                    horeId, anchor))
         return false;
-    SqlStatement &statement = query_.slot(SlotBookmarkLookup);
-    if (!statement.step()) {
-        statement.finalize();
+    const BufferedRow *row = nextRow(SlotBookmarkLookup);
+    if (!row) {
+        clearSlot(SlotBookmarkLookup);
         return false;
     }
-    bookmarkText.assign(statement.columnText(0));
+    bookmarkText = (*row)[0].text;
     return true;
 }
 
 void LawUserDBSql::clearFindBookmark()
 {
     const QueryGuard lock(query_.mutex());
-    query_.slot(SlotBookmarkLookup).finalize();
+    clearSlot(SlotBookmarkLookup);
 }
 
 // ---- every annotation of one law ----
@@ -1083,7 +1154,8 @@ bool LawUserDBSql::readBookmarksOfLaw(std::int64_t horeId, const BookmarkRow &ro
 
 bool LawUserDBSql::readMarkersOfLaw(std::int64_t horeId, const MarkerRow &row)
 {
-    return readRowsOfLaw("SELECT f_anchor, f_marker_no, f_marker_text, f_sequence_no FROM t_marker"
+    return readRowsOfLaw("SELECT f_anchor, " JB_COLOUR
+                         ", f_marker_text, f_sequence_no FROM t_marker"
                          " WHERE f_hore_id = ?1 ORDER BY f_anchor, f_marker_text, f_sequence_no;",
                          horeId, [&](const SqlStatement &statement) {
                              row(statement.columnText(0), statement.columnInt(1),
@@ -1107,8 +1179,8 @@ const UserListStatements &userListStatements(LawUserDBSql::UserList list)
 {
     // The orders are those of the row-at-position reads, with the rowid settling ties.
     static const std::string history
-        = std::string("SELECT rowid, f_hore_id, f_name_full, '', f_anchor, '', f_time_int, 0, 0,"
-                      " 0 FROM t_history")
+        = std::string("SELECT rowid, f_hore_id, f_name_full, '', f_anchor, '', " JB_VISIT_TIME
+                      ", 0, 0, 0 FROM t_history")
         + kHistoryOrder + ", rowid;";
     static const UserListStatements statements[] = {
         { "t_history", history.c_str(), nullptr },
@@ -1118,9 +1190,9 @@ const UserListStatements &userListStatements(LawUserDBSql::UserList list)
           nullptr },
         { "t_marker",
           "SELECT rowid, f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_text, f_time_int,"
-          " f_marker_no, f_sequence_no, f_order FROM t_marker ORDER BY f_order, rowid;",
+          " " JB_COLOUR ", f_sequence_no, f_order FROM t_marker ORDER BY f_order, rowid;",
           "SELECT rowid, f_hore_id, f_name_full, f_title_no, f_anchor, f_marker_text, f_time_int,"
-          " f_marker_no, f_sequence_no, f_order FROM t_marker WHERE f_marker_no = ?1"
+          " " JB_COLOUR ", f_sequence_no, f_order FROM t_marker WHERE " JB_COLOUR " = ?1"
           " ORDER BY f_order, rowid;" },
         { "t_bookmark",
           "SELECT rowid, f_hore_id, f_name_full, f_title_no, f_anchor, f_bookmark_text, 0, 0, 0,"
@@ -1152,7 +1224,7 @@ bool LawUserDBSql::listRows(UserList list, int colour, std::vector<ListRow> &row
         row.titleNo.assign(statement.columnText(3));
         row.anchor.assign(statement.columnText(4));
         row.text.assign(statement.columnText(5));
-        row.time = statement.columnInt64(6);
+        row.time = statement.columnIsNull(6) ? UnknownTime : statement.columnInt64(6);
         row.markerNo = statement.columnInt(7);
         row.sequenceNo = statement.columnInt(8);
         row.order = statement.columnInt(9);
@@ -1195,5 +1267,8 @@ bool LawUserDBSql::removeAtRowid(UserList list, std::int64_t rowid)
 }
 
 #undef JB_BELOW
+#undef JB_COLOUR
+#undef JB_VISIT_TIME
+#undef JB_VISIT
 
 } // namespace jurnith

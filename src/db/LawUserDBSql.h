@@ -6,9 +6,12 @@
 #include "SqlLookup.h"
 #include "SqlStatement.h"
 
+#include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +28,9 @@ public:
     static constexpr int AllColours = 99;
     // Stored times are seconds since 1970 plus nine hours.
     static constexpr std::int64_t TimeOffset = 32400;
+    // What the history readers give for a stored time that is not a number, or gives no date
+    // from year 1 to 9999; such entries list after every real visit.
+    static constexpr std::int64_t UnknownTime = std::numeric_limits<std::int64_t>::min();
 
     // The statement slots, in their fixed order.
     enum Slot : std::size_t {
@@ -55,6 +61,9 @@ public:
     // Finalizes every slot, then closes the connection. The object can be opened again.
     void terminateSQL();
     bool isOpen() const;
+    // Adds the indexes that files made by older versions lack; run once the file passed the
+    // start-up check. True when they are there.
+    bool addIndexes();
     // The connection, for tracing and diagnostics; null while closed.
     sqlite3 *db() const { return query_.handle(); }
 
@@ -69,12 +78,21 @@ public:
     // BEGIN (true) or END (false) of a transaction of the caller's; the SQLite result code.
     int transaction(bool begin);
 
+    // Bounds every wait for another connection's lock until the scope ends, so a sequence of
+    // statements waits budget in all, not each of them BusyTimeout. Made under the guard.
+    [[nodiscard]] SqlConnection::BusyDeadline busyDeadline(std::chrono::milliseconds budget)
+    {
+        return SqlConnection::BusyDeadline(query_.connection(), budget);
+    }
+
     // A transaction that holds the object's guard from its start to its end, so no other thread
-    // runs a statement in between, and rolls back unless committed.
+    // runs a statement in between, and rolls back unless committed. With a budget, its lock waits
+    // (the BEGIN, every spill of the page cache, the COMMIT) end at one deadline.
     class Transaction
     {
     public:
-        explicit Transaction(LawUserDBSql &sql);
+        explicit Transaction(LawUserDBSql &sql,
+                             std::optional<std::chrono::milliseconds> budget = std::nullopt);
         Transaction(const Transaction &) = delete;
         Transaction &operator=(const Transaction &) = delete;
         bool isActive() const { return transaction_ && transaction_->isActive(); }
@@ -82,9 +100,14 @@ public:
 
     private:
         QueryGuard lock_;
+        std::optional<SqlConnection::BusyDeadline> deadline_;
         std::optional<SqlTransaction> transaction_;
     };
-    [[nodiscard]] Transaction scopedTransaction() { return Transaction(*this); }
+    [[nodiscard]] Transaction scopedTransaction(std::optional<std::chrono::milliseconds> budget
+                                                = std::nullopt)
+    {
+        return Transaction(*this, budget);
+    }
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
 
@@ -273,6 +296,28 @@ private:
     // The order removal and its shift, inside the caller's transaction.
     bool deleteOrder(const ListTable &table, int order);
 
+    // The rows of a listing, read whole by its make (or a lookup's first call) and handed out by
+    // its procs: the statement is finalized at once, so no listing keeps a read lock on the file
+    // between calls, and a write on another connection never waits on it.
+    struct BufferedCell
+    {
+        std::int64_t number = 0;
+        std::string text;
+    };
+    using BufferedRow = std::vector<BufferedCell>;
+    struct BufferedRows
+    {
+        std::vector<BufferedRow> rows;
+        std::size_t next = 0;
+        bool active = false;
+    };
+    // Reads every row of the statement into the slot's buffer; false when it could not be
+    // prepared or its rows ended in an error (busy, interrupted, damaged), the buffer then empty.
+    bool fillSlot(Slot which, std::string_view sql, std::span<const SqlValue> values = {});
+    // The slot's next buffered row; null after the last.
+    const BufferedRow *nextRow(Slot which);
+    void clearSlot(Slot which);
+
     // Prepares the slot on its first use and rewinds it afterwards.
     bool prepareCached(Slot which, std::string_view sql);
     // Steps a cached list slot to the row the values pick; without a row the slot is dropped.
@@ -289,6 +334,7 @@ private:
     bool run(std::string_view sql, std::span<const SqlValue> values = {});
 
     QueryConnection<SlotCount> query_;
+    std::array<BufferedRows, SlotCount> buffered_;
     SqlLookup lookup_;
     int markerListColour_ = AllColours;
     struct FindKey

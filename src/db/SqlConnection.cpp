@@ -5,7 +5,21 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace jurnith {
+
+namespace {
+
+std::int64_t steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
 
 static_assert(SqlConnection::ReadOnlyFlags
               == (SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_PRIVATECACHE));
@@ -30,7 +44,7 @@ bool SqlConnection::open(const std::string &path, Mode mode)
         return false;
     }
     sqlite3_extended_result_codes(db, 0);
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_handler(db, &SqlConnection::waitWhileBusy, this);
     const std::lock_guard lock(handleMutex_);
     db_ = db;
     path_ = path;
@@ -96,6 +110,39 @@ bool SqlConnection::run(std::string_view sql, std::span<const SqlValue> values) 
 int SqlConnection::changes() const
 {
     return db_ ? sqlite3_changes(db_) : 0;
+}
+
+int SqlConnection::waitWhileBusy(void *context, int attempts)
+{
+    auto *connection = static_cast<SqlConnection *>(context);
+    const std::int64_t now = steadyNow();
+    if (attempts == 0)
+        connection->waitStart_ = now;
+    std::int64_t end = connection->busyDeadline_.load();
+    if (end == 0)
+        end = connection->waitStart_.load()
+            + std::chrono::duration_cast<std::chrono::nanoseconds>(BusyTimeout).count();
+    if (now >= end)
+        return 0;
+    // Short sleeps first, as a lock is often freed at once; then steps of 20 ms.
+    const std::int64_t step = attempts < 4 ? 1'000'000LL << attempts : 20'000'000LL;
+    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(step, end - now)));
+    return 1;
+}
+
+SqlConnection::BusyDeadline::BusyDeadline(SqlConnection &connection,
+                                          std::chrono::milliseconds budget)
+    : connection_(connection)
+    , previous_(connection.busyDeadline_.load())
+{
+    const std::int64_t end
+        = steadyNow() + std::chrono::duration_cast<std::chrono::nanoseconds>(budget).count();
+    connection_.busyDeadline_ = previous_ != 0 ? std::min(previous_, end) : end;
+}
+
+SqlConnection::BusyDeadline::~BusyDeadline()
+{
+    connection_.busyDeadline_ = previous_;
 }
 
 std::string SqlConnection::lastError() const

@@ -4,6 +4,8 @@
 #include "SqlValue.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <span>
 #include <string>
@@ -51,8 +53,33 @@ public:
     int changes() const;
     std::string lastError() const;
 
+    // How long a statement waits for a lock another connection holds: each wait ends after
+    // BusyTimeout, unless a deadline is set, which then bounds every wait until it ends. A
+    // large transaction meets many waits (each spill of its page cache is one), so only a
+    // deadline bounds the whole of it.
+    static constexpr std::chrono::milliseconds BusyTimeout { 2000 };
+    class BusyDeadline
+    {
+    public:
+        // Waits end at now + budget; a deadline already set and earlier stays.
+        BusyDeadline(SqlConnection &connection, std::chrono::milliseconds budget);
+        ~BusyDeadline();
+        BusyDeadline(const BusyDeadline &) = delete;
+        BusyDeadline &operator=(const BusyDeadline &) = delete;
+
+    private:
+        SqlConnection &connection_;
+        std::int64_t previous_;
+    };
+
 private:
+    static int waitWhileBusy(void *connection, int attempts);
+
     std::atomic<sqlite3 *> db_ { nullptr };
+    // Steady-clock nanoseconds at which every lock wait ends; 0: none, each wait has BusyTimeout.
+    std::atomic<std::int64_t> busyDeadline_ { 0 };
+    // When the current wait began; touched only by the thread running the statement.
+    std::atomic<std::int64_t> waitStart_ { 0 };
     std::string path_;
     // Held while db_ changes and while an interrupt reaches it, so an interrupt from another
     // thread never meets a connection being freed. Never held across a statement.

@@ -187,6 +187,8 @@ public:
     void addNewDoc(const QVariantMap &info);
     void addNewDocLink(const QString &link);
     void addNewDocObject(const QVariantMap &entry);
+    // Whether the library holds the law (its record is in the law table).
+    bool holdsLaw(std::int64_t horeID) const;
     // Adds a law tab for a viewer, labels it, selects it and places the viewer's view.
     void addNewTab(KXLawDetailController *viewer);
     bool muchHoreIdTableView(std::int64_t horeID, std::int64_t revisionID);

@@ -76,9 +76,23 @@ bool KXLawDocument::muchHoreIdTableView(std::int64_t horeID, std::int64_t revisi
     return false;
 }
 
+bool KXLawDocument::holdsLaw(std::int64_t horeID) const
+{
+    if (horeID <= 0 || !lawSql_)
+        return false;
+    auto lock = lawSql_->guard();
+    return lawSql_->horeIDtoName(horeID) != nullptr;
+}
+
 void KXLawDocument::adjustNewDoc(const QVariantMap &record)
 {
     const std::int64_t horeID = record.value(HORE_ID).toLongLong();
+    // An entry of the user's lists may name a law the library no longer holds: its tab would
+    // stay empty and its history row name nothing.
+    if (!holdsLaw(horeID)) {
+        showStatusMessage(localized("LinkLawNotFound"));
+        return;
+    }
     if (muchHoreIdTableView(horeID, 0)) {
         if (record.contains(ANCHOR))
             viewerAt(searchDetailTabView_, searchDetailTabView_->currentIndex())
@@ -125,6 +139,10 @@ void KXLawDocument::addNewDocObject(const QVariantMap &entry)
 {
     const std::int64_t horeID = entry.value(HORE_ID).toLongLong();
     const std::int64_t revisionID = entry.value(REVIS_ID).toLongLong();
+    if (!holdsLaw(horeID)) {
+        showStatusMessage(localized("LinkLawNotFound"));
+        return;
+    }
     if (muchHoreIdTableView(horeID, revisionID)) {
         viewerAt(searchDetailTabView_, searchDetailTabView_->currentIndex())
             ->jumpAnchor(entry.value(ANCHOR).toString());

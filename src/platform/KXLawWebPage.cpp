@@ -2,12 +2,40 @@
 #include "KXLawWebPage.h"
 
 #include <QMetaObject>
+#include <QPointer>
+#include <QWebEngineView>
 
 namespace jurnith {
 
 KXLawWebPage::KXLawWebPage(QObject *parent)
     : QWebEnginePage(parent)
 {
+}
+
+KXLawWebPage::~KXLawWebPage()
+{
+    *alive_ = false;
+}
+
+void KXLawWebPage::runScript(const QString &source, const QObject *context,
+                             std::function<void(const QVariant &)> done)
+{
+    runJavaScript(source,
+                  [alive = alive_, guard = QPointer<const QObject>(context),
+                   done = std::move(done)](const QVariant &result) {
+                      if (*alive && guard)
+                          done(result);
+                  });
+}
+
+void deleteWebView(QWebEngineView *view)
+{
+    if (!view)
+        return;
+    view->blockSignals(true);
+    for (QWebEnginePage *page : view->findChildren<QWebEnginePage *>(Qt::FindDirectChildrenOnly))
+        page->blockSignals(true);
+    delete view;
 }
 
 bool KXLawWebPage::acceptsLoad(const QUrl &url, NavigationType type, bool isMainFrame)

@@ -5,6 +5,11 @@
 
 #include <QWebEnginePage>
 
+#include <functional>
+#include <memory>
+
+class QWebEngineView;
+
 namespace jurnith {
 
 class KXLawWebPage : public QWebEnginePage
@@ -13,6 +18,13 @@ class KXLawWebPage : public QWebEnginePage
 
 public:
     explicit KXLawWebPage(QObject *parent = nullptr);
+    ~KXLawWebPage() override;
+
+    // Runs a script; its result reaches done only while context lives and the page is not
+    // being destroyed. A page destroyed with scripts outstanding answers each of them with an
+    // empty result from its destructor: those never reach done.
+    void runScript(const QString &source, const QObject *context,
+                   std::function<void(const QVariant &)> done);
 
     // The loads a law tab accepts: its own page file and reloads of it; every other address is
     // refused, and addresses of the internal schemes are reported through linkRequested.
@@ -25,6 +37,15 @@ signals:
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+
+private:
+    // Cleared when the page starts to go; the outstanding results check it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// Deletes a web view with its pages, first thing in its owner's destructor: the signals they
+// send while they go (the end of a load cut short) and the script results they still owe then
+// reach none of the owner's members, all of which are still whole.
+void deleteWebView(QWebEngineView *view);
 
 } // namespace jurnith

@@ -189,9 +189,19 @@ bool KXLawMyCategoryObject::isValidTitle(QStringView title)
         && !title.contains(u'/');
 }
 
-void KXLawMyCategoryObject::createOutlineFromDB(const QObject *origin)
+QString KXLawMyCategoryObject::followPath(const QString &path, const QString &oldPath,
+                                          const QString &newPath)
 {
-    emit outlineAboutToRebuild();
+    if (path == oldPath)
+        return newPath;
+    if (path.size() > oldPath.size() && path.startsWith(oldPath)
+        && path.at(oldPath.size()) == QLatin1Char(UserDbLayout::FolderKeySeparator))
+        return newPath + path.mid(oldPath.size());
+    return path;
+}
+
+bool KXLawMyCategoryObject::createOutlineFromDB(const QObject *origin)
+{
     auto root = std::make_unique<MyCategoryNode>();
     root->hierarchy = rootKey();
     root->belong = QString::fromLatin1(UserDbLayout::RootFolderBelong.data(),
@@ -199,44 +209,54 @@ void KXLawMyCategoryObject::createOutlineFromDB(const QObject *origin)
     root->title = localized("MyCategoryTitle");
     root->searchf = root->searchs = root->searchn = 1;
 
+    bool complete = true;
     if (LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr) {
         QHash<QString, MyCategoryNode *> byPath;
         byPath.insert(root->hierarchy, root.get());
         auto lock = sql->guard();
-        if (sql->makeMyCategory()) {
-            std::string hierarchy, belong, title;
-            int order = 0, searchf = 0, searchs = 0, searchn = 0;
-            // Rows come by parent key, so a parent's row comes before its children's.
-            while (
-                sql->procMyCategory(hierarchy, belong, title, order, searchf, searchs, searchn)) {
-                if (belong == UserDbLayout::RootFolderBelong) {
-                    if (isRootKey(hierarchy)) {
-                        root->searchf = searchf;
-                        root->searchs = searchs;
-                        root->searchn = searchn;
-                    }
-                    continue;
+        const auto deadline = sql->busyDeadline(editDeadline_);
+        // The rows are read whole here: a read that fails part way answers false.
+        complete = sql->makeMyCategory();
+        std::string hierarchy, belong, title;
+        int order = 0, searchf = 0, searchs = 0, searchn = 0;
+        // Rows come by parent key, so a parent's row comes before its children's.
+        while (complete
+               && sql->procMyCategory(hierarchy, belong, title, order, searchf, searchs, searchn)) {
+            if (belong == UserDbLayout::RootFolderBelong) {
+                if (isRootKey(hierarchy)) {
+                    root->searchf = searchf;
+                    root->searchs = searchs;
+                    root->searchn = searchn;
                 }
-                MyCategoryNode *parent = byPath.value(QString::fromStdString(belong));
-                if (!parent)
-                    continue;
-                auto node = std::make_unique<MyCategoryNode>();
-                node->hierarchy = QString::fromStdString(hierarchy);
-                node->belong = parent->hierarchy;
-                node->title = QString::fromStdString(title);
-                node->order = order;
-                node->searchf = searchf;
-                node->searchs = searchs;
-                node->searchn = searchn;
-                node->parent = parent;
-                byPath.insert(node->hierarchy, node.get());
-                parent->child.push_back(std::move(node));
+                continue;
             }
+            MyCategoryNode *parent = byPath.value(QString::fromStdString(belong));
+            if (!parent)
+                continue;
+            auto node = std::make_unique<MyCategoryNode>();
+            node->hierarchy = QString::fromStdString(hierarchy);
+            node->belong = parent->hierarchy;
+            node->title = QString::fromStdString(title);
+            node->order = order;
+            node->searchf = searchf;
+            node->searchs = searchs;
+            node->searchn = searchn;
+            node->parent = parent;
+            byPath.insert(node->hierarchy, node.get());
+            parent->child.push_back(std::move(node));
         }
         sql->clearMyCategory();
     }
+    if (!complete) {
+        // Part of the folders is no tree to show: every view would look as if the rest were lost.
+        qWarning("The my-category folders could not be read; the tree shown stays.");
+        emit rebuildFailed(origin);
+        return false;
+    }
+    emit outlineAboutToRebuild();
     root_ = std::move(root);
     emit outlineRebuilt(origin);
+    return true;
 }
 
 const MyCategoryNode *KXLawMyCategoryObject::findOutlineDictionary(const MyCategoryNode *start,
@@ -263,143 +283,157 @@ bool KXLawMyCategoryObject::hasChildTitled(const QString &parent, const QString 
     });
 }
 
+bool KXLawMyCategoryObject::inTransaction(const std::function<bool(LawUserDBSql &)> &edit)
+{
+    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
+    if (!sql)
+        return false;
+    auto transaction = sql->scopedTransaction(editDeadline_);
+    return transaction.isActive() && edit(*sql) && transaction.commit();
+}
+
 bool KXLawMyCategoryObject::addOutlineToDB(const QString &parent, int newOrder,
                                            const QString &title)
 {
-    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
-    if (!sql || !isValidTitle(title))
+    if (!isValidTitle(title))
         return false;
     const std::string parentPath = stdString(parent);
     const std::string name = stdString(title);
     const std::string path = joinPath(parentPath, name);
-    auto transaction = sql->scopedTransaction();
-    if (!transaction.isActive() || !folderExists(*sql, parentPath) || sql->hasMyCategory(path))
-        return false;
-    std::optional<StoredFolders> children = storedChildren(*sql, parentPath);
-    if (!children || holdsTitle(*children, name))
-        return false;
-    const std::size_t at = insertionIndex(newOrder, children->size());
-    if (!sql->addMyCategory(path, parentPath, name, static_cast<int>(at) + 1))
-        return false;
-    children->insert(children->begin() + static_cast<std::ptrdiff_t>(at),
-                     { path, name, static_cast<int>(at) + 1 });
-    return renumber(*sql, *children) && transaction.commit();
+    return inTransaction([&](LawUserDBSql &sql) {
+        if (!folderExists(sql, parentPath) || sql.hasMyCategory(path))
+            return false;
+        std::optional<StoredFolders> children = storedChildren(sql, parentPath);
+        if (!children || holdsTitle(*children, name))
+            return false;
+        const std::size_t at = insertionIndex(newOrder, children->size());
+        if (!sql.addMyCategory(path, parentPath, name, static_cast<int>(at) + 1))
+            return false;
+        children->insert(children->begin() + static_cast<std::ptrdiff_t>(at),
+                         { path, name, static_cast<int>(at) + 1 });
+        return renumber(sql, *children);
+    });
 }
 
 bool KXLawMyCategoryObject::removeOutlineFromDB(const QString &hierarchy)
 {
-    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
     const std::string path = stdString(hierarchy);
     const auto split = splitPath(path);
-    if (!sql || !split)
+    if (!split)
         return false;
-    auto transaction = sql->scopedTransaction();
-    if (!transaction.isActive() || !sql->hasMyCategory(path))
-        return false;
-    std::optional<StoredFolders> siblings = storedChildren(*sql, split->first);
-    if (!siblings)
-        return false;
-    const auto self
-        = std::find_if(siblings->begin(), siblings->end(),
-                       [&](const StoredFolder &folder) { return folder.hierarchy == path; });
-    const int order = self == siblings->end() ? 0 : self->order;
-    if (!sql->removeMyCategory(path) || !sql->removeHoreWithBelong(path))
-        return false;
-    for (const StoredFolder &sibling : *siblings) {
-        if (sibling.hierarchy != path && sibling.order > order
-            && !changedRow(*sql, sql->updateOrder(sibling.hierarchy, sibling.order - 1)))
+    return inTransaction([&](LawUserDBSql &sql) {
+        if (!sql.hasMyCategory(path))
             return false;
-    }
-    return transaction.commit();
+        std::optional<StoredFolders> siblings = storedChildren(sql, split->first);
+        if (!siblings)
+            return false;
+        const auto self
+            = std::find_if(siblings->begin(), siblings->end(),
+                           [&](const StoredFolder &folder) { return folder.hierarchy == path; });
+        const int order = self == siblings->end() ? 0 : self->order;
+        if (!sql.removeMyCategory(path) || !sql.removeHoreWithBelong(path))
+            return false;
+        for (const StoredFolder &sibling : *siblings) {
+            if (sibling.hierarchy != path && sibling.order > order
+                && !changedRow(sql, sql.updateOrder(sibling.hierarchy, sibling.order - 1)))
+                return false;
+        }
+        return true;
+    });
 }
 
 bool KXLawMyCategoryObject::renameOutlineToDB(const QString &hierarchy, const QString &title)
 {
-    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
     const std::string oldPath = stdString(hierarchy);
     const auto split = splitPath(oldPath);
-    if (!sql || !split || !isValidTitle(title))
+    if (!split || !isValidTitle(title))
         return false;
     const auto &[parentPath, oldTitle] = *split;
     const std::string name = stdString(title);
     const std::string newPath = joinPath(parentPath, name);
-    auto transaction = sql->scopedTransaction();
-    if (!transaction.isActive() || !sql->hasMyCategory(oldPath))
-        return false;
-    if (name == oldTitle)
-        return true;
-    std::optional<StoredFolders> siblings = storedChildren(*sql, parentPath);
-    if (!siblings || holdsTitle(*siblings, name, oldPath) || sql->hasMyCategory(newPath))
-        return false;
-    if (!changedRow(*sql, sql->renameCurrent(oldPath, parentPath, name))) {
-        qWarning("1st rename error.");
-        return false;
-    }
-    return rekeySubtree(*sql, oldPath, newPath) && transaction.commit();
+    const bool renamed = inTransaction([&](LawUserDBSql &sql) {
+        if (!sql.hasMyCategory(oldPath))
+            return false;
+        if (name == oldTitle)
+            return true;
+        std::optional<StoredFolders> siblings = storedChildren(sql, parentPath);
+        if (!siblings || holdsTitle(*siblings, name, oldPath) || sql.hasMyCategory(newPath))
+            return false;
+        if (!changedRow(sql, sql.renameCurrent(oldPath, parentPath, name))) {
+            qWarning("1st rename error.");
+            return false;
+        }
+        return rekeySubtree(sql, oldPath, newPath);
+    });
+    if (renamed && name != oldTitle)
+        emit folderPathChanged(hierarchy, QString::fromStdString(newPath));
+    return renamed;
 }
 
 bool KXLawMyCategoryObject::moveOutlineToDB(const QString &hierarchy, const QString &parent,
                                             int newOrder)
 {
-    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
     const std::string oldPath = stdString(hierarchy);
     const std::string newParent = stdString(parent);
     const auto split = splitPath(oldPath);
-    if (!sql || !split || newParent.empty() || isDescendantOrSelf(newParent, oldPath))
+    if (!split || newParent.empty() || isDescendantOrSelf(newParent, oldPath))
         return false;
     const auto &[oldParent, title] = *split;
-    auto transaction = sql->scopedTransaction();
-    if (!transaction.isActive() || !sql->hasMyCategory(oldPath) || !folderExists(*sql, newParent))
-        return false;
-    std::optional<StoredFolders> siblings = storedChildren(*sql, oldParent);
-    if (!siblings)
-        return false;
-    const auto self
-        = std::find_if(siblings->begin(), siblings->end(),
-                       [&](const StoredFolder &folder) { return folder.hierarchy == oldPath; });
-    if (self == siblings->end())
-        return false;
-    StoredFolder moved = *self;
-    const auto selfIndex = static_cast<std::size_t>(self - siblings->begin());
-    siblings->erase(self);
-
-    if (newParent == oldParent) {
-        // The index counted the folder itself where it stood.
-        std::size_t at = insertionIndex(newOrder, siblings->size() + 1);
-        if (at > selfIndex)
-            --at;
-        siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(at), moved);
-        return renumber(*sql, *siblings) && transaction.commit();
-    }
-
     const std::string newPath = joinPath(newParent, title);
-    std::optional<StoredFolders> children = storedChildren(*sql, newParent);
-    if (!children || holdsTitle(*children, title) || sql->hasMyCategory(newPath))
-        return false;
-    if (!renumber(*sql, *siblings))
-        return false;
-    const std::size_t at = insertionIndex(newOrder, children->size());
-    if (!changedRow(*sql, sql->moveCurrent(oldPath, newPath, newParent, static_cast<int>(at) + 1))
-        || !rekeySubtree(*sql, oldPath, newPath))
-        return false;
-    children->insert(children->begin() + static_cast<std::ptrdiff_t>(at),
-                     { newPath, title, static_cast<int>(at) + 1 });
-    return renumber(*sql, *children) && transaction.commit();
+    const bool moved = inTransaction([&](LawUserDBSql &sql) {
+        if (!sql.hasMyCategory(oldPath) || !folderExists(sql, newParent))
+            return false;
+        std::optional<StoredFolders> siblings = storedChildren(sql, oldParent);
+        if (!siblings)
+            return false;
+        const auto self
+            = std::find_if(siblings->begin(), siblings->end(),
+                           [&](const StoredFolder &folder) { return folder.hierarchy == oldPath; });
+        if (self == siblings->end())
+            return false;
+        const StoredFolder folder = *self;
+        const auto selfIndex = static_cast<std::size_t>(self - siblings->begin());
+        siblings->erase(self);
+
+        if (newParent == oldParent) {
+            // The index counted the folder itself where it stood.
+            std::size_t at = insertionIndex(newOrder, siblings->size() + 1);
+            if (at > selfIndex)
+                --at;
+            siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(at), folder);
+            return renumber(sql, *siblings);
+        }
+
+        std::optional<StoredFolders> children = storedChildren(sql, newParent);
+        if (!children || holdsTitle(*children, title) || sql.hasMyCategory(newPath))
+            return false;
+        if (!renumber(sql, *siblings))
+            return false;
+        const std::size_t at = insertionIndex(newOrder, children->size());
+        if (!changedRow(sql, sql.moveCurrent(oldPath, newPath, newParent, static_cast<int>(at) + 1))
+            || !rekeySubtree(sql, oldPath, newPath))
+            return false;
+        children->insert(children->begin() + static_cast<std::ptrdiff_t>(at),
+                         { newPath, title, static_cast<int>(at) + 1 });
+        return renumber(sql, *children);
+    });
+    if (moved && newParent != oldParent)
+        emit folderPathChanged(hierarchy, QString::fromStdString(newPath));
+    return moved;
 }
 
 bool KXLawMyCategoryObject::setSearchFlags(const std::vector<std::pair<QString, bool>> &flags)
 {
-    LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
-    if (!sql)
-        return false;
-    auto transaction = sql->scopedTransaction();
-    if (!transaction.isActive())
-        return false;
-    for (const auto &[path, searchf] : flags) {
-        if (!sql->setStateHore(stdString(path), searchf))
-            return false;
-    }
-    return transaction.commit();
+    return inTransaction([&](LawUserDBSql &sql) {
+        for (const auto &[path, searchf] : flags) {
+            // A folder removed or renamed meanwhile takes no flag: the edit is refused whole. A
+            // file without a root row keeps the root's flags at 1 (no row to write).
+            const std::string key = stdString(path);
+            if (!sql.setStateHore(key, searchf) || (sql.changes() < 1 && !isRootKey(key)))
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace jurnith

@@ -1,18 +1,19 @@
 // KXLawMyCategoryObject: the user's folder tree, mirrored from the user database, and its edits.
 #pragma once
 
+#include "db/LawUserDBSql.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringView>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace jurnith {
-
-class LawUserDBSql;
 
 // One folder. A node is valid until the next rebuild; views keep paths, never nodes.
 struct MyCategoryNode
@@ -45,9 +46,18 @@ public:
     explicit KXLawMyCategoryObject(UserDatabase userDatabase, QObject *parent = nullptr);
     ~KXLawMyCategoryObject() override;
 
+    // How long one edit or one rebuild may wait in all for a lock another connection holds
+    // (a second copy of the browser reading the file, say); then it fails and the file is as
+    // it was.
+    static constexpr std::chrono::milliseconds DefaultEditDeadline { 1000 };
+    void setEditDeadline(std::chrono::milliseconds deadline) { editDeadline_ = deadline; }
+    std::chrono::milliseconds editDeadline() const { return editDeadline_; }
+
     const MyCategoryNode &outlineDictionary() const { return *root_; }
-    // Replaces the tree with the database's; origin tells the views who asked.
-    void createOutlineFromDB(const QObject *origin = nullptr);
+    // Replaces the tree with the database's; origin tells the views who asked. When the folders
+    // cannot be read to their end the tree shown stays, rebuildFailed tells the views, and the
+    // answer is false.
+    bool createOutlineFromDB(const QObject *origin = nullptr);
     // Depth first from start (the root when null).
     const MyCategoryNode *findOutlineDictionary(const MyCategoryNode *start,
                                                 const QString &hierarchy) const;
@@ -60,6 +70,9 @@ public:
                         const QString &except = {}) const;
     static QString rootKey();
     static QString childPath(const QString &parent, const QString &title);
+    // Where a path kept by a view went when the folder oldPath took the path newPath: the folder
+    // itself and its subtree follow it, any other path stays.
+    static QString followPath(const QString &path, const QString &oldPath, const QString &newPath);
 
     // The edits answer whether the database changed as asked; on NO it is as it was. None
     // rebuilds the tree: the caller does, with itself as the origin.
@@ -78,9 +91,19 @@ public:
 signals:
     void outlineAboutToRebuild();
     void outlineRebuilt(const QObject *origin);
+    // The folders could not be read; the tree is the one shown before.
+    void rebuildFailed(const QObject *origin);
+    // A rename or move took the folder, and its subtree with it, from oldPath to newPath.
+    void folderPathChanged(const QString &oldPath, const QString &newPath);
 
 private:
+    // Every edit: the user database of the moment, one transaction holding its guard, and the
+    // edit's statements in it; committed when the edit answers true, else rolled back. Its lock
+    // waits (the BEGIN, every spill of the page cache, the COMMIT) end at one deadline.
+    bool inTransaction(const std::function<bool(LawUserDBSql &)> &edit);
+
     UserDatabase userDatabase_;
+    std::chrono::milliseconds editDeadline_ = DefaultEditDeadline;
     std::unique_ptr<MyCategoryNode> root_;
 };
 

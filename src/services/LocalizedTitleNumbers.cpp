@@ -7,22 +7,31 @@ namespace jurnith {
 
 TitleNumberText localizedTitleNumberText()
 {
-    const auto word = [](const char *key) { return localized(key).toStdString(); };
+    return titleNumberText([](const char *key) { return localized(key); });
+}
+
+TitleNumberText titleNumberText(const std::function<QString(const char *key)> &translate)
+{
     TitleNumberWords words;
-    words.dai = word("Dai");
-    words.kou = word("Kou");
-    words.gou = word("Gou");
-    words.no = word("No");
-    words.kanNumber = word("KanNumber");
-    words.arabicNumber = word("ArabicNumber");
-    words.kanJyu = word("KanJyu");
-    words.kanHyaku = word("KanHyaku");
-    words.kanSen = word("KanSen");
-    words.kanGroupUnit = word("KanGroupUnit");
-    words.titleNoSho = word("TitleNoSho");
-    words.titleNoJyo = word("TitleNoJyo");
-    words.titleNoMaegaki = word("TitleNoMaegaki");
-    words.titleNoMokuji = word("TitleNoMokuji");
+    const auto take = [&translate](const char *key, std::string &word) {
+        const QString text = translate(key);
+        if (!text.isEmpty() && text != QLatin1String(key))
+            word = text.toStdString();
+    };
+    take("Dai", words.dai);
+    take("Kou", words.kou);
+    take("Gou", words.gou);
+    take("No", words.no);
+    take("KanNumber", words.kanNumber);
+    take("ArabicNumber", words.arabicNumber);
+    take("KanJyu", words.kanJyu);
+    take("KanHyaku", words.kanHyaku);
+    take("KanSen", words.kanSen);
+    take("KanGroupUnit", words.kanGroupUnit);
+    take("TitleNoSho", words.titleNoSho);
+    take("TitleNoJyo", words.titleNoJyo);
+    take("TitleNoMaegaki", words.titleNoMaegaki);
+    take("TitleNoMokuji", words.titleNoMokuji);
     return TitleNumberText(std::move(words));
 }
 

@@ -6,39 +6,171 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStorageInfo>
 
-#include <utility>
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+#include <map>
+#include <memory>
 
 namespace jurnith {
 
 namespace {
 
-// unzip's exit status when no entry matched the names asked for.
-constexpr int UnzipNoMatch = 11;
-// unzip's exit status for warnings only: what was asked for was extracted.
-constexpr int UnzipWarning = 1;
+using Outcome = UserDataArchive::Outcome;
+using Fault = UserDataArchive::Fault;
 
-UserDataArchive::Outcome failed(QString reason)
+constexpr int MaxLinkDepth = 128;
+constexpr int BusyTimeoutMilliseconds = 2000;
+const char *const DatabaseFileSuffixes[] = { "", "-journal", "-wal", "-shm" };
+
+// The path a write to path lands on: links followed, as the atomic write follows them, even
+// when the last one leads nowhere yet; then the folder made canonical.
+QString resolvedPath(const QString &path)
 {
-    return { false, std::move(reason) };
+    QFileInfo info(QFileInfo(path).absoluteFilePath());
+    for (int depth = 0; depth < MaxLinkDepth && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+                            : folder + u'/' + info.fileName();
+}
+
+// The nearest folder at or above path that exists, for the figures of its file system.
+QString existingFolder(const QString &path)
+{
+    QFileInfo info(QFileInfo(path).absoluteFilePath());
+    while (!info.isDir() && !info.isRoot() && info.absoluteFilePath() != info.absolutePath())
+        info.setFile(info.absolutePath());
+    return info.absoluteFilePath();
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / 1e6, 'f', 1) + QStringLiteral(" MB");
+}
+
+struct SqliteClose
+{
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteClose>;
+
+SqliteHandle openSqlite(const QString &path, int flags)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    return SqliteHandle(db);
+}
+
+QString sqliteError(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+qint64 fileSize(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : 0;
+}
+
+// The name pattern of a new staging folder; the library folder is made first when missing.
+QString stagingTemplate(const QString &libraryFolder)
+{
+    QDir().mkpath(libraryFolder);
+    return libraryFolder + u'/' + QLatin1String(UserDataArchive::StagingPrefix)
+        + QStringLiteral("XXXXXX");
 }
 
 } // namespace
 
-UserDataArchive::UserDataArchive(QString stagingFolder, Tools tools)
-    : stagingFolder_(std::move(stagingFolder))
+UserDataArchive::Staging::Staging(const QString &libraryFolder)
+    : folder_(stagingTemplate(libraryFolder))
+{
+}
+
+QString UserDataArchive::Staging::databasePath() const
+{
+    return folder_.filePath(QLatin1String(EntryName));
+}
+
+UserDataArchive::UserDataArchive(QString libraryFolder, Tools tools)
+    : libraryFolder_(std::move(libraryFolder))
     , tools_(std::move(tools))
 {
 }
 
-QString UserDataArchive::backupStagingPath() const
+bool UserDataArchive::isArchiveName(const QString &path)
 {
-    return stagingFolder_ + QStringLiteral("/U.zip");
+    return path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
 }
 
-QString UserDataArchive::stagedDatabasePath() const
+bool UserDataArchive::inStagingFolder(const QString &resolved) const
 {
-    return stagingFolder_ + u'/' + QLatin1String(EntryName);
+    const QString library = resolvedPath(libraryFolder_);
+    return resolved.startsWith(library + u'/' + QLatin1String(StagingPrefix));
+}
+
+QString UserDataArchive::targetRefusal(const QString &databasePath, const QString &target) const
+{
+    const QString resolved = resolvedPath(target);
+    for (const QString &database :
+         { QFileInfo(databasePath).absoluteFilePath(), resolvedPath(databasePath) }) {
+        for (const char *suffix : DatabaseFileSuffixes) {
+            if (resolvedPath(database + QLatin1String(suffix)) == resolved)
+                return QStringLiteral("%1 is the user database or one of its files").arg(target);
+        }
+    }
+    if (inStagingFolder(resolved))
+        return QStringLiteral("%1 lies in a staging folder of the user data").arg(target);
+    return {};
+}
+
+qint64 UserDataArchive::freeSpace(const QString &folder) const
+{
+    if (tools_.freeSpace)
+        return tools_.freeSpace(folder);
+    const QStorageInfo storage(existingFolder(folder));
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
+UserDataArchive::Outcome UserDataArchive::checkSize(qint64 bytes) const
+{
+    if (bytes > tools_.maxDatabaseBytes) {
+        return failure(
+            QStringLiteral("the database would take %1, more than the %2 a restore takes")
+                .arg(megabytes(bytes), megabytes(tools_.maxDatabaseBytes)),
+            Fault::TooLarge);
+    }
+    return {};
+}
+
+UserDataArchive::Outcome
+UserDataArchive::ensureSpace(std::initializer_list<std::pair<QString, qint64>> needs) const
+{
+    // Folders on one file system share its free space.
+    std::map<QString, std::pair<QString, qint64>> byDisk;
+    for (const auto &[folder, bytes] : needs) {
+        const QStorageInfo storage(existingFolder(folder));
+        const QString disk = storage.isValid()
+            ? QString::fromLocal8Bit(storage.device()) + u'\n' + storage.rootPath()
+            : folder;
+        auto &need = byDisk.try_emplace(disk, folder, 0).first->second;
+        need.second += bytes;
+    }
+    for (const auto &[disk, need] : byDisk) {
+        const qint64 free = freeSpace(need.first);
+        if (free >= 0 && free < need.second) {
+            return failure(QStringLiteral("the disk is full: %1 needs %2, %3 are free")
+                               .arg(need.first, megabytes(need.second), megabytes(free)),
+                           Fault::NoSpace);
+        }
+    }
+    return {};
 }
 
 UserDataArchive::Outcome UserDataArchive::run(const QString &program, const QStringList &arguments,
@@ -48,100 +180,118 @@ UserDataArchive::Outcome UserDataArchive::run(const QString &program, const QStr
     process.setProgram(program);
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // A tool that would ask something finds no input and no terminal to ask on.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setChildProcessModifier([] { ::setsid(); });
     process.start();
     if (!process.waitForStarted())
-        return failed(program + QStringLiteral(": ") + process.errorString());
+        return failure(program + QStringLiteral(": ") + process.errorString());
     if (!process.waitForFinished(tools_.timeoutMilliseconds)) {
         process.kill();
         process.waitForFinished();
-        return failed(program + QStringLiteral(": did not finish"));
+        return failure(program + QStringLiteral(": did not finish"));
     }
     if (process.exitStatus() != QProcess::NormalExit)
-        return failed(program + QStringLiteral(": crashed"));
+        return failure(program + QStringLiteral(": crashed"));
     *exitCode = process.exitCode();
     *firstLine = QString::fromLocal8Bit(process.readAll()).section(u'\n', 0, 0).trimmed();
     return {};
 }
 
-QString UserDataArchive::exited(const QString &program, int exitCode, const QString &firstLine)
+UserDataArchive::Outcome UserDataArchive::snapshot(const QString &source, const QString &copy)
 {
-    const QString status = QStringLiteral("%1 exited with %2").arg(program).arg(exitCode);
-    return firstLine.isEmpty() ? status : status + QStringLiteral(": ") + firstLine;
+    const SqliteHandle from = openSqlite(source, SQLITE_OPEN_READONLY);
+    if (!from || sqlite3_errcode(from.get()) != SQLITE_OK)
+        return failure(QStringLiteral("%1: %2").arg(source, sqliteError(from.get())));
+    sqlite3_busy_timeout(from.get(), BusyTimeoutMilliseconds);
+    const SqliteHandle to = openSqlite(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!to || sqlite3_errcode(to.get()) != SQLITE_OK)
+        return failure(QStringLiteral("%1: %2").arg(copy, sqliteError(to.get())));
+    // One step over every page holds one read transaction: the copy is one state of the file.
+    sqlite3_backup *backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
+    if (!backup)
+        return failure(QStringLiteral("%1: %2").arg(copy, sqliteError(to.get())));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+        const int code = stepped != SQLITE_DONE ? stepped : finished;
+        return failure(
+            QStringLiteral("%1: %2").arg(source, QString::fromUtf8(sqlite3_errstr(code))),
+            code == SQLITE_FULL ? Fault::NoSpace : Fault::Failed);
+    }
+    // The archive holds one self-contained file, whatever journal mode the database uses.
+    if (sqlite3_exec(to.get(), "PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        return failure(QStringLiteral("%1: %2").arg(copy, sqliteError(to.get())));
+    return {};
 }
 
 UserDataArchive::Outcome UserDataArchive::backup(const QString &databasePath,
                                                  const QString &target) const
 {
-    const QString staging = backupStagingPath();
-    // zip adds to an archive that is there; a staging file left by an earlier run must go.
-    QFile::remove(staging);
-    if (!QDir().mkpath(stagingFolder_))
-        return failed(QStringLiteral("%1 cannot be made").arg(stagingFolder_));
-    int exitCode = 0;
-    QString firstLine;
-    Outcome outcome = run(tools_.zip,
-                          { QStringLiteral("-j"), QStringLiteral("-q"), staging,
-                            QFileInfo(databasePath).absoluteFilePath() },
-                          &exitCode, &firstLine);
-    if (outcome.ok && exitCode != 0)
-        outcome = failed(exited(tools_.zip, exitCode, firstLine));
+    if (const QString refusal = targetRefusal(databasePath, target); !refusal.isEmpty())
+        return failure(refusal, Fault::TargetInUse);
+    const Staging staging(libraryFolder_);
+    if (!staging.isValid())
+        return failure(QStringLiteral("no staging folder can be made in %1").arg(libraryFolder_));
+    const QString copy = staging.databasePath();
+    const QString archive = staging.path() + u'/' + QLatin1String(SuggestedArchiveName);
+    Outcome outcome = ensureSpace(
+        { { staging.path(),
+            fileSize(databasePath) + fileSize(databasePath + QStringLiteral("-wal")) } });
     if (outcome.ok)
-        outcome = writeAtomically(staging, target);
-    QFile::remove(staging);
+        outcome = snapshot(databasePath, copy);
+    if (outcome.ok) {
+        int exitCode = 0;
+        QString firstLine;
+        // The fastest level: the window waits on it, and a higher one saves little on a
+        // database's pages.
+        outcome = run(
+            tools_.zip,
+            { QStringLiteral("-j"), QStringLiteral("-q"), QStringLiteral("-1"), archive, copy },
+            &exitCode, &firstLine);
+        if (outcome.ok && exitCode != 0) {
+            const QString status
+                = QStringLiteral("%1 exited with %2").arg(tools_.zip).arg(exitCode);
+            outcome
+                = failure(firstLine.isEmpty() ? status : status + QStringLiteral(": ") + firstLine);
+            if (const Outcome room = ensureSpace({ { staging.path(), fileSize(copy) } }); !room.ok)
+                outcome = room;
+        }
+    }
+    if (outcome.ok) {
+        const QString folder = QFileInfo(resolvedPath(target)).absolutePath();
+        outcome = ensureSpace({ { folder, fileSize(archive) } });
+        if (outcome.ok)
+            outcome = writeAtomically(archive, target);
+        if (!outcome.ok && outcome.fault == Fault::Failed) {
+            if (const Outcome room = ensureSpace({ { folder, fileSize(archive) } }); !room.ok)
+                outcome = room;
+        }
+    }
     return outcome;
 }
 
-UserDataArchive::Staging UserDataArchive::stage(const QString &source) const
+UserDataArchive::Outcome UserDataArchive::stageCopy(const QString &source,
+                                                    const Staging &staging) const
 {
-    const QString staged = stagedDatabasePath();
-    removeStagedDatabase();
-    if (!QDir().mkpath(stagingFolder_))
-        return { Staged::Failed, QStringLiteral("%1 cannot be made").arg(stagingFolder_) };
-    // An absolute path never reads as an option of the tool.
-    const QString absolute = QFileInfo(source).absoluteFilePath();
-    if (source.endsWith(QLatin1String("zip"))) {
-        int exitCode = 0;
-        QString firstLine;
-        const Outcome outcome
-            = run(tools_.unzip,
-                  { QStringLiteral("-o"), QStringLiteral("-qq"), absolute, QLatin1String(EntryName),
-                    QStringLiteral("-d"), stagingFolder_ },
-                  &exitCode, &firstLine);
-        if (!outcome.ok)
-            return { Staged::Failed, outcome.reason };
-        if (exitCode == UnzipNoMatch)
-            return { Staged::NoEntry, {} };
-        if (exitCode != 0 && exitCode != UnzipWarning) {
-            removeStagedDatabase();
-            return { Staged::Failed, exited(tools_.unzip, exitCode, firstLine) };
-        }
-        const QFileInfo info(staged);
-        if (!info.exists() && !info.isSymLink())
-            return { Staged::NoEntry, {} };
-        // An entry stored as a link would make the restore read whatever it points at.
-        if (info.isSymLink() || !info.isFile()) {
-            removeStagedDatabase();
-            return { Staged::Failed, QStringLiteral("\"USER.db\" is not a plain file") };
-        }
-    } else {
-        const Outcome outcome = writeAtomically(absolute, staged);
-        if (!outcome.ok)
-            return { Staged::Failed, outcome.reason };
+    const QFileInfo info(source);
+    if (!info.isFile())
+        return failure(QStringLiteral("%1: not a file").arg(source));
+    const QString staged = staging.databasePath();
+    Outcome outcome = checkSize(info.size());
+    if (outcome.ok)
+        outcome = ensureSpace({ { staging.path(), info.size() } });
+    if (outcome.ok)
+        outcome = writeAtomically(info.absoluteFilePath(), staged);
+    if (outcome.ok
+        && !QFile::setPermissions(staged, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        outcome = failure(QStringLiteral("%1 cannot be made writable").arg(staged));
+    if (!outcome.ok && outcome.fault == Fault::Failed) {
+        if (const Outcome room = ensureSpace({ { staging.path(), info.size() } }); !room.ok)
+            outcome = room;
     }
-    if (!QFile::setPermissions(staged, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        removeStagedDatabase();
-        return { Staged::Failed, QStringLiteral("%1 cannot be made writable").arg(staged) };
-    }
-    return { Staged::Ready, {} };
-}
-
-void UserDataArchive::removeStagedDatabase() const
-{
-    const QString staged = stagedDatabasePath();
-    QFile::remove(staged);
-    // SQLite's files beside a staged database that was checked before.
-    for (const char *suffix : { "-journal", "-wal", "-shm" })
-        QFile::remove(staged + QLatin1String(suffix));
+    return outcome;
 }
 
 UserDataArchive::Outcome UserDataArchive::writeAtomically(const QString &source,
@@ -149,25 +299,26 @@ UserDataArchive::Outcome UserDataArchive::writeAtomically(const QString &source,
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("%1: %2").arg(source, in.errorString()));
+        return failure(QStringLiteral("%1: %2").arg(source, in.errorString()));
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return failed(QStringLiteral("%1: %2").arg(target, out.errorString()));
+    // Unbuffered, so a failed write reports the system's reason (a full disk names itself).
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failure(QStringLiteral("%1: %2").arg(target, out.errorString()));
     constexpr qint64 ChunkSize = 1 << 20;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(ChunkSize);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
             out.cancelWriting();
-            return failed(QStringLiteral("%1: %2").arg(source, in.errorString()));
+            return failure(QStringLiteral("%1: %2").arg(source, in.errorString()));
         }
         if (out.write(chunk) != chunk.size()) {
             const QString reason = QStringLiteral("%1: %2").arg(target, out.errorString());
             out.cancelWriting();
-            return failed(reason);
+            return failure(reason);
         }
     }
     if (!out.commit())
-        return failed(QStringLiteral("%1: %2").arg(target, out.errorString()));
+        return failure(QStringLiteral("%1: %2").arg(target, out.errorString()));
     return {};
 }
 

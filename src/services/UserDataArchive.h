@@ -1,9 +1,15 @@
-// UserDataArchive: the files of a backup of the user database and of a restore from one: the zip
-// tools of the system, the staging files in the library folder, the atomic writes.
+// UserDataArchive: the files of a backup of the user database and of a restore from one: the
+// snapshot SQLite makes, the zip tool of the system, the private staging folders in the library
+// folder, the limits on what a restore may write, and the atomic writes.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace jurnith {
 
@@ -13,9 +19,24 @@ public:
     struct Tools
     {
         QString zip = QStringLiteral("/usr/bin/zip");
-        QString unzip = QStringLiteral("/usr/bin/unzip");
         // A tool that runs longer than this is ended and counts as failed.
         int timeoutMilliseconds = 120000;
+        // The largest database a restore takes in: the archive entry inflated, or the file.
+        qint64 maxDatabaseBytes = qint64(1) << 30;
+        // The bytes free on the file system of a folder; the system's figure when empty.
+        std::function<qint64(const QString &folder)> freeSpace;
+    };
+
+    // Why an operation failed, for the choice of the alert.
+    enum class Fault {
+        None,
+        TargetInUse, // the backup target is the user database, one of its files or a staging file
+        NoSpace, // the disk is full, or would be
+        TooLarge, // the database would be larger than the restore takes in
+        Encrypted, // the archive entry is password-protected
+        NoEntry, // the archive holds no entry "USER.db"
+        ManyEntries, // the archive holds more than one entry "USER.db"
+        Failed, // a tool failed, or a file could not be read or written
     };
 
     // What an operation did; reason says why it failed, for the log and the alert.
@@ -23,47 +44,71 @@ public:
     {
         bool ok = true;
         QString reason;
+        Fault fault = Fault::None;
     };
-
-    enum class Staged {
-        Ready, // the staging database is in place
-        NoEntry, // the archive holds no entry "USER.db"
-        Failed, // the tool failed or the file could not be read or copied
-    };
-    struct Staging
+    static Outcome failure(QString reason, Fault fault = Fault::Failed)
     {
-        Staged state = Staged::Failed;
-        QString reason;
+        return { false, std::move(reason), fault };
+    }
+
+    // A private folder of unique name in the library folder (mode 0700), removed with
+    // everything in it when the object goes: no two runs, and no two operations, share one.
+    class Staging
+    {
+    public:
+        explicit Staging(const QString &libraryFolder);
+        bool isValid() const { return folder_.isValid(); }
+        QString path() const { return folder_.path(); }
+        // The database staged there: "USER.db".
+        QString databasePath() const;
+
+    private:
+        QTemporaryDir folder_;
     };
 
-    // The one entry of a backup archive, and the name the system suggests for the archive.
+    // The one entry of a backup archive, the name the system suggests for the archive, and the
+    // start of the names of the staging folders.
     static constexpr const char *EntryName = "USER.db";
     static constexpr const char *SuggestedArchiveName = "USER.db.zip";
+    static constexpr const char *StagingPrefix = ".userdata-";
 
-    UserDataArchive(QString stagingFolder, Tools tools);
+    UserDataArchive(QString libraryFolder, Tools tools);
 
-    QString backupStagingPath() const; // "U.zip" in the staging folder
-    QString stagedDatabasePath() const; // "USER.db" in the staging folder
+    // Whether path names an archive: it ends in ".zip", in any case.
+    static bool isArchiveName(const QString &path);
 
-    // Zips the database, stored under its file name alone, and writes the archive to target
-    // atomically; the staging archive is removed either way.
+    // Empty when target may take a backup of the database; else why not: it resolves (links
+    // followed) to the database, its journal, -wal or -shm file, or a file of a staging folder.
+    QString targetRefusal(const QString &databasePath, const QString &target) const;
+    // Refuses a target in use; else has SQLite write a snapshot of the database into a staging
+    // folder, zips it there as the one entry "USER.db" and writes the archive to target
+    // atomically. Nothing but target is written outside the staging folder.
     Outcome backup(const QString &databasePath, const QString &target) const;
-    // Puts the staging database in place from source: a path ending in "zip" gives its entry
-    // "USER.db" (and nothing else), any other path is copied as it is. The staged file is
-    // writable, so the start-up check can run on it.
-    Staging stage(const QString &source) const;
-    void removeStagedDatabase() const;
+    // Copies the database file source (not an archive) to the staged database, when it is within
+    // the size limit and fits the disk. The copy is writable, so the check can run on it.
+    Outcome stageCopy(const QString &source, const Staging &staging) const;
 
+    // TooLarge when bytes exceed the limit on a restored database.
+    Outcome checkSize(qint64 bytes) const;
+    // NoSpace unless every file system can take what the folders on it need.
+    Outcome ensureSpace(std::initializer_list<std::pair<QString, qint64>> needs) const;
+    qint64 freeSpace(const QString &folder) const;
+    const Tools &tools() const { return tools_; }
+
+    // A consistent copy of the database at source, made by SQLite (committed rows of its
+    // write-ahead log included), written to the new file copy in rollback-journal mode.
+    static Outcome snapshot(const QString &source, const QString &copy);
     // Writes source over target through a temporary file that replaces target only complete.
     static Outcome writeAtomically(const QString &source, const QString &target);
 
 private:
-    // Runs a tool to its end; on a normal exit, its status and the first line it printed.
+    // Runs a tool to its end, with no input and no terminal; on a normal exit, its status and
+    // the first line it printed.
     Outcome run(const QString &program, const QStringList &arguments, int *exitCode,
                 QString *firstLine) const;
-    static QString exited(const QString &program, int exitCode, const QString &firstLine);
+    bool inStagingFolder(const QString &resolvedPath) const;
 
-    QString stagingFolder_;
+    QString libraryFolder_;
     Tools tools_;
 };
 

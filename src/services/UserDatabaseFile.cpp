@@ -94,6 +94,18 @@ Check checkLayout(const SqlConnection &connection)
     return {};
 }
 
+Check checkNoCode(const SqlConnection &connection)
+{
+    SqlStatement code;
+    if (!code.prepare(connection.handle(),
+                      "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('trigger', 'view');")
+        || !code.step())
+        return failedWithError(Problem::NotOpened, "not a database", connection);
+    if (code.columnInt(0) != 0)
+        return failed(Problem::HasCode, QStringLiteral("it holds triggers or views"));
+    return {};
+}
+
 Check checkIntegrity(const SqlConnection &connection)
 {
     SqlStatement check;
@@ -136,18 +148,39 @@ UserDatabaseFile::Problem UserDatabaseFile::install(const QString &path)
     return Problem::None;
 }
 
-UserDatabaseFile::Check UserDatabaseFile::check(const QString &path)
+namespace {
+
+Check checkFileWith(const QString &path, bool candidate)
 {
     if (Check file = checkFile(path); !file.usable())
         return file;
     SqlConnection connection;
     if (!connection.open(path.toStdString(), SqlConnection::Mode::ReadWrite))
         return failedWithError(Problem::NotOpened, "not opened", connection);
-    for (Check (*step)(const SqlConnection &) : { checkLayout, checkIntegrity, checkWrite }) {
+    if (Check layout = checkLayout(connection); !layout.usable())
+        return layout;
+    // Before the trial write, which a trigger could otherwise answer.
+    if (candidate) {
+        if (Check code = checkNoCode(connection); !code.usable())
+            return code;
+    }
+    for (Check (*step)(const SqlConnection &) : { checkIntegrity, checkWrite }) {
         if (Check result = step(connection); !result.usable())
             return result;
     }
     return {};
+}
+
+} // namespace
+
+UserDatabaseFile::Check UserDatabaseFile::check(const QString &path)
+{
+    return checkFileWith(path, false);
+}
+
+UserDatabaseFile::Check UserDatabaseFile::checkCandidate(const QString &path)
+{
+    return checkFileWith(path, true);
 }
 
 const char *UserDatabaseFile::messageKey(Problem problem)
@@ -167,6 +200,8 @@ const char *UserDatabaseFile::messageKey(Problem problem)
         return "UserDBOlderLayout %@";
     case Problem::Damaged:
         return "UserDBDamaged %@";
+    case Problem::HasCode:
+        return "UserDBHasCode %@";
     }
     return nullptr;
 }

@@ -16,6 +16,7 @@ public:
         LacksTables, // a table the application stores into is missing
         OlderLayout, // the tables are there, but a column the application uses is not
         Damaged, // SQLite finds the file corrupt
+        HasCode, // a file to restore carries triggers or views, which the user database never has
     };
 
     // The answer of a check: the problem found first and, for the log, what exactly was wrong.
@@ -33,8 +34,11 @@ public:
     // Whether the file at path can serve as the user database: a writable database file in a
     // writable folder, every table and column the access class names, an intact file by SQLite's
     // quick check, and a write that succeeds (it is rolled back). The file is left as it was.
-    // Also used on a file that is to replace the user database.
+    // Runs before the user database is opened, so a file that fails is never written.
     static Check check(const QString &path);
+    // The check of a file that is to replace the user database: also no trigger and no view,
+    // which would run in the browser (other tables and indexes are left alone).
+    static Check checkCandidate(const QString &path);
 
     // The localized key of the alert message for a problem ("%@" is the path); null for None.
     static const char *messageKey(Problem problem);

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <utility>
 
@@ -11,11 +12,6 @@ namespace jurnith {
 UserDatabaseReplacement::UserDatabaseReplacement(QString databasePath)
     : databasePath_(std::move(databasePath))
 {
-}
-
-QString UserDatabaseReplacement::keptPath() const
-{
-    return databasePath_ + QStringLiteral(".kept");
 }
 
 void UserDatabaseReplacement::removeJournals() const
@@ -27,37 +23,49 @@ void UserDatabaseReplacement::removeJournals() const
 UserDataArchive::Outcome UserDatabaseReplacement::replace(const QString &candidate)
 {
     // A copy, not a rename: the database file is there at every moment, so a run cut short never
-    // leaves the start-up to put an empty database in its place.
-    QFile::remove(keptPath());
+    // leaves the start-up to put an empty database in its place. The copy's name is new, so no
+    // file of anyone else's is ever replaced or removed.
+    dropKept();
     if (QFileInfo::exists(databasePath_)) {
-        const UserDataArchive::Outcome kept
-            = UserDataArchive::writeAtomically(databasePath_, keptPath());
-        if (!kept.ok)
-            return kept;
+        QTemporaryFile kept(databasePath_ + QStringLiteral(".kept-XXXXXX"));
+        kept.setAutoRemove(false);
+        if (!kept.open())
+            return UserDataArchive::failure(
+                QStringLiteral("%1: %2").arg(kept.fileTemplate(), kept.errorString()));
+        keptPath_ = kept.fileName();
+        kept.close();
+        const UserDataArchive::Outcome copied
+            = UserDataArchive::writeAtomically(databasePath_, keptPath_);
+        if (!copied.ok) {
+            dropKept();
+            return copied;
+        }
     }
     removeJournals();
     const UserDataArchive::Outcome written
         = UserDataArchive::writeAtomically(candidate, databasePath_);
     if (!written.ok)
-        QFile::remove(keptPath());
+        dropKept();
     return written;
 }
 
 UserDataArchive::Outcome UserDatabaseReplacement::putBack()
 {
-    if (!QFileInfo::exists(keptPath()))
-        return { false, QStringLiteral("%1 is missing").arg(keptPath()) };
+    if (keptPath_.isEmpty() || !QFileInfo::exists(keptPath_))
+        return UserDataArchive::failure(
+            QStringLiteral("the copy of %1 is missing").arg(databasePath_));
     removeJournals();
     const UserDataArchive::Outcome outcome
-        = UserDataArchive::writeAtomically(keptPath(), databasePath_);
+        = UserDataArchive::writeAtomically(keptPath_, databasePath_);
     if (outcome.ok)
-        QFile::remove(keptPath());
+        dropKept();
     return outcome;
 }
 
 void UserDatabaseReplacement::dropKept()
 {
-    QFile::remove(keptPath());
+    if (!keptPath_.isEmpty())
+        QFile::remove(std::exchange(keptPath_, QString()));
 }
 
 } // namespace jurnith

@@ -13,8 +13,9 @@ class UserDatabaseReplacement
 public:
     explicit UserDatabaseReplacement(QString databasePath);
 
-    // The copy of the replaced file: "<database>.kept".
-    QString keptPath() const;
+    // The copy of the replaced file, "<database>.kept-" and a unique ending, made by replace;
+    // empty before.
+    QString keptPath() const { return keptPath_; }
 
     // Keeps a copy of the current file, removes journals that would be played into the new one
     // and writes the candidate over the database atomically. On failure the database file is as
@@ -29,6 +30,7 @@ private:
     void removeJournals() const;
 
     QString databasePath_;
+    QString keptPath_;
 };
 
 } // namespace jurnith

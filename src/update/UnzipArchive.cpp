@@ -38,7 +38,7 @@ unzFile handle(void *file)
 }
 
 // A stored Unix mode in the high half of the external attributes marks a symbolic link.
-bool isSymbolicLinkEntry(const unz_file_info &info)
+template<typename Info> bool isSymbolicLinkEntry(const Info &info)
 {
     const uLong madeBy = info.version >> 8;
     constexpr uLong Unix = 3;
@@ -456,6 +456,34 @@ bool UnzipArchive::openZipDescriptor(int descriptor)
     return true;
 }
 
+std::optional<QList<UnzipArchive::Entry>> UnzipArchive::entries()
+{
+    if (!unzipFile_)
+        return std::nullopt;
+    unzFile file = handle(unzipFile_);
+    QList<Entry> list;
+    std::array<char, MaxEntryNameLength + 1> name {};
+    for (int step = unzGoToFirstFile(file); step != UNZ_END_OF_LIST_OF_FILE;
+         step = unzGoToNextFile(file)) {
+        unz_file_info64 info;
+        if (step != UNZ_OK
+            || unzGetCurrentFileInfo64(file, &info, name.data(), MaxEntryNameLength, nullptr, 0,
+                                       nullptr, 0)
+                != UNZ_OK)
+            return std::nullopt;
+        list.append(
+            { QString::fromUtf8(name.data(),
+                                qsizetype(qMin(uLong(info.size_filename), MaxEntryNameLength))),
+              qint64(info.uncompressed_size), (info.flag & 1) != 0, isSymbolicLinkEntry(info) });
+    }
+    return list;
+}
+
+void UnzipArchive::setMaxEntrySize(qint64 bytes)
+{
+    maxEntrySize_ = bytes;
+}
+
 bool UnzipArchive::unzipCloseFile()
 {
     if (!unzipFile_)
@@ -620,6 +648,12 @@ UnzipArchive::EntryResult UnzipArchive::unzipCurrentEntry(const QString &folder,
     if (!overWrite && QFileInfo::exists(fullPath) && !this->overWrite(fullPath))
         return EntryResult::Skipped;
 
+    const qint64 stated = qint64(qMin<ZPOS64_T>(info.uncompressed_size,
+                                                ZPOS64_T(std::numeric_limits<qint64>::max())));
+    if (maxEntrySize_ > 0 && stated > maxEntrySize_) {
+        fail(localizedFormat("UnzipTooLarge", { maxEntrySize_ }));
+        return EntryResult::Failed;
+    }
     EntryReader reader(file, info32, password_);
     if (!reader.isOpen() || reader.passwordRefused()) {
         if (reader.isOpen())
@@ -634,8 +668,6 @@ UnzipArchive::EntryResult UnzipArchive::unzipCurrentEntry(const QString &folder,
         fail(localizedFormat("UnzipCannotWrite", { fullPath }));
         return EntryResult::Failed;
     }
-    const qint64 stated = qint64(qMin<ZPOS64_T>(info.uncompressed_size,
-                                                ZPOS64_T(std::numeric_limits<qint64>::max())));
     std::array<char, CopyBufferSize> buffer {};
     int read = 0;
     bool written = true;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace jurnith {
 
@@ -29,6 +31,15 @@ public:
         qint64 maxEntries = 500000;
     };
 
+    // An entry as the archive's directory lists it.
+    struct Entry
+    {
+        QString name;
+        qint64 size = 0; // inflated, as the archive states it
+        bool encrypted = false;
+        bool link = false;
+    };
+
     UnzipArchive();
     ~UnzipArchive();
     UnzipArchive(const UnzipArchive &) = delete;
@@ -49,6 +60,12 @@ public:
     // Unpacks the entry named targetFile (case-sensitive), or every entry when it is null.
     bool unzipFileTo(const QString &folder, const QString &targetFile, bool overWrite);
     bool unzipCloseFile();
+    // The entries of the open archive, in their order; none when its directory cannot be read.
+    std::optional<QList<Entry>> entries();
+    // The most bytes one entry may inflate to (0: no limit). A larger entry is refused before it
+    // is read, and one that inflates past its stated size stops at the limit; neither leaves a
+    // file.
+    void setMaxEntrySize(qint64 bytes);
     // Whether an existing file may be replaced: yes without a delegate, else its answer.
     bool overWrite(const QString &path) const;
 
@@ -69,6 +86,7 @@ private:
     Delegate delegate_;
     QByteArray password_;
     Limits limits_;
+    qint64 maxEntrySize_ = 0;
     void *unzipFile_ = nullptr; // unzFile of the zip reader
     qint64 written_ = 0;
     QString lastError_;

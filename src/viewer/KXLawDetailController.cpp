@@ -56,7 +56,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineContextMenuRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
@@ -152,11 +151,8 @@ KXLawDetailController::KXLawDetailController()
     webView_->setPage(webPage_);
     webView_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(webView_, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
-        QMenu *menu = contextMenu();
-        if (!menu)
-            return;
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(webView_->mapToGlobal(position));
+        if (QMenu *menu = contextMenu())
+            menu->popup(webView_->mapToGlobal(position));
     });
     pageJump_ = std::make_unique<LawPageJump>(webPage_);
     connect(webPage_, &KXLawWebPage::linkRequested, this, &KXLawDetailController::linkRequested);
@@ -198,9 +194,12 @@ KXLawDetailController::KXLawDetailController()
 
 KXLawDetailController::~KXLawDetailController()
 {
-    // The side panels read the tab's connections: they go first.
+    // The side panels read the tab's connections: they go first. The page goes next, while
+    // every member its load and its outstanding scripts report to is whole.
     delete panels_;
-    webPage_->disconnect(this);
+    deleteWebView(webView_);
+    webView_ = nullptr;
+    webPage_ = nullptr;
     if (lawSql_)
         lawSql_->terminateSQL();
     if (detailSql_)
@@ -515,15 +514,8 @@ void KXLawDetailController::pageLoadEnded(bool ok)
 
 QMenu *KXLawDetailController::contextMenu()
 {
-    QMenu *menu = webView_->createStandardContextMenu();
-    if (!menu)
-        return nullptr;
-    // The selection is the one the menu was asked for, read when the request came.
-    const QWebEngineContextMenuRequest *request = webView_->lastContextMenuRequest();
-    LawPageContextMenu::addDictionaryItem(
-        menu, webPage_->action(QWebEnginePage::Copy), request ? request->selectedText() : QString(),
-        [](const QString &selected) { menuGlossenReference(selected); });
-    return menu;
+    return LawPageContextMenu::make(
+        webView_, [](const QString &selected) { menuGlossenReference(selected); });
 }
 
 void KXLawDetailController::webViewDidFinishLoad(bool ok)
@@ -543,11 +535,8 @@ void KXLawDetailController::webViewDidFinishLoad(bool ok)
         scrollY_ = 0;
     }
     // The signal comes after the scripts above, which the page runs in order.
-    QPointer<KXLawDetailController> self(this);
-    webPage_->runJavaScript(QStringLiteral("0"), [self, ok](const QVariant &) {
-        if (self)
-            emit self->pageLoaded(ok);
-    });
+    webPage_->runScript(QStringLiteral("0"), this,
+                        [this, ok](const QVariant &) { emit pageLoaded(ok); });
 }
 
 void KXLawDetailController::jumpAnchor(const QString &anchor)
@@ -648,34 +637,30 @@ void KXLawDetailController::runPendingFind()
     // Ended by Done or an emptied field while it waited.
     if (!findBar_->awaits(find.serial))
         return;
-    QPointer<KXLawDetailController> self(this);
     // Scripts run in order, so the offset is kept before the marks move the page.
-    webPage_->runJavaScript(QStringLiteral("window.scrollY"), [self](const QVariant &value) {
-        if (self)
-            self->scrollY_ = static_cast<qint64>(value.toDouble());
+    webPage_->runScript(QStringLiteral("window.scrollY"), this, [this](const QVariant &value) {
+        scrollY_ = static_cast<qint64>(value.toDouble());
     });
     const quint64 generation = pageGeneration_;
     // The count comes back as the script's result, tagged with the find it belongs to; a
     // script that fails answers why.
-    webPage_->runJavaScript(
+    webPage_->runScript(
         QStringLiteral("(function (w) { if (typeof findWord !== 'function') return 'the page has"
                        " no find script'; try { return findWord(w); } catch (e) { return"
                        " String(e); } })(%1);")
             .arg(scriptLiteral(find.text)),
-        [self, find, generation](const QVariant &result) {
-            if (!self)
-                return;
-            if (generation != self->pageGeneration_) {
+        this, [this, find, generation](const QVariant &result) {
+            if (generation != pageGeneration_) {
                 // The page the find marked was replaced meanwhile: it runs again on the new one.
-                if (!self->pendingFind_)
-                    self->pendingFind_ = find;
-                if (!self->loadInFlight_)
-                    self->runPendingFind();
+                if (!pendingFind_)
+                    pendingFind_ = find;
+                if (!loadInFlight_)
+                    runPendingFind();
                 return;
             }
-            if (!self->findBar_->awaits(find.serial)) {
+            if (!findBar_->awaits(find.serial)) {
                 // Ended while it ran: its marks go too.
-                self->webPage_->runJavaScript(QStringLiteral(
+                webPage_->runJavaScript(QStringLiteral(
                     "if (typeof glossenClearFind === 'function') glossenClearFind();"));
                 return;
             }
@@ -686,10 +671,10 @@ void KXLawDetailController::runPendingFind()
                     << QStringLiteral("The find gave no count: %1")
                            .arg(result.isValid() ? result.toString()
                                                  : QStringLiteral("the script had no result"));
-                self->findBar_->reportHits(find.serial, 0);
+                findBar_->reportHits(find.serial, 0);
                 return;
             }
-            self->findBar_->reportHits(find.serial, result.toInt());
+            findBar_->reportHits(find.serial, result.toInt());
         });
 }
 
@@ -821,26 +806,23 @@ void KXLawDetailController::changeFontDetail(bool rebuild)
         rebuildWhenShown_ = true;
         return;
     }
-    QPointer<KXLawDetailController> self(this);
     // The redraw returns to the provision at the top: the parts of a large page above it may
     // be laid out anew at other heights, so a pixel offset would land elsewhere.
-    webPage_->runJavaScript(LawPageJump::topPlaceScript(), [self](const QVariant &value) {
-        if (!self)
-            return;
+    webPage_->runScript(LawPageJump::topPlaceScript(), this, [this](const QVariant &value) {
         const LawPagePlace place = LawPageJump::placeFromScript(value.toString());
         if (place.anchor.isEmpty())
-            self->scrollY_ = static_cast<qint32>(place.offset);
+            scrollY_ = static_cast<qint32>(place.offset);
         else
-            self->returnPlace_ = place;
-        switch (self->kind_) {
+            returnPlace_ = place;
+        switch (kind_) {
         case Kind::Record:
-            self->showDetail(true);
+            showDetail(true);
             break;
         case Kind::Records:
-            self->showDetailMulti();
+            showDetailMulti();
             break;
         case Kind::Revision:
-            self->showRevision();
+            showRevision();
             break;
         case Kind::Empty:
             break;

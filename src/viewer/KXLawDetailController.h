@@ -119,7 +119,7 @@ public:
     void runAlertSheetDidEnd(QDialog *sheet, int returnCode);
     // The page's context menu: the engine's items, with the dictionary item and a separator
     // above them when there is a selection to copy; nullptr before the page asked for a
-    // menu. The caller owns the menu.
+    // menu. It deletes itself when it closes; a caller that never shows it deletes it.
     QMenu *contextMenu();
     // The context menu's dictionary item: the selected text goes to the dictionary application.
     static void menuGlossenReference(const QString &selectedText);

@@ -52,6 +52,11 @@ KXLawOutlinePanelController::KXLawOutlinePanelController(QWidget *window)
     resize(760, 520);
 }
 
+KXLawOutlinePanelController::~KXLawOutlinePanelController()
+{
+    deleteWebView(outlineWebView_);
+}
+
 void KXLawOutlinePanelController::setOutlineSql(LawOutlineSql *sql)
 {
     ownSource_ = true;

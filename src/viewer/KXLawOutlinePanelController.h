@@ -21,6 +21,7 @@ class KXLawOutlinePanelController : public QDialog
 
 public:
     explicit KXLawOutlinePanelController(QWidget *window);
+    ~KXLawOutlinePanelController() override;
 
     void setHoreID(std::int64_t horeID) { horeID_ = horeID; }
     std::int64_t horeID() const { return horeID_; }

@@ -33,6 +33,8 @@ KXLawTateWindowController::~KXLawTateWindowController()
     // A tab closed with its window open closes the window too.
     if (isVisible())
         saveFrame();
+    // A load cut short ends while the view goes; the window is whole until it has gone.
+    deleteWebView(tateWebView_);
 }
 
 void KXLawTateWindowController::orderFront(const QString &path, const QString &title)

@@ -12,7 +12,10 @@ namespace jurnith {
 QMenu *LawPageContextMenu::make(QWebEngineView *view, const LookUp &lookUp)
 {
     QMenu *menu = view->createStandardContextMenu();
+    if (!menu)
+        return nullptr;
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The selection is the one the menu was asked for, read when the request came.
     const QWebEngineContextMenuRequest *request = view->lastContextMenuRequest();
     addDictionaryItem(menu, view->pageAction(QWebEnginePage::Copy),
                       request ? request->selectedText() : QString(), lookUp);

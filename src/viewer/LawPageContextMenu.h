@@ -18,8 +18,9 @@ public:
 
     using LookUp = std::function<void(const QString &selected)>;
 
-    // The view's default menu at the place of its last context-menu request, deleted when it
-    // closes.
+    // The view's default menu at the place of its last context-menu request, with the
+    // dictionary item, deleted when it closes (a caller that never shows it deletes it);
+    // nullptr before the view was asked for a menu.
     static QMenu *make(QWebEngineView *view, const LookUp &lookUp);
     // Puts the item "MenuGlossenReference" and a separator above every item, when the menu
     // offers copy (there is a selection); answers the item, or nullptr.

@@ -2,35 +2,28 @@
 #include "LawSelectionColouring.h"
 
 #include "ScriptLiteral.h"
-
-#include <QPointer>
-#include <QWebEnginePage>
+#include "platform/KXLawWebPage.h"
 
 namespace jurnith {
 
-void colourSelection(QWebEnginePage *page, QObject *context, const QString &colour,
+void colourSelection(KXLawWebPage *page, QObject *context, const QString &colour,
                      SelectionColoured done)
 {
-    QPointer<QObject> alive(context);
-    page->runJavaScript(
-        QStringLiteral("(window.getSelection()).toString()"),
-        [alive, page, colour, done](const QVariant &selection) {
-            if (!alive)
-                return;
-            page->runJavaScript(
-                QStringLiteral("document.body.innerHTML"),
-                [alive, page, colour, done,
+    // Each result comes only while the page lives, so the next step may use it.
+    page->runScript(
+        QStringLiteral("(window.getSelection()).toString()"), context,
+        [page, context, colour, done](const QVariant &selection) {
+            page->runScript(
+                QStringLiteral("document.body.innerHTML"), context,
+                [page, context, colour, done,
                  selected = selection.toString()](const QVariant &origin) {
-                    if (!alive)
-                        return;
                     page->runJavaScript(QStringLiteral("function setMarker() { surroundHTML(%1); "
                                                        "}; setMarker();")
                                             .arg(scriptLiteral(colour)));
-                    page->runJavaScript(
-                        QStringLiteral("document.body.innerHTML"),
-                        [alive, done, selected, before = origin.toString()](const QVariant &after) {
-                            if (alive)
-                                done(selected, before, after.toString());
+                    page->runScript(
+                        QStringLiteral("document.body.innerHTML"), context,
+                        [done, selected, before = origin.toString()](const QVariant &after) {
+                            done(selected, before, after.toString());
                         });
                 });
         });

@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "support/LawFixture.h"
+#include "support/qt/ClosedWindows.h"
 #include "update/LawDataSwap.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@ protected:
         defaults.synchronize();
         library = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
+    void TearDown() override { test::deleteClosedWindows(); }
 
     // A law-data folder whose categories are the given ids, copied to `folder`.
     void writeLawData(const QString &folder, std::initializer_list<int> categories)

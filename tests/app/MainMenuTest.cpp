@@ -10,9 +10,10 @@
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
-#include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "support/qt/SampleLibrarySettings.h"
+#include "support/qt/ClosedWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,10 +87,7 @@ protected:
     void SetUp() override
     {
         emptyTheHome();
-        UserDefaults defaults;
-        defaults.setString(QStringLiteral("HoreDB"), QStringLiteral(JB_SAMPLE_DIR "/HoreDB"));
-        defaults.setString(QStringLiteral("KanpouDB"), QStringLiteral(JB_SAMPLE_DIR "/KanpouDB"));
-        defaults.synchronize();
+        test::useSampleLibrary();
         controller = std::make_unique<KXLawAppController>();
         controller->applicationWillFinishLaunching();
         ASSERT_NE(gHistoryBookmarkController, nullptr);
@@ -100,6 +98,7 @@ protected:
         for (QPointer<QMainWindow> &window : windows)
             delete window.data();
         controller.reset();
+        test::deleteClosedWindows();
     }
     KXLawDocument *newWindow()
     {

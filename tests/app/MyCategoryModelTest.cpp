@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QObject>
+
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -329,6 +333,127 @@ TEST_F(MyCategoryModelTest, SearchFlagsAreWrittenTogetherOrNotAtAll)
     const Rows before = db().snapshot();
     EXPECT_FALSE(model_.setSearchFlags({ { q(R + ":A"), false }, { q(R + ":B"), true } }));
     EXPECT_EQ(db().snapshot(), before);
+    // A folder that is no longer there refuses the whole save; a file without a root row keeps
+    // the root's flags without one.
+    EXPECT_FALSE(model_.setSearchFlags({ { q(R + ":A"), false }, { q(R + ":Gone"), true } }));
+    EXPECT_EQ(db().snapshot(), before);
+    db().exec("DROP TRIGGER refuse; DELETE FROM t_favo_info WHERE f_belong = 'Root';");
+    EXPECT_TRUE(model_.setSearchFlags({ { q(R), false }, { q(R + ":A"), false } }));
+}
+
+// Another connection (a second copy of the browser, say) holds the file while a large edit runs:
+// the edit waits for its lock no longer than its deadline in all, answers NO and leaves the file,
+// and the tree, as they were. The file's suggested page cache is tiny, so the edit spills its
+// cache many times on the way, each spill one more wait.
+TEST_F(MyCategoryModelTest, EditsBlockedByAnotherConnectionEndAtTheirDeadline)
+{
+    {
+        TestDb file(path_);
+        file.exec("PRAGMA default_cache_size = 10;");
+        file.exec("BEGIN;");
+        file.exec("INSERT INTO t_favo_info VALUES ('" + R + ":A', '" + R + "', 'A', 1, 0, 0, 0), ('"
+                  + R + ":B', '" + R + "', 'B', 2, 0, 0, 0);");
+        // 300 folders below A, in chains 8 deep, each holding five laws.
+        const std::string pad(40, 'x');
+        for (int folder = 0; folder < 300; ++folder) {
+            std::string parent = R + ":A";
+            for (int level = 0; level < folder % 8; ++level)
+                parent += ":c" + std::to_string(folder - folder % 8) + "-" + std::to_string(level)
+                    + pad;
+            const std::string title = "c" + std::to_string(folder - folder % 8) + "-"
+                + std::to_string(folder % 8) + pad;
+            file.exec("INSERT INTO t_favo_info VALUES ('" + parent + ":" + title + "', '" + parent
+                      + "', '" + title + "', 1, 0, 0, 0);");
+            for (int law = 0; law < 5; ++law)
+                file.exec("INSERT INTO t_favo_list VALUES ('" + parent + ":" + title + "', "
+                          + std::to_string(folder * 10 + law) + ", '" + pad + pad
+                          + "', '', '', '', 1);");
+        }
+        file.exec("COMMIT;");
+        ASSERT_EQ(file.value("PRAGMA journal_mode;"), "delete");
+    }
+    // The object reads the suggested cache size when it opens the file.
+    user_.terminateSQL();
+    ASSERT_TRUE(user_.initSQL(path_));
+    model_.setEditDeadline(std::chrono::milliseconds(200));
+    ASSERT_TRUE(model_.createOutlineFromDB());
+    const MyCategoryNode *a = model_.findOutlineDictionary(nullptr, q(R + ":A"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->child.size(), 38u);
+    const Rows before = db().snapshot();
+
+    struct Lock
+    {
+        const char *name;
+        const char *sql;
+        bool treeReadable;
+    };
+    const Lock locks[] = {
+        { "a read transaction", "BEGIN; SELECT COUNT(*) FROM t_favo_list;", true },
+        { "an exclusive lock", "BEGIN EXCLUSIVE;", false },
+    };
+    struct Edit
+    {
+        const char *name;
+        std::function<bool()> run;
+    };
+    const Edit edits[] = {
+        { "rename", [&] { return model_.renameOutlineToDB(q(R + ":A"), QStringLiteral("Z")); } },
+        { "move", [&] { return model_.moveOutlineToDB(q(R + ":A"), q(R + ":B"), 0); } },
+        { "remove", [&] { return model_.removeOutlineFromDB(q(R + ":A")); } },
+        { "add", [&] { return model_.addOutlineToDB(q(R + ":A"), 0, QStringLiteral("N")); } },
+    };
+    for (const Lock &lock : locks) {
+        for (const Edit &edit : edits) {
+            SCOPED_TRACE(std::string(edit.name) + " under " + lock.name);
+            TestDb other(path_);
+            ASSERT_TRUE(other.exec(lock.sql));
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_FALSE(edit.run());
+            EXPECT_EQ(model_.createOutlineFromDB(), lock.treeReadable);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+            // Rebuilt or not, the tree is the one shown before.
+            const MyCategoryNode *kept = model_.findOutlineDictionary(nullptr, q(R + ":A"));
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(kept->child.size(), 38u);
+            other.exec("ROLLBACK;");
+            EXPECT_EQ(db().snapshot(), before);
+        }
+    }
+    // Once the other connection lets go, the same edit goes through.
+    EXPECT_TRUE(model_.renameOutlineToDB(q(R + ":A"), QStringLiteral("Z")));
+    EXPECT_EQ(db().value("SELECT COUNT(*) FROM t_favo_list WHERE f_belong LIKE '" + R + ":Z:%';"),
+              "1500");
+}
+
+TEST_F(MyCategoryModelTest, PathsKeptByViewsFollowTheirFolder)
+{
+    const struct
+    {
+        const char *path, *oldPath, *newPath, *followed;
+    } cases[] = {
+        { "R:A", "R:A", "R:Z", "R:Z" },   { "R:A:B:C", "R:A", "R:X:A", "R:X:A:B:C" },
+        { "R:AB", "R:A", "R:Z", "R:AB" }, { "R:B", "R:A", "R:Z", "R:B" },
+        { "R", "R:A", "R:Z", "R" },       { "", "R:A", "R:Z", "" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KXLawMyCategoryObject::followPath(QString::fromLatin1(c.path),
+                                                    QString::fromLatin1(c.oldPath),
+                                                    QString::fromLatin1(c.newPath)),
+                  QString::fromLatin1(c.followed))
+            << c.path;
+
+    folders({ { R + ":A", 1 }, { R + ":A:X", 1 }, { R + ":B", 2 } });
+    std::vector<std::pair<QString, QString>> changes;
+    QObject::connect(
+        &model_, &KXLawMyCategoryObject::folderPathChanged,
+        [&](const QString &from, const QString &to) { changes.emplace_back(from, to); });
+    ASSERT_TRUE(model_.renameOutlineToDB(q(R + ":A"), QStringLiteral("Z")));
+    ASSERT_TRUE(model_.moveOutlineToDB(q(R + ":Z"), q(R + ":B"), 0));
+    EXPECT_FALSE(model_.renameOutlineToDB(q(R + ":Gone"), QStringLiteral("Y")));
+    EXPECT_EQ(changes,
+              (std::vector<std::pair<QString, QString>> { { q(R + ":A"), q(R + ":Z") },
+                                                          { q(R + ":Z"), q(R + ":B:Z") } }));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
+#include "support/qt/ClosedWindows.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -42,6 +43,7 @@ protected:
     }
     void TearDown() override
     {
+        test::deleteClosedWindows();
         for (const auto &connection : connections)
             QObject::disconnect(connection);
         clearDefaults();

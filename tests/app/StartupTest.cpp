@@ -16,6 +16,7 @@
 #include "services/AppGlobals.h"
 #include "services/KXLawMyCategoryObject.h"
 #include "support/LawFixture.h"
+#include "support/qt/ClosedWindows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -56,7 +57,11 @@ protected:
         gMessages.clear();
         previousHandler = qInstallMessageHandler(collectMessages);
     }
-    void TearDown() override { qInstallMessageHandler(previousHandler); }
+    void TearDown() override
+    {
+        test::deleteClosedWindows();
+        qInstallMessageHandler(previousHandler);
+    }
 
     // A law-data folder and a gazette folder with every database, categories on both sides of 52.
     void makeLawData(bool withKanpou = true)
@@ -379,6 +384,16 @@ TEST_F(StartupTest, TheUserDatabaseIsCheckedBeforeItIsTrusted)
           [&] { ASSERT_TRUE(QFile::link(folder + QStringLiteral("/gone/USER.db"), path)); },
           Problem::NotOpened },
         { "older layout", [&] { test::writeOlderLayout(path); }, Problem::OlderLayout },
+        // Opening renumbers repeated orders; a file that fails its check is never opened.
+        { "older layout, repeated orders",
+          [&] {
+              test::writeOlderLayout(path);
+              test::runSql(path,
+                           "INSERT INTO t_note VALUES (1, 10), (1, 11), (5, 12);"
+                           "INSERT INTO t_marker VALUES (2, 10), (2, 11);"
+                           "INSERT INTO t_bookmark VALUES (0, 10), (0, 11);");
+          },
+          Problem::OlderLayout },
         { "corrupt page",
           [&] {
               installEmpty();

@@ -5,6 +5,7 @@
 #include "services/AppGlobals.h"
 #include "services/PreferenceSettings.h"
 #include "services/StyleSheetWriter.h"
+#include "support/qt/ClosedWindows.h"
 #include "support/qt/CommaDecimalLocale.h"
 
 #include <QFile>
@@ -47,6 +48,7 @@ protected:
     }
     void TearDown() override
     {
+        test::deleteClosedWindows();
         gCachePathString = savedCache;
         UserDefaults defaults;
         defaults.settings().clear();

@@ -13,9 +13,11 @@
 #include "services/KXLawMyCategoryObject.h"
 #include "services/UserDatabaseFile.h"
 #include "services/UserDatabaseReplacement.h"
+#include "support/qt/ClosedWindows.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,8 +30,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <zip.h>
+
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <thread>
 
@@ -70,6 +77,95 @@ void makeZip(const QString &archive, const QString &folder, const QStringList &e
     runTool(QStringLiteral("/usr/bin/zip"), QStringList { QStringLiteral("-q"), archive } + entries,
             folder);
 }
+
+// The text of a message up to its first argument, for messages that carry a system's reason.
+QString messageStart(const char *key)
+{
+    const QString mark = QStringLiteral("\u0001");
+    return localizedFormat(key, { mark, mark }).section(mark, 0, 0);
+}
+
+// The text of a message after its last argument.
+QString messageEnd(const char *key)
+{
+    const QString mark = QStringLiteral("\u0001");
+    return localizedFormat(key, { mark, mark }).section(mark, -1);
+}
+
+// An archive whose one entry "USER.db" states a size far below what it inflates to.
+void writeUnderstatedZip(const QString &archive, const QByteArray &bytes, uLong statedSize)
+{
+    z_stream stream {};
+    ASSERT_EQ(
+        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+        Z_OK);
+    QByteArray deflated(int(deflateBound(&stream, uLong(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(deflated.data());
+    stream.avail_out = uInt(deflated.size());
+    ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    deflated.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    zipFile zip = zipOpen(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info {};
+    ASSERT_EQ(zipOpenNewFileInZip2(zip, "USER.db", &info, nullptr, 0, nullptr, 0, nullptr,
+                                   Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, deflated.constData(), unsigned(deflated.size())), ZIP_OK);
+    const uLong crc
+        = crc32(0, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size()));
+    ASSERT_EQ(zipCloseFileInZipRaw(zip, statedSize, crc), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+// Files of a folder, by name: a file an operation created and left shows here.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+}
+
+// An archive written entry by entry in process, so one name may come twice.
+void writeZip(const QString &archive, const QList<std::pair<QString, QByteArray>> &entries)
+{
+    zipFile zip = zipOpen(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto &[name, bytes] : entries) {
+        zip_fileinfo info {};
+        ASSERT_EQ(zipOpenNewFileInZip(zip, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0,
+                                      nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+// Writes beyond size fail while the object lives, as on a disk that is full (also for root).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit previous_ {};
+    void (*previousHandler_)(int) = nullptr;
+};
 
 // One entry of each list and a folder, so a round trip shows whichever part it lost.
 void fillUserData(LawUserDBSql &user, const std::string &tag)
@@ -131,7 +227,10 @@ protected:
     void TearDown() override
     {
         controller->applicationShouldTerminate();
+        // The closed windows and their menus go before the controller they call.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         controller.reset();
+        test::deleteClosedWindows();
         qInstallMessageHandler(previousHandler_);
     }
 
@@ -169,12 +268,14 @@ private:
 
 TEST_F(UserDataBackupTest, TheArchiveHoldsOneEntryUSERdbWhereverTheDatabaseLies)
 {
-    // zip adds to an archive that is there: a staging archive left over must not leak into it.
+    // Files an earlier run left in the library folder under the old staging names stay out of
+    // the archive, and stay where they are.
     writeFile(work.filePath(QStringLiteral("stale.txt")), "stale");
     makeZip(gLibraryPathString + QStringLiteral("/U.zip"), work.path(),
             { QStringLiteral("stale.txt") });
+    const QStringList library = filesIn(gLibraryPathString);
     EXPECT_EQ(zipEntries(backup()), QStringList { QStringLiteral("USER.db") });
-    EXPECT_FALSE(QFileInfo::exists(gLibraryPathString + QStringLiteral("/U.zip")));
+    EXPECT_EQ(filesIn(gLibraryPathString), library);
 
     const QString deep = work.filePath(QStringLiteral("a/b/c/d/USER.db"));
     QDir().mkpath(QFileInfo(deep).absolutePath());
@@ -238,12 +339,13 @@ TEST_F(UserDataBackupTest, ARoundTripBringsBackEveryListAndFolderAndTellsEveryWi
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
     EXPECT_TRUE(restoreErrors().isEmpty());
     // Nothing of the restore is left beside the database or in the library folder.
-    EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral(".kept")));
-    EXPECT_FALSE(QFileInfo::exists(gLibraryPathString + QStringLiteral("/USER.db")));
+    EXPECT_EQ(filesIn(QFileInfo(databasePath()).absolutePath()).filter(QStringLiteral(".kept")),
+              QStringList());
+    EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
     EXPECT_TRUE(UserDatabaseFile::check(databasePath()).usable());
 }
 
-TEST_F(UserDataBackupTest, ADatabaseFileIsCopiedInWithoutUnzip)
+TEST_F(UserDataBackupTest, ADatabaseFileIsCopiedInAsItIs)
 {
     fillUserData(*controller->userSql(), "file");
     const QStringList saved = userData(*controller->userSql());
@@ -252,9 +354,6 @@ TEST_F(UserDataBackupTest, ADatabaseFileIsCopiedInWithoutUnzip)
     ASSERT_TRUE(controller->userSql()->removeAllFromNote());
     // A read-only source still serves: the check runs on the staged copy.
     QFile::setPermissions(copy, QFileDevice::ReadOwner);
-    UserDataArchive::Tools tools;
-    tools.unzip = work.filePath(QStringLiteral("no-such-unzip"));
-    flow().setTools(tools);
     EXPECT_TRUE(flow().restoreFrom(copy));
     EXPECT_EQ(userData(*controller->userSql()), saved);
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
@@ -297,16 +396,15 @@ TEST_F(UserDataBackupTest, AnArchiveWithoutTheDatabaseOrNoArchiveLeavesTheOldOne
     EXPECT_EQ(alerts, restoreAlert("RestoreNoEntry %@", archive));
     expectUntouched(before, saved);
 
-    // A file named like an archive that is none: unzip fails, and says why.
+    // A file named like an archive that is none: the reader fails, and says why.
     const QString notArchive = work.filePath(QStringLiteral("text.zip"));
     writeFile(notArchive, "not an archive");
     alerts.clear();
     gLog.clear();
     EXPECT_FALSE(flow().restoreFrom(notArchive));
     ASSERT_EQ(restoreErrors().size(), 1);
-    EXPECT_TRUE(restoreErrors().first().startsWith(
-        QStringLiteral("Restore error(/usr/bin/unzip exited with 9")))
-        << restoreErrors().first().toStdString();
+    EXPECT_EQ(restoreErrors().first(),
+              QStringLiteral("Restore error(%1).").arg(localized("UnzipDamaged")));
     EXPECT_EQ(alerts, restoreAlert("RestoreUnreadable %@", notArchive));
     EXPECT_EQ(controller->userSql(), before);
 }
@@ -349,34 +447,292 @@ TEST_F(UserDataBackupTest, AFileThatCannotServeIsRefusedAndTheDatabaseIsUntouche
     expectUntouched(before, saved);
 }
 
+TEST_F(UserDataBackupTest, ATargetInUseIsRefusedBeforeAnythingIsWritten)
+{
+    fillUserData(*controller->userSql(), "kept");
+    LawUserDBSql *before = controller->userSql();
+    const QString database = databasePath();
+    // A staging folder an earlier run left, with its archive.
+    const QString leftover = gLibraryPathString + QStringLiteral("/.userdata-Ab12Cd");
+    const QString stagingFile = leftover + QStringLiteral("/USER.db.zip");
+    writeFile(stagingFile, "left by an earlier run");
+    const QString link = work.filePath(QStringLiteral("link.zip"));
+    ASSERT_TRUE(QFile::link(database, link));
+    const QString walLink = work.filePath(QStringLiteral("wal-link.zip"));
+    ASSERT_TRUE(QFile::link(database + QStringLiteral("-wal"), walLink));
+    const QString good = work.filePath(QStringLiteral("バック アップ/ユーザー データ.zip"));
+    QDir().mkpath(QFileInfo(good).absolutePath());
+    struct Case
+    {
+        const char *name;
+        QString target;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "the live USER.db", database, true },
+        { "its -wal file", database + QStringLiteral("-wal"), true },
+        { "its -shm file", database + QStringLiteral("-shm"), true },
+        { "its journal", database + QStringLiteral("-journal"), true },
+        { "a link to USER.db", link, true },
+        { "a link to where its -wal would be", walLink, true },
+        { "the same file by another path",
+          QFileInfo(database).absolutePath() + QStringLiteral("/../LAW/USER.db"), true },
+        { "a staging file", stagingFile, true },
+        { "a path with spaces and Japanese", good, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        const QStringList saved = userData(*controller->userSql());
+        const QByteArray bytes = fileBytes(database);
+        const QByteArray targetBefore = fileBytes(c.target);
+        const QStringList library = filesIn(gLibraryPathString);
+        EXPECT_EQ(flow().backupTo(c.target), !c.refused);
+        EXPECT_EQ(filesIn(gLibraryPathString), library);
+        if (c.refused) {
+            EXPECT_EQ(alerts,
+                      (QStringList { localized("BackupAlertTitle"),
+                                     localizedFormat("BackupTargetInUse %@", { c.target }) }));
+            EXPECT_EQ(fileBytes(c.target), targetBefore);
+        } else {
+            EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+            EXPECT_EQ(zipEntries(c.target), QStringList { QStringLiteral("USER.db") });
+        }
+        EXPECT_EQ(fileBytes(database), bytes);
+        EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal")));
+        expectUntouched(before, saved);
+    }
+    // Through the panel, which takes archives only, "USER.db" becomes "USER.db.zip" beside it.
+    const QByteArray bytes = fileBytes(database);
+    flow().setPathChooser([&](QWidget *, UserDataBackupFlow::Panel, auto done) { done(database); });
+    alerts.clear();
+    controller->backupUserData(nullptr);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+    EXPECT_EQ(fileBytes(database), bytes);
+    EXPECT_EQ(zipEntries(database + QStringLiteral(".zip")), QStringList { "USER.db" });
+}
+
+TEST_F(UserDataBackupTest, AWriteAheadLogIsInTheNextBackup)
+{
+    // A user database in write-ahead-log mode is restored; a row written afterwards sits in its
+    // log until the connection closes, and the next backup still holds it.
+    const QString walFile = work.filePath(QStringLiteral("wal.db"));
+    ASSERT_TRUE(QFile::copy(databasePath(), walFile));
+    QFile::setPermissions(walFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    test::runSql(walFile,
+                 "PRAGMA journal_mode = WAL;"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                 " INSERT INTO t_history (f_hore_id, f_time_int) SELECT i, i FROM n;");
+    ASSERT_TRUE(flow().restoreFrom(walFile));
+    ASSERT_EQ(controller->userSql()->countOfHistory(), 300);
+    ASSERT_TRUE(controller->userSql()->appendToHistory(777, "later", 5000, "1:1"));
+    ASSERT_GT(QFileInfo(databasePath() + QStringLiteral("-wal")).size(), 0);
+    const QString archive = backup();
+    EXPECT_TRUE(flow().restoreFrom(archive));
+    EXPECT_EQ(controller->userSql()->countOfHistory(), 301);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+}
+
+TEST_F(UserDataBackupTest, EachHostileOrUnfitArchiveEndsWithItsAlertAndTheDatabaseUntouched)
+{
+    fillUserData(*controller->userSql(), "open");
+    LawUserDBSql *before = controller->userSql();
+    const QByteArray bytes = fileBytes(databasePath());
+    // A good database of other contents, as a file and in archives of several kinds.
+    const QString content = work.filePath(QStringLiteral("content"));
+    QDir().mkpath(content);
+    const QString good = content + QStringLiteral("/USER.db");
+    ASSERT_TRUE(QFile::copy(databasePath(), good));
+    test::runSql(good, "DELETE FROM t_note; INSERT INTO t_history (f_hore_id) VALUES (4242);");
+    const QByteArray goodBytes = fileBytes(good);
+    const auto archiveOf = [&](const char *name, const char *sql) {
+        const QString folder
+            = work.filePath(QString::fromLatin1(name) + QStringLiteral("-content"));
+        QDir().mkpath(folder);
+        QFile::copy(good, folder + QStringLiteral("/USER.db"));
+        test::runSql(folder + QStringLiteral("/USER.db"), sql);
+        const QString archive = work.filePath(QString::fromLatin1(name) + QStringLiteral(".zip"));
+        makeZip(archive, folder, { QStringLiteral("USER.db") });
+        return archive;
+    };
+    const QString plain = work.filePath(QStringLiteral("plain.zip"));
+    makeZip(plain, content, { QStringLiteral("USER.db") });
+    const QString upper = work.filePath(QStringLiteral("UPPER.ZIP"));
+    ASSERT_TRUE(QFile::copy(plain, upper));
+    const QString locked = work.filePath(QStringLiteral("locked.zip"));
+    runTool(QStringLiteral("/usr/bin/zip"),
+            { QStringLiteral("-q"), QStringLiteral("-P"), QStringLiteral("secret"), locked,
+              QStringLiteral("USER.db") },
+            content);
+    const QString twice = work.filePath(QStringLiteral("twice.zip"));
+    writeZip(twice,
+             { { QStringLiteral("USER.db"), goodBytes }, { QStringLiteral("USER.db"), "x" } });
+    const QString trigger = archiveOf(
+        "trigger", "CREATE TRIGGER wipe AFTER INSERT ON t_history BEGIN DELETE FROM t_note; END;");
+    const QString view = archiveOf("view", "CREATE VIEW v AS SELECT * FROM t_note;");
+    // 64 MB of the good file's bytes over and over, stated as 1 kB.
+    const QString understated = work.filePath(QStringLiteral("understated.zip"));
+    writeUnderstatedZip(understated, goodBytes.repeated(64 * 1024 * 1024 / goodBytes.size()), 1024);
+
+    struct Case
+    {
+        const char *name;
+        QString source;
+        const char *message; // null: restored
+        qint64 maxBytes = qint64(1) << 30;
+        qint64 freeBytes = -1; // the figure of the file system
+    };
+    const Case cases[] = {
+        { "password-protected", locked, "RestoreEncrypted %@" },
+        { "inflates past the cap", plain, "RestoreTooLarge %@", goodBytes.size() - 1 },
+        { "file past the cap", good, "RestoreTooLarge %@", goodBytes.size() - 1 },
+        { "would not fit", plain, "RestoreNoSpace %@", qint64(1) << 30, 1000 },
+        { "inflates past its stated size", understated, "RestoreUnreadable %@" },
+        { "two USER.db entries", twice, "RestoreManyEntries %@" },
+        { "a trigger", trigger, "RestoreHasCode %@" },
+        { "a view", view, "RestoreHasCode %@" },
+        { "named .ZIP", upper, nullptr },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDataArchive::Tools tools;
+        tools.maxDatabaseBytes = c.maxBytes;
+        if (c.freeBytes >= 0)
+            tools.freeSpace = [free = c.freeBytes](const QString &) { return free; };
+        flow().setTools(tools);
+        alerts.clear();
+        gLog.clear();
+        const QByteArray source = fileBytes(c.source);
+        QElapsedTimer timer;
+        timer.start();
+        const bool restored = flow().restoreFrom(c.source);
+        EXPECT_LT(timer.elapsed(), 10000);
+        EXPECT_EQ(fileBytes(c.source), source);
+        EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
+        if (!c.message) {
+            EXPECT_TRUE(restored);
+            EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+            EXPECT_EQ(fileBytes(databasePath()), goodBytes);
+            ASSERT_NE(controller->userSql(), nullptr);
+            EXPECT_TRUE(controller->userSql()->appendToHistory(98, "after", 3000, "9:8"));
+            continue;
+        }
+        EXPECT_FALSE(restored);
+        ASSERT_EQ(alerts.size(), 2) << alerts.join(u'|').toStdString();
+        EXPECT_EQ(alerts.at(0), localized("RestoreAlertTitle"));
+        if (c.freeBytes >= 0) {
+            EXPECT_TRUE(alerts.at(1).contains(QStringLiteral("disk is full")))
+                << alerts.at(1).toStdString();
+        } else {
+            EXPECT_EQ(alerts.at(1), localizedFormat(c.message, { c.source }));
+        }
+        EXPECT_EQ(restoreErrors().size(), 1);
+        EXPECT_EQ(fileBytes(databasePath()), bytes);
+        EXPECT_EQ(controller->userSql(), before);
+        ASSERT_NE(controller->userSql(), nullptr);
+        EXPECT_TRUE(controller->userSql()->isOpen());
+    }
+    // The open database was writable all along; the trigger's file never ran in it.
+    EXPECT_TRUE(controller->userSql()->appendToHistory(97, "last", 3000, "9:7"));
+}
+
+TEST_F(UserDataBackupTest, ASourceInAStagingPlaceIsKept)
+{
+    fillUserData(*controller->userSql(), "staged");
+    const QStringList saved = userData(*controller->userSql());
+    // Where an older run staged its database, and a staging folder a run cut short left.
+    const QString older = gLibraryPathString + QStringLiteral("/USER.db");
+    const QString leftover = gLibraryPathString + QStringLiteral("/.userdata-Zz9Yy8/USER.db");
+    for (const QString &source : { older, leftover }) {
+        SCOPED_TRACE(source.toStdString());
+        writeFile(source, QByteArray());
+        QFile::remove(source);
+        ASSERT_TRUE(QFile::copy(databasePath(), source));
+        const QByteArray bytes = fileBytes(source);
+        ASSERT_TRUE(controller->userSql()->removeAllFromNote());
+        EXPECT_TRUE(flow().restoreFrom(source));
+        EXPECT_EQ(userData(*controller->userSql()), saved);
+        EXPECT_EQ(fileBytes(source), bytes);
+    }
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+}
+
+TEST_F(UserDataBackupTest, AZipToolThatWouldAskReturnsAtOnce)
+{
+    const QString target = work.filePath(QStringLiteral("USER.db.zip"));
+    struct Case
+    {
+        const char *name;
+        QByteArray script;
+    };
+    const Case cases[] = {
+        { "reads its input", "#!/bin/sh\nread answer\nexit 3\n" },
+        { "asks on the terminal", "#!/bin/sh\nread answer < /dev/tty\nexit 3\n" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tool = work.filePath(QStringLiteral("asking-zip"));
+        QFile::remove(tool);
+        writeFile(tool, c.script);
+        QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        UserDataArchive::Tools tools;
+        tools.zip = tool;
+        flow().setTools(tools);
+        alerts.clear();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(flow().backupTo(target));
+        EXPECT_LT(timer.elapsed(), 10000);
+        ASSERT_EQ(alerts.size(), 2);
+        EXPECT_EQ(alerts.at(0), localized("BackupAlertTitle"));
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
+    }
+}
+
 TEST_F(UserDataBackupTest, ABackupThatCannotBeMadeSaysSo)
 {
+    const QString zip = QStringLiteral("/usr/bin/zip");
+    const QString target = work.filePath(QStringLiteral("USER.db.zip"));
+    const QString targetFolder = work.path();
     struct Case
     {
         const char *name;
         QString target;
         QString zip;
+        std::function<qint64(const QString &)> freeSpace;
+        const char *message = "BackupError %@";
     };
     const Case cases[] = {
-        { "target folder missing", work.filePath(QStringLiteral("gone/USER.db.zip")),
-          QStringLiteral("/usr/bin/zip") },
-        { "target is a folder", work.path(), QStringLiteral("/usr/bin/zip") },
-        { "zip missing", work.filePath(QStringLiteral("USER.db.zip")),
-          work.filePath(QStringLiteral("no-such-zip")) },
+        { "target folder missing", work.filePath(QStringLiteral("gone/USER.db.zip")), zip, {} },
+        { "target is a folder", work.path(), zip, {} },
+        { "zip missing", target, work.filePath(QStringLiteral("no-such-zip")), {} },
+        { "the staging disk is full", target, zip, [](const QString &) { return qint64(0); },
+          "BackupNoSpace %@" },
+        { "the target's disk is full", target, zip,
+          [targetFolder](const QString &folder) {
+              return folder == targetFolder ? qint64(100) : qint64(1) << 40;
+          },
+          "BackupNoSpace %@" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         UserDataArchive::Tools tools;
         tools.zip = c.zip;
+        tools.freeSpace = c.freeSpace;
         flow().setTools(tools);
         alerts.clear();
         gLog.clear();
         EXPECT_FALSE(flow().backupTo(c.target));
         ASSERT_EQ(alerts.size(), 2);
         EXPECT_EQ(alerts.at(0), localized("BackupAlertTitle"));
+        EXPECT_TRUE(alerts.at(1).startsWith(messageStart(c.message))) << alerts.at(1).toStdString();
+        if (std::string_view(c.message) == "BackupNoSpace %@") {
+            EXPECT_TRUE(alerts.at(1).contains(QStringLiteral("disk is full")));
+        }
         EXPECT_EQ(gLog.filter(QStringLiteral("Backup error(")).size(), 1);
-        EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("USER.db.zip"))));
-        EXPECT_FALSE(QFileInfo::exists(gLibraryPathString + QStringLiteral("/U.zip")));
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
     }
 }
 
@@ -403,7 +759,7 @@ TEST_F(UserDataBackupTest, TheMenuItemsOpenTheirPanelsOnTheirWindowAndACancelDoe
     EXPECT_EQ(controller->userSql(), before);
     EXPECT_EQ(reloads.count(), 0);
     EXPECT_TRUE(alerts.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(gLibraryPathString + QStringLiteral("/U.zip")));
+    EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
     window->close();
 }
 
@@ -453,24 +809,61 @@ TEST_F(UserDataBackupTest, ThePanelsStartOnTheDesktopWhenThereIsOneAndTheSaveAdd
 TEST_F(UserDataBackupTest, AFailedWriteLeavesTheOldDatabaseWorking)
 {
     fillUserData(*controller->userSql(), "old");
-    const QStringList saved = userData(*controller->userSql());
     const QString copy = work.filePath(QStringLiteral("mine.db"));
     ASSERT_TRUE(QFile::copy(databasePath(), copy));
     ASSERT_TRUE(controller->userSql()->removeAllFromMarker());
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(
+            controller->userSql()->appendToHistory(1000 + i, std::string(200, 'h'), i, "1:1"));
     const QStringList current = userData(*controller->userSql());
-    // A folder where the copy of the replaced file goes: the write fails, even for root.
-    const QString kept = databasePath() + QStringLiteral(".kept");
-    writeFile(kept + QStringLiteral("/blocker"), "x");
-
-    EXPECT_FALSE(flow().restoreFrom(copy));
+    const QByteArray bytes = fileBytes(databasePath());
+    ASSERT_GT(bytes.size(), QFileInfo(copy).size());
+    {
+        // The candidate can be staged, the copy of the larger replaced file not.
+        const FileSizeLimit limit(rlim_t(QFileInfo(copy).size()));
+        EXPECT_FALSE(flow().restoreFrom(copy));
+    }
     ASSERT_EQ(restoreErrors().size(), 1);
     ASSERT_EQ(alerts.size(), 2);
     EXPECT_EQ(alerts.at(0), localized("RestoreAlertTitle"));
+    EXPECT_TRUE(alerts.at(1).startsWith(messageStart("RestoreNotWritten %@")))
+        << alerts.at(1).toStdString();
+    EXPECT_EQ(fileBytes(databasePath()), bytes);
     ASSERT_NE(controller->userSql(), nullptr);
     EXPECT_EQ(userData(*controller->userSql()), current);
     EXPECT_TRUE(controller->userSql()->appendToHistory(99, "after", 3000, "9:9"));
     EXPECT_TRUE(UserDatabaseFile::check(databasePath()).usable());
-    QDir(kept).removeRecursively();
+    EXPECT_EQ(filesIn(QFileInfo(databasePath()).absolutePath()).filter(QStringLiteral(".kept")),
+              QStringList());
+}
+
+TEST(UserDataFailedWriteTest, WhetherTheOldDatabaseOpensAgainIsSaid)
+{
+    QTemporaryDir work;
+    const QString candidate = work.filePath(QStringLiteral("candidate.db"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/USER.db"), candidate));
+    QFile::setPermissions(candidate, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // No file can be made there, not even by root.
+    const QString path = QStringLiteral("/proc/no-such-folder/USER.db");
+    for (const bool reopens : { true, false }) {
+        SCOPED_TRACE(reopens ? "reopens" : "does not reopen");
+        QStringList alerts;
+        UserDataBackupFlow::Hooks hooks;
+        hooks.databasePath = path;
+        hooks.stagingFolder = work.filePath(QStringLiteral("library"));
+        hooks.tools.freeSpace = [](const QString &) { return qint64(1) << 40; };
+        hooks.closeUserDatabase = [] {};
+        hooks.openUserDatabase = [reopens] { return reopens; };
+        hooks.alert
+            = [&](const QString &title, const QString &message) { alerts << title << message; };
+        UserDataBackupFlow flow(hooks);
+        EXPECT_FALSE(flow.restoreFrom(candidate));
+        ASSERT_EQ(alerts.size(), 2);
+        const char *key = reopens ? "RestoreNotWritten %@" : "RestoreNotWrittenNotReopened %@ %@";
+        EXPECT_TRUE(alerts.at(1).startsWith(messageStart(key))) << alerts.at(1).toStdString();
+        EXPECT_TRUE(alerts.at(1).endsWith(messageEnd(key))) << alerts.at(1).toStdString();
+        EXPECT_TRUE(QFileInfo::exists(candidate));
+    }
 }
 
 TEST_F(UserDataBackupTest, ARestoreWhileASearchRunsEndsTheWorkerFirst)
@@ -542,7 +935,7 @@ TEST_F(UserDataBackupTest, ARestoredFileThatDoesNotOpenGivesWayToTheReplacedOne)
     EXPECT_FALSE(flow.restoreFrom(candidate));
     EXPECT_EQ(opened, (QStringList { "closed", "new", "closed", "old" }));
     EXPECT_EQ(fileBytes(path), before);
-    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".kept")));
+    EXPECT_EQ(filesIn(folder), QStringList { QStringLiteral("USER.db") });
     EXPECT_EQ(alerts, restoreAlert("RestoreNotOpened %@", path));
     EXPECT_EQ(restoreErrors().size(), 1);
 }
@@ -555,9 +948,12 @@ TEST(UserDatabaseReplacementTest, TheKeptCopyGoesBackWhenAskedAndOtherwiseGoes)
     writeFile(path, "old");
     writeFile(path + QStringLiteral("-journal"), "stale");
     writeFile(candidate, "new");
+    // A file of the old fixed name is somebody else's: it is neither used nor removed.
+    writeFile(path + QStringLiteral(".kept"), "theirs");
     UserDatabaseReplacement replacement(path);
     ASSERT_TRUE(replacement.replace(candidate).ok);
     EXPECT_EQ(fileBytes(path), "new");
+    EXPECT_EQ(fileBytes(path + QStringLiteral(".kept")), "theirs");
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")))
         << "a journal of the old file would be played into the new one";
     EXPECT_EQ(fileBytes(replacement.keptPath()), "old");

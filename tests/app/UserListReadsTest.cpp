@@ -8,9 +8,9 @@
 #include "panes/userlists/KXLawDocumentMarker.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/NotificationBus.h"
-#include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "support/qt/SampleLibrarySettings.h"
 #include "support/qt/ListReadCounter.h"
 
 #include <QMenu>
@@ -31,10 +31,7 @@ protected:
     void SetUp() override
     {
         emptyTheHome();
-        UserDefaults defaults;
-        defaults.setString(QStringLiteral("HoreDB"), QStringLiteral(JB_SAMPLE_DIR "/HoreDB"));
-        defaults.setString(QStringLiteral("KanpouDB"), QStringLiteral(JB_SAMPLE_DIR "/KanpouDB"));
-        defaults.synchronize();
+        test::useSampleLibrary();
         controller = std::make_unique<KXLawAppController>();
         controller->applicationWillFinishLaunching();
         ASSERT_NE(controller->userSql(), nullptr);

@@ -474,6 +474,94 @@ TEST_F(FolderTest, RemovalTakesTheFolderAndItsDescendantsOnly)
     EXPECT_EQ(keys(), without(before, { "A:B", "A:B:C" }));
 }
 
+TEST_F(FolderTest, ASubtreeIsTheKeyRangeBelowTheFolderAndNothingBesideIt)
+{
+    // ":" is followed by ";" and preceded by the digits: neither key lies below "A".
+    ASSERT_TRUE(user_.addMyCategory("A9", "マイカテゴリ", "A9", 98));
+    ASSERT_TRUE(user_.addMyCategory("A;b", "マイカテゴリ", "A;b", 99));
+    ASSERT_TRUE(user_.addMyCategory("A9:x", "A9", "x", 1));
+    ASSERT_TRUE(user_.insertHore("A;b", 7, "", "", "", "", 1));
+    const Rows before = keys();
+    ASSERT_TRUE(user_.removeMyCategory("A"));
+    ASSERT_TRUE(user_.removeHoreWithBelong("A"));
+    EXPECT_EQ(keys(), without(before, { "A", "A:B", "A:B:C", "A:BC", "A:x" }));
+    EXPECT_EQ(read("SELECT COUNT(*) FROM t_favo_list WHERE f_belong = 'A;b';"), Rows { "1" });
+}
+
+TEST_F(UserDbTest, TheFolderKeyIndexIsMadeWithTheFileAndAddedToAnOlderOne)
+{
+    const std::string index = "SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                              "'i_favo_info_hierarchy';";
+    EXPECT_EQ(read(index), Rows { "1" });
+    user_.terminateSQL();
+    TestDb(path_).exec("DROP INDEX i_favo_info_hierarchy;");
+    ASSERT_TRUE(user_.initSQL(path_));
+    EXPECT_EQ(read(index), Rows { "0" });
+    EXPECT_TRUE(user_.addIndexes());
+    EXPECT_TRUE(user_.addIndexes());
+    EXPECT_EQ(read(index), Rows { "1" });
+}
+
+// A listing or lookup stopped part way (the caller reads one row, or has not cleared it yet)
+// keeps no read lock: another connection's write commits at once, without waiting.
+TEST_F(FolderTest, ListingsAndLookupsLeftPartWayKeepNoReadLock)
+{
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(user_.appendToMarker(5, "", "", "1:1", 2, "m" + std::to_string(i), i, 0));
+        ASSERT_TRUE(user_.appendToBookmark(5, "", "", "1:1", "b" + std::to_string(i)));
+        ASSERT_TRUE(user_.appendToNote(5, "", "", "1:1", "n" + std::to_string(i)));
+    }
+    ASSERT_TRUE(user_.setStateHore("A", true));
+    ASSERT_TRUE(user_.setStateHore("a", true));
+    std::string text, other;
+    int number = 0, second = 0;
+    std::int64_t id = 0;
+    const struct
+    {
+        const char *name;
+        std::function<bool()> start;
+        std::function<void()> clear;
+    } cases[] = {
+        { "folders",
+          [&] {
+              int a, b, c;
+              return user_.makeMyCategory()
+                  && user_.procMyCategory(text, other, text, number, a, b, c);
+          },
+          [&] { user_.clearMyCategory(); } },
+        { "children", [&] { return user_.makeBelong("A") && user_.procBelong(text, number); },
+          [&] { user_.clearBelong(); } },
+        { "subtree",
+          [&] { return user_.makeRenameChild("A") && user_.procRenameChild(text, other); },
+          [&] { user_.clearRenameChild(); } },
+        { "folder laws", [&] { return user_.makeHoreID("A") && user_.procHoreID(id); },
+          [&] { user_.clearHoreID(); } },
+        { "range folders", [&] { return user_.makeStateInfo() && user_.procStateInfo(text); },
+          [&] { user_.clearStateInfo(); } },
+        { "range laws", [&] { return user_.makeStateList("A") && user_.procStateList(id); },
+          [&] { user_.clearStateList(); } },
+        { "marker lookup", [&] { return user_.findMarker(5, "1:1", number, text, second); },
+          [&] { user_.clearFindMarker(); } },
+        { "bookmark lookup", [&] { return user_.findBookmark(5, "1:1", text); },
+          [&] { user_.clearFindBookmark(); } },
+        { "note lookup", [&] { return user_.findNote(5, "1:1", text); },
+          [&] { user_.clearFindNote(); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.start());
+        TestDb writer(path_);
+        EXPECT_TRUE(writer.exec("BEGIN IMMEDIATE; UPDATE t_note SET f_update = f_update + 1;"
+                                " COMMIT;"));
+        c.clear();
+    }
+    // The lookups still hand out every row, one per call.
+    Rows markers;
+    while (user_.findMarker(5, "1:1", number, text, second))
+        markers.push_back(text);
+    EXPECT_EQ(markers, (Rows { "m0", "m1", "m2" }));
+}
+
 TEST_F(FolderTest, ATitleHoldingTheKeySeparatorIsRefused)
 {
     const Rows before = keys();

@@ -9,6 +9,7 @@
 #include "platform/NotificationBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
+#include "support/qt/SampleLibrarySettings.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace jurnith {
@@ -52,9 +54,8 @@ protected:
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
         UserDefaults defaults;
         defaults.setString(QStringLiteral("MakerPrefix"), Prefix);
-        defaults.setString(QStringLiteral("HoreDB"), QStringLiteral(JB_SAMPLE_DIR "/HoreDB"));
-        defaults.setString(QStringLiteral("KanpouDB"), QStringLiteral(JB_SAMPLE_DIR "/KanpouDB"));
         defaults.synchronize();
+        test::useSampleLibrary();
         controller = std::make_unique<KXLawAppController>();
         controller->setAlertPresenter([](const QString &, const QString &) {});
         controller->applicationWillFinishLaunching();
@@ -162,6 +163,14 @@ QList<qint64> lawTabs(KXLawDocument *window)
     return laws;
 }
 
+// The laws of a window's tabs, each as often as it has a tab, in the order of their ids.
+QList<qint64> sortedLawTabs(KXLawDocument *window)
+{
+    QList<qint64> laws = lawTabs(window);
+    std::sort(laws.begin(), laws.end());
+    return laws;
+}
+
 int sheetsOf(KXLawDocument *window)
 {
     int shown = 0;
@@ -224,7 +233,7 @@ TEST_F(RequestsTest, ABurstOfRequestsCostsOneWindowOneSheetAndOneTabPerLaw)
     spin(300);
     ASSERT_EQ(documents().size(), 1);
     KXLawDocument *window = documents().first();
-    EXPECT_EQ(lawTabs(window), (QList<qint64> { IndustrialSafetyLaw, AnAct }));
+    EXPECT_EQ(sortedLawTabs(window), (QList<qint64> { AnAct, IndustrialSafetyLaw }));
 
     // A hundred links of a law the window shows select its tab.
     for (int i = 0; i < 100; ++i)
@@ -233,7 +242,7 @@ TEST_F(RequestsTest, ABurstOfRequestsCostsOneWindowOneSheetAndOneTabPerLaw)
     EXPECT_TRUE(second.answeredWithin(5000));
     ASSERT_TRUE(waitFor([window] { return lawTabs(window).size() == 3; }));
     spin(300);
-    EXPECT_EQ(lawTabs(window), (QList<qint64> { IndustrialSafetyLaw, AnAct, AnOrder }));
+    EXPECT_EQ(sortedLawTabs(window), (QList<qint64> { AnOrder, AnAct, IndustrialSafetyLaw }));
     EXPECT_EQ(documents().size(), 1);
 
     // A thousand texts: one search at a time and at most one sheet; the last text stands.

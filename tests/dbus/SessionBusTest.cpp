@@ -9,6 +9,10 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -150,6 +154,56 @@ TEST_F(SessionBusTest, TheApplicationGivesWayToItsRunningInstance)
 
     first.terminate();
     EXPECT_TRUE(first.waitForFinished(20000));
+}
+
+TEST_F(SessionBusTest, ASecondStartWithoutABusEndsAndLeavesTheFirstOnesCache)
+{
+    const QString program = QStringLiteral(JB_BINARY_DIR "/bin/JurnithBrowser");
+    for (const bool firstOnTheBus : { true, false }) {
+        SCOPED_TRACE(firstOnTheBus ? "first on the bus" : "first without a bus");
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : { "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME" })
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QSettings(home.path() + QStringLiteral("/.config/Kestrion/JurnithBrowser.ini"),
+                  QSettings::IniFormat)
+            .setValue(QStringLiteral("QuickGuideR"), false);
+        QProcessEnvironment noBus = environment;
+        noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                     QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus")));
+
+        QProcess first;
+        first.setProcessEnvironment(firstOnTheBus ? environment : noBus);
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.start(program, {});
+        ASSERT_TRUE(first.waitForStarted());
+        // The first one has emptied its cache folder and written into it.
+        const QString cache = home.filePath(QStringLiteral(".cache/Kestrion/JurnithBrowser"));
+        ASSERT_TRUE(waitFor(
+            [&] { return QFileInfo::exists(cache + QStringLiteral("/bookmark.png")); }, 30000));
+        QFile page(cache + QStringLiteral("/00001.html"));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("a page of the first browser");
+        page.close();
+        const QStringList before = QDir(cache).entryList(QDir::Files | QDir::NoDotAndDotDot);
+
+        QProcess second;
+        second.setProcessEnvironment(noBus);
+        QElapsedTimer timer;
+        timer.start();
+        second.start(program, {});
+        ASSERT_TRUE(second.waitForFinished(20000));
+        EXPECT_LT(timer.elapsed(), 20000);
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 1);
+        EXPECT_EQ(QDir(cache).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(first.state(), QProcess::Running);
+
+        first.terminate();
+        EXPECT_TRUE(first.waitForFinished(20000));
+    }
 }
 
 } // namespace

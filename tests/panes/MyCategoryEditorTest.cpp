@@ -18,9 +18,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace jurnith {
 namespace {
@@ -95,6 +98,72 @@ TEST_F(EditorFixture, AFailedFilingKeepsTheWindowOpenAndSaysWhy)
     window.actionEditCloseMyCategory();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.addHoreIDArray().isEmpty());
+}
+
+TEST_F(EditorFixture, TheChosenFolderFollowsAnotherWindowsRebuildsAndRenames)
+{
+    MyCategoryEditWindow window(sources());
+    window.showEditMyCategory(law_);
+    ASSERT_TRUE(window.outline()->selectPath(q(R + ":A:B")));
+    QObject otherWindow;
+    ASSERT_TRUE(folders_.addOutlineToDB(q(R), 0, QStringLiteral("D")));
+    folders_.createOutlineFromDB(&otherWindow);
+    EXPECT_EQ(window.outline()->selectedPath(), q(R + ":A:B"));
+    ASSERT_TRUE(folders_.renameOutlineToDB(q(R + ":A"), QStringLiteral("Z")));
+    folders_.createOutlineFromDB(&otherWindow);
+    EXPECT_EQ(window.outline()->selectedPath(), q(R + ":Z:B"));
+    window.actionEditSaveMyCategory();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(filed(), std::vector { R + ":Z:B|" + std::to_string(law_) + "|1" });
+
+    // A folder removed elsewhere leaves no choice; OK then says so and files nothing.
+    window.showEditMyCategory(law_);
+    ASSERT_TRUE(window.outline()->selectPath(q(R + ":C")));
+    ASSERT_TRUE(folders_.removeOutlineFromDB(q(R + ":C")));
+    folders_.createOutlineFromDB(&otherWindow);
+    EXPECT_TRUE(window.outline()->selectedPath().isEmpty());
+    window.actionEditSaveMyCategory();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.problemLabel()->text(), localized("MyCategory NoFolder"));
+    EXPECT_EQ(filed().size(), 1u);
+}
+
+TEST_F(EditorFixture, UnsavedRangeFlagsFollowAFolderRenamedElsewhere)
+{
+    MyCategoryRangeWindow window(sources());
+    window.showRangeMyCategory();
+    ASSERT_EQ(window.rangeResultArray()[2].value("hierarchy").toString(), q(R + ":A:B"));
+    window.setFolderFlag(2, false);
+    window.setFolderFlag(1, true);
+    QObject otherWindow;
+    ASSERT_TRUE(folders_.renameOutlineToDB(q(R + ":A"), QStringLiteral("Z")));
+    // Saved before the other window's rebuild reaches this one, and after it.
+    const std::string flags = "SELECT group_concat(f_hierarchy || '=' || f_searchf, ' ') FROM"
+                              " (SELECT * FROM t_favo_info ORDER BY f_hierarchy);";
+    EXPECT_TRUE(window.actionRangeSaveMyCategory());
+    EXPECT_EQ(TestDb(path_).value(flags), R + "=1 " + R + ":C=0 " + R + ":Z=1 " + R + ":Z:B=0");
+
+    window.showRangeMyCategory();
+    window.setFolderFlag(1, false);
+    ASSERT_TRUE(folders_.moveOutlineToDB(q(R + ":Z"), q(R + ":C"), 0));
+    folders_.createOutlineFromDB(&otherWindow);
+    EXPECT_EQ(window.rangeResultArray()[2].value("hierarchy").toString(), q(R + ":C:Z"));
+    EXPECT_FALSE(window.rangeResultArray()[2].value("searchf").toBool());
+    EXPECT_TRUE(window.actionRangeSaveMyCategory());
+    EXPECT_EQ(TestDb(path_).value(flags), R + "=1 " + R + ":C=0 " + R + ":C:Z=0 " + R + ":C:Z:B=0");
+}
+
+TEST_F(EditorFixture, AFolderTreeThatCannotBeReadStaysAndTheWindowSaysSo)
+{
+    MyCategoryEditWindow window(sources());
+    window.showEditMyCategory(law_);
+    folders_.setEditDeadline(std::chrono::milliseconds(100));
+    TestDb other(path_);
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE;"));
+    window.showEditMyCategory(law_);
+    EXPECT_EQ(window.problemLabel()->text(), localized("MyCategory ReadError"));
+    EXPECT_TRUE(window.outline()->folderModel()->indexOfPath(q(R + ":A:B")).isValid());
+    other.exec("ROLLBACK;");
 }
 
 TEST(RangeCategoryMasks, TreatyCellCourtRulesAndTypeTags)
@@ -212,6 +281,29 @@ TEST_F(RangeWindowTest, DefaultsRoundTripWithTheAllBoxOnAndOff)
     window_.saveRangeCategory();
     EXPECT_FALSE(UserDefaults().boolean(QStringLiteral("bunruiAll")));
     EXPECT_TRUE(UserDefaults().integerList(QStringLiteral("bunruiList")).isEmpty());
+}
+
+TEST_F(RangeWindowTest, WithoutCategoriesOkIsOffAndTheSavedListsStay)
+{
+    UserDefaults defaults;
+    defaults.setBoolean(QStringLiteral("bunruiAll"), false);
+    defaults.setIntegerList(QStringLiteral("bunruiList"), { 2, 5, 7 });
+    defaults.setBoolean(QStringLiteral("jyouyakuAll"), false);
+    defaults.setIntegerList(QStringLiteral("jyouyakuList"), { 53 });
+    RangeCategoryWindow noLawData([] { return static_cast<LawSql *>(nullptr); });
+    noLawData.showRangeCategory();
+    EXPECT_TRUE(noLawData.jikouCells().isEmpty());
+    EXPECT_FALSE(noLawData.okButton()->isEnabled());
+    noLawData.saveRangeCategory();
+    EXPECT_EQ(UserDefaults().integerList(QStringLiteral("bunruiList")),
+              (QList<qint64> { 2, 5, 7 }));
+    EXPECT_EQ(UserDefaults().integerList(QStringLiteral("jyouyakuList")), (QList<qint64> { 53 }));
+
+    // With law data the window saves as before.
+    window_.showRangeCategory();
+    EXPECT_TRUE(window_.okButton()->isEnabled());
+    window_.saveRangeCategory();
+    EXPECT_EQ(UserDefaults().integerList(QStringLiteral("jyouyakuList")), (QList<qint64> { 53 }));
 }
 
 TEST_F(RangeWindowTest, ACategoryListsItsLawsOfTheMasksTypes)

@@ -13,12 +13,14 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 namespace jurnith {
@@ -336,6 +338,27 @@ TEST(HeaderSort, EmptyResultSortsNothing)
     pane.readColumnInfoKey("HeaderSortTestUnsaved");
     pane.headerClicked(2);
     EXPECT_EQ(columnStatusPubDate.load(), ColumnState::Shown);
+}
+
+// A pane shown as a window of its own and deleted with rows in its table: the table and its
+// model go while the columns they read are whole.
+TEST(PaneLifetime, AShownTopLevelPaneWithRowsIsDeletedCleanly)
+{
+    const StatesGuard keep;
+    columnStatusHoreName = ColumnState::Shown;
+    columnStatusPubDate = ColumnState::Shown;
+    auto pane = std::make_unique<CountingPane>();
+    pane->manageTableColumn(0xF);
+    pane->readColumnInfoKey("PaneLifetimeTestUnsaved");
+    pane->setResultArray({ { { HORE_ID, 1 }, { PUB_DATE, "2001-01-01" }, { CLMN_TYPE, 4 } },
+                           { { HORE_ID, 2 }, { PUB_DATE, "1999-01-01" }, { CLMN_TYPE, 1 } } });
+    pane->resize(600, 400);
+    pane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+    pane->resultTable()->selectRow(1);
+    QTest::qWait(20);
+    pane.reset();
+    QTest::qWait(20);
 }
 
 } // namespace

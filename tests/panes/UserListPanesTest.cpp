@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 namespace jurnith {
 namespace {
 
@@ -233,6 +235,94 @@ TEST_F(UserListPanes, MarkersFollowTheColourFilterAndGoByTheirOwnRow)
 
     pane.selectClearMarker(QVariant());
     EXPECT_EQ(user.countOfMarker(LawUserDBSql::AllColours), 0) << "remove all takes every colour";
+}
+
+// Values an older or damaged file may hold, and what each pane shows and opens for them.
+TEST_F(UserListPanes, StoredValuesOutsideTheirRangeAsATable)
+{
+    constexpr qint64 kMissing = 499999999999999999; // a law the library does not hold
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(folder.filePath(QStringLiteral("USER.db")).toUtf8().constData(), &db,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    const std::string rows
+        = "INSERT INTO t_history (f_sequence_no, f_hore_id, f_name_full, f_anchor, f_time_int)"
+          " VALUES (1, "
+        + std::to_string(kAct) + ", '', '', 'yesterday'), (2, " + std::to_string(kAct)
+        + ", '', '', 99999999999999), (3, " + std::to_string(kAct) + ", '', '', NULL), (4, "
+        + std::to_string(kMissing) + ", '', '1:2', 1032400), (5, " + std::to_string(kOrder)
+        + ", '', '', " + std::to_string(kLateDecember + 32400) + ");"
+        + "INSERT INTO t_marker (f_order, f_hore_id, f_anchor, f_marker_no, f_marker_text)"
+          " VALUES (1, "
+        + std::to_string(kAct) + ", 'a', NULL, 'null'), (2, " + std::to_string(kAct)
+        + ", 'b', 'red', 'text'), (3, " + std::to_string(kAct) + ", 'c', 9, 'nine'), (4, "
+        + std::to_string(kAct) + ", 'd', -1, 'minus'), (5, " + std::to_string(kMissing)
+        + ", '1:2', 2, 'missing');"
+        + "INSERT INTO t_note (f_order, f_hore_id, f_anchor, f_note_text) VALUES (1, "
+        + std::to_string(kMissing) + ", '1:2', 'note');"
+        + "INSERT INTO t_bookmark (f_order, f_hore_id, f_anchor, f_bookmark_text) VALUES (1, "
+        + std::to_string(kMissing) + ", '1:2', 'mark');";
+    ASSERT_EQ(sqlite3_exec(db, rows.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    // History: real visits newest first, then every time that gives no date, shown as unknown.
+    KXLawDocumentHistory history;
+    attach(history, 0x113);
+    const QString unknown = localized("History UnknownDate");
+    const QString act = localized("Houritsu");
+    const std::pair<QString, QString> shown[] = {
+        { localized("Tyokurei"), QStringLiteral("2019-12-30 09:30") },
+        { localized("Fushourei"), QStringLiteral("1970-01-12 22:46") }, // the missing law
+        { act, unknown },
+        { act, unknown },
+        { act, unknown },
+    };
+    ASSERT_EQ(history.resultRowCount(), int(std::size(shown)));
+    for (int row = 0; row < int(std::size(shown)); ++row) {
+        EXPECT_EQ(cell(history, row, "horeType"), shown[row].first) << row;
+        EXPECT_EQ(cell(history, row, "histDate"), shown[row].second) << row;
+    }
+    EXPECT_EQ(historyDateText(LawUserDBSql::UnknownTime), unknown);
+    EXPECT_EQ(historyDateText(253402300800), unknown) << "the year 10000";
+    EXPECT_EQ(historyDateText(253402300799), QStringLiteral("9999-12-31 23:59"));
+
+    // Markers: a colour outside the palette is the first colour, drawn and filtered alike.
+    KXLawDocumentMarker markers;
+    attach(markers, 0x253);
+    ASSERT_EQ(markers.resultRowCount(), 5);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(markers.resultCell(row, "horeColor", Qt::BackgroundRole).value<QColor>(),
+                  markerCellColor(0))
+            << row;
+    host.colourFilter = 0;
+    markers.reloadResultTable();
+    EXPECT_EQ(markers.resultRowCount(), 4);
+    EXPECT_EQ(user.countOfMarker(0), 4);
+    host.colourFilter = 2;
+    markers.reloadResultTable();
+    ASSERT_EQ(markers.resultRowCount(), 1);
+    EXPECT_EQ(cell(markers, 0, "horeMark"), QStringLiteral("missing"));
+
+    // An entry of a missing law shows no name and is still handed to the window when chosen;
+    // the window says that the law is not there (the document's own test).
+    KXLawDocumentMemo memo;
+    attach(memo, 0x33);
+    KXLawDocumentBookmark bookmarks;
+    attach(bookmarks, 0x93);
+    const std::pair<UserListPane *, int> missing[]
+        = { { &history, 1 }, { &markers, 0 }, { &memo, 0 }, { &bookmarks, 0 } };
+    for (const auto &[pane, row] : missing) {
+        host.adjusted.clear();
+        EXPECT_TRUE(pane->resultCell(row, "horeName", TextRunsRole)
+                        .value<TextRunList>()
+                        .value(0)
+                        .text.isEmpty());
+        pane->resultTable()->selectRow(row);
+        pane->resultDoubleAction();
+        ASSERT_EQ(host.adjusted.size(), 1);
+        EXPECT_EQ(host.adjusted.at(0).value(HORE_ID).toLongLong(), kMissing);
+        EXPECT_EQ(host.adjusted.at(0).value(ANCHOR).toString(), QStringLiteral("1:2"));
+    }
 }
 
 // A law connection whose statements a test can trace.

@@ -680,13 +680,26 @@ TEST_F(LawViewerWebTest, OpenModeOneAlwaysOpensANewTab)
     EXPECT_NE(first->cacheHtml(), second->cacheHtml());
 }
 
-TEST_F(LawViewerWebTest, ALinkToALawOutsideTheLibraryOpensNoTab)
+TEST_F(LawViewerWebTest, ALinkOrAnEntryOfALawOutsideTheLibraryOpensNoTab)
 {
     const int tabs = document->searchDetailTabView()->count();
+    const int historyBefore = gHistoryBookmarkController->countHistory();
     document->addNewDocLink(QStringLiteral("2:収録されていない法"));
     document->addNewDocLink(QStringLiteral("1:499999999999999999"));
     EXPECT_EQ(document->searchDetailTabView()->count(), tabs);
     EXPECT_EQ(document->statusField()->text(), localized("LinkLawNotFound"));
+
+    // An entry of the user's lists (a pane's double click, a History or Bookmark menu item).
+    const QVariantMap entry { { HORE_ID, qint64(499999999999999999) },
+                              { ANCHOR, QStringLiteral("1:2") } };
+    document->showStatusMessage(QString());
+    document->adjustNewDoc(entry);
+    EXPECT_EQ(document->statusField()->text(), localized("LinkLawNotFound"));
+    document->showStatusMessage(QString());
+    document->addNewDocObject(entry);
+    EXPECT_EQ(document->statusField()->text(), localized("LinkLawNotFound"));
+    EXPECT_EQ(document->searchDetailTabView()->count(), tabs);
+    EXPECT_EQ(gHistoryBookmarkController->countHistory(), historyBefore);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -258,6 +259,68 @@ TEST_F(TateWindowOfATab, ATabMadeFromALinkShowsTheRelatedLawsAndSummariesOfItsLa
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->informativeText(), localized("Not found outline"));
     alert->done(0);
+}
+
+// A tab, a window and the vertical window closed while their pages still load, with scripts of
+// the viewer outstanding (a find and a redraw's place): what the pages answer as they go must
+// reach none of the gone objects (the sanitizer build sees any that it does).
+TEST_F(TateWindowOfATab, TabsWindowsAndTheVerticalWindowCloseWhileTheirPagesLoad)
+{
+    const auto openLaw = [](KXLawDocument *window) -> QPointer<KXLawDetailController> {
+        window->adjustNewDoc({ { HORE_ID, IndustrialSafetyLaw } });
+        return qobject_cast<KXLawDetailController *>(
+            window->searchDetailTabView()->currentWidget());
+    };
+    const auto askScripts = [](KXLawDetailController *viewer) {
+        viewer->startJavaScript(0, QStringLiteral("保安"), 1);
+        viewer->changeFontDetail(true);
+    };
+
+    // Every open makes a new tab, whatever tabs the window reopened.
+    UserDefaults defaults;
+    const QVariant openMode = defaults.variant(QStringLiteral("OpenMode"));
+    defaults.setInteger(QStringLiteral("OpenMode"), 1);
+    defaults.synchronize();
+    const int tabs = document->searchDetailTabView()->count();
+    QPointer<KXLawDetailController> tab = openLaw(document);
+    ASSERT_NE(tab, nullptr);
+    // No event is turned between a load and its close: every page is closed mid-load.
+    askScripts(tab);
+    document->tabClose();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.isNull(); }, 30000));
+
+    QPointer<KXLawDocument> window
+        = KXLawDocument::documentForWindow(gAppController->newDocument());
+    ASSERT_NE(window, nullptr);
+    QPointer<KXLawDetailController> inWindow = openLaw(window);
+    ASSERT_NE(inWindow, nullptr);
+    askScripts(inWindow);
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull() && inWindow.isNull(); }, 30000));
+
+    // The vertical window goes with its tab; once while it is open, once after it was closed.
+    for (const bool closedFirst : { false, true }) {
+        QPointer<KXLawDetailController> viewer = openLaw(document);
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->hasVerticalCopy(); }, 30000));
+        viewer->panels()->actionAction(LawViewerPanels::TateItem);
+        QPointer<KXLawTateWindowController> tate = viewer->panels()->tateWindowController();
+        ASSERT_NE(tate, nullptr);
+        askScripts(viewer);
+        if (closedFirst)
+            tate->close();
+        document->tabClose();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.isNull() && tate.isNull(); }, 30000))
+            << closedFirst;
+    }
+    // Whatever the engine still had to say has been said by now.
+    QTest::qWait(200);
+    EXPECT_EQ(document->searchDetailTabView()->count(), tabs);
+    if (openMode.isValid())
+        defaults.setVariant(QStringLiteral("OpenMode"), openMode);
+    else
+        defaults.remove(QStringLiteral("OpenMode"));
+    defaults.synchronize();
 }
 
 } // namespace

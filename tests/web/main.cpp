@@ -1,7 +1,7 @@
 // Runs the web-engine tests in a private home folder, with the application started on the sample
 // library.
 #include "app/KXLawAppController.h"
-#include "platform/UserDefaults.h"
+#include "support/qt/SampleLibrarySettings.h"
 
 #include <gmock/gmock.h>
 
@@ -30,12 +30,7 @@ int main(int argc, char **argv)
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
     }
     QApplication app(argc, argv);
-    {
-        jurnith::UserDefaults defaults;
-        defaults.setString(QStringLiteral("HoreDB"), QStringLiteral(JB_SAMPLE_DIR "/HoreDB"));
-        defaults.setString(QStringLiteral("KanpouDB"), QStringLiteral(JB_SAMPLE_DIR "/KanpouDB"));
-        defaults.synchronize();
-    }
+    jurnith::test::useSampleLibrary();
     jurnith::KXLawAppController controller;
     controller.setAlertPresenter([](const QString &, const QString &) {});
     controller.applicationWillFinishLaunching();

@@ -108,6 +108,11 @@ KXLawDocumentBase::KXLawDocumentBase(QWidget *parent, Layout layout)
 KXLawDocumentBase::~KXLawDocumentBase()
 {
     worker_.cancelAndHandOff();
+    // The table, its header and its model read the columns: they go while the columns are whole.
+    delete resultTable_;
+    resultTable_ = nullptr;
+    delete resultModel_;
+    resultModel_ = nullptr;
 }
 
 void KXLawDocumentBase::setParentDoc(PaneHost *host)

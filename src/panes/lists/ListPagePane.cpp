@@ -78,6 +78,7 @@ ListPagePane::~ListPagePane()
 {
     // The worker touches nothing of the pane: it is let go at once, before the pane's parts go.
     worker().cancelAndHandOff();
+    deleteWebView(pageView_);
 }
 
 void ListPagePane::actionFind()

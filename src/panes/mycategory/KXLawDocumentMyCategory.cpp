@@ -101,6 +101,10 @@ void KXLawDocumentMyCategory::setFolderSources(KXLawMyCategoryObject *folders, L
     controls_->attach(folders);
     connect(controls_, &MyCategoryFolderControls::folderSelected, this,
             &KXLawDocumentMyCategory::outlineViewSelectionDidChange);
+    connect(controls_, &MyCategoryFolderControls::rebuildFailed, this, [this] {
+        if (parentDoc())
+            parentDoc()->showStatusMessage(localized("MyCategory ReadError"));
+    });
 }
 
 QPushButton *KXLawDocumentMyCategory::createButton() const

@@ -28,6 +28,8 @@ MyCategoryEditWindow::MyCategoryEditWindow(MyCategorySources sources, QWidget *p
     outline_->setFolderModel(model_);
     outline_->setFolderDragEnabled(false);
     controls_->attach(sources_.folders);
+    // The folder chosen for the waiting law stays chosen whatever another window does to the tree.
+    controls_->setKeepsChoice(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(outline_, 1);
@@ -46,6 +48,8 @@ MyCategoryEditWindow::MyCategoryEditWindow(MyCategorySources sources, QWidget *p
     connect(buttons.cancel, &QPushButton::clicked, this,
             &MyCategoryEditWindow::actionEditCloseMyCategory);
     connect(controls_, &MyCategoryFolderControls::folderSelected, problem_, &QLabel::hide);
+    connect(controls_, &MyCategoryFolderControls::rebuildFailed, this,
+            [this] { showProblem(problem_, localized("MyCategory ReadError")); });
 }
 
 MyCategoryEditWindow::~MyCategoryEditWindow() = default;
@@ -54,6 +58,7 @@ void MyCategoryEditWindow::showEditMyCategory(qint64 horeId)
 {
     addHoreIDArray_ = { horeId };
     problem_->hide();
+    // A tree that cannot be read again stays as it was read last, and the window says so.
     if (sources_.folders)
         sources_.folders->createOutlineFromDB(outline_);
     outline_->expandAll();
@@ -66,8 +71,10 @@ void MyCategoryEditWindow::showEditMyCategory(qint64 horeId)
 void MyCategoryEditWindow::actionEditSaveMyCategory()
 {
     const QString folder = outline_->selectedPath();
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
+        showProblem(problem_, localized("MyCategory NoFolder"));
         return;
+    }
     const FilingResult result
         = fileLawsIntoFolder(sources_.user(), sources_.law(), folder, addHoreIDArray_);
     if (result != FilingResult::Filed) {

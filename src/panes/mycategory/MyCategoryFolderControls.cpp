@@ -33,17 +33,36 @@ void MyCategoryFolderControls::attach(KXLawMyCategoryObject *folders)
     folders_ = folders;
     sheets_->setFolders(folders);
     if (MyCategoryOutlineModel *model = outline_->folderModel()) {
-        connect(model, &MyCategoryOutlineModel::treeRebuilt, this, [this] {
-            // Whoever rebuilt it, the old selection went with the old tree.
-            outline_->clearSelection();
-            outline_->expandAll();
-            setButtons(false, false);
-            emit treeRebuilt();
-        });
+        connect(model, &MyCategoryOutlineModel::treeRebuilt, this,
+                &MyCategoryFolderControls::treeWasRebuilt);
+    }
+    if (folders) {
+        connect(folders, &KXLawMyCategoryObject::folderPathChanged, this,
+                [this](const QString &oldPath, const QString &newPath) {
+                    chosenPath_ = KXLawMyCategoryObject::followPath(chosenPath_, oldPath, newPath);
+                });
+        connect(folders, &KXLawMyCategoryObject::rebuildFailed, this,
+                [this](const QObject *origin) {
+                    if (origin == outline_)
+                        emit rebuildFailed();
+                });
     }
     connect(outline_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MyCategoryFolderControls::selectionChanged);
     outline_->expandAll();
+}
+
+void MyCategoryFolderControls::treeWasRebuilt(const QObject *origin)
+{
+    // The reset took the selection with the old tree; another window's rebuild gives it back.
+    const QString chosen = keepsChoice_ && origin != outline_ ? chosenPath_ : QString();
+    outline_->clearSelection();
+    outline_->expandAll();
+    setButtons(false, false);
+    chosenPath_.clear();
+    if (!chosen.isEmpty())
+        outline_->selectPath(chosen);
+    emit treeRebuilt();
 }
 
 void MyCategoryFolderControls::setButtons(bool enabled, bool rootSelected)
@@ -59,6 +78,7 @@ void MyCategoryFolderControls::selectionChanged()
     const MyCategoryNode *node
         = folders_ && !path.isEmpty() ? folders_->findOutlineDictionary(nullptr, path) : nullptr;
     setButtons(node != nullptr, node && node->isRoot());
+    chosenPath_ = node ? path : QString();
     emit folderSelected();
 }
 

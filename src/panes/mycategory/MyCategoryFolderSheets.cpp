@@ -59,12 +59,14 @@ void MyCategoryFolderSheets::sheetDidEnd(FolderNameSheet *sheet, int returnCode)
     const QString name = sheet->text();
     const bool done = adding ? folders_->addOutlineToDB(sheet->folder(), 0, name)
                              : folders_->renameOutlineToDB(sheet->folder(), name);
-    folders_->createOutlineFromDB(origin_);
+    // A failed edit left the file as it was, so the tree shown stays.
     if (!done) {
         alert(localized("Folder Edit Error Title"),
               localizedFormat(adding ? "Add Error %@ MyCategory" : "Rename Error %@ MyCategory",
                               { name }));
+        return;
     }
+    folders_->createOutlineFromDB(origin_);
 }
 
 void MyCategoryFolderSheets::doRemove(const QString &folder, const QString &title)
@@ -105,13 +107,14 @@ bool MyCategoryFolderSheets::moveFolder(const QString &folder, const QString &pa
     if (!folders_)
         return false;
     const bool moved = folders_->moveOutlineToDB(folder, parent, index);
-    folders_->createOutlineFromDB(origin_);
     if (!moved) {
         alert(localized("Folder Edit Error Title"),
               localizedFormat("Move Error %@ MyCategory",
                               { folder.mid(folder.lastIndexOf(QLatin1Char(':')) + 1) }));
+        return false;
     }
-    return moved;
+    folders_->createOutlineFromDB(origin_);
+    return true;
 }
 
 } // namespace jurnith

@@ -141,6 +141,14 @@ MyCategoryRangeWindow::MyCategoryRangeWindow(MyCategorySources sources, QWidget 
                     if (origin != this && isVisible())
                         refill();
                 });
+        // An unsaved flag stays with its folder when another window renames or moves it.
+        connect(sources_.folders, &KXLawMyCategoryObject::folderPathChanged, this,
+                &MyCategoryRangeWindow::followFolder);
+        connect(sources_.folders, &KXLawMyCategoryObject::rebuildFailed, this,
+                [this](const QObject *origin) {
+                    if (origin == this)
+                        showProblem(problem_, localized("MyCategory ReadError"));
+                });
     }
 
     auto *layout = new QVBoxLayout(this);
@@ -184,6 +192,18 @@ void MyCategoryRangeWindow::refill()
     resultModel_->reload();
     rangePreviewArray_.clear();
     previewModel_->reload();
+}
+
+void MyCategoryRangeWindow::followFolder(const QString &oldPath, const QString &newPath)
+{
+    QHash<QString, bool> followed;
+    for (auto flag = editedFlags_.cbegin(); flag != editedFlags_.cend(); ++flag)
+        followed.insert(KXLawMyCategoryObject::followPath(flag.key(), oldPath, newPath),
+                        flag.value());
+    editedFlags_ = std::move(followed);
+    for (QVariantMap &row : rangeResultArray_)
+        row[kHierarchy]
+            = KXLawMyCategoryObject::followPath(row.value(kHierarchy).toString(), oldPath, newPath);
 }
 
 void MyCategoryRangeWindow::setFolderFlag(int row, bool searchf)

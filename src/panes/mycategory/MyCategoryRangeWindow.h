@@ -51,6 +51,8 @@ signals:
 
 private:
     void refill();
+    // A folder and its subtree took new paths (a rename or move, in any window).
+    void followFolder(const QString &oldPath, const QString &newPath);
 
     MyCategorySources sources_;
     QList<QVariantMap> rangeResultArray_;

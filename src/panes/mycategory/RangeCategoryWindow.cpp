@@ -125,6 +125,7 @@ RangeCategoryWindow::RangeCategoryWindow(LawData lawData, QWidget *parent)
     const CancelOkButtons buttons = addCancelOkRow(this, right);
     connect(buttons.cancel, &QPushButton::clicked, this, &RangeCategoryWindow::cancelRangeCategory);
     connect(buttons.ok, &QPushButton::clicked, this, &RangeCategoryWindow::saveRangeCategory);
+    okButton_ = buttons.ok;
     layout->addLayout(right, 2);
     resize(1100, 640);
 }
@@ -146,7 +147,7 @@ std::vector<RangeCategoryWindow::Category> RangeCategoryWindow::readCategories(b
     return categories;
 }
 
-void RangeCategoryWindow::fillMatrix(QGridLayout *grid, QList<QCheckBox *> &cells, bool treaty,
+bool RangeCategoryWindow::fillMatrix(QGridLayout *grid, QList<QCheckBox *> &cells, bool treaty,
                                      bool all, const QList<qint64> &saved)
 {
     qDeleteAll(cells);
@@ -165,6 +166,7 @@ void RangeCategoryWindow::fillMatrix(QGridLayout *grid, QList<QCheckBox *> &cell
         grid->addWidget(cell, int(index) % rows, int(index) / rows);
         cells.append(cell);
     }
+    return !categories.empty();
 }
 
 void RangeCategoryWindow::showRangeCategory()
@@ -174,15 +176,19 @@ void RangeCategoryWindow::showRangeCategory()
     selectCellTitle_.clear();
     selectedJikouCell_ = nullptr;
     jikouAllCheck_->setChecked(defaults.boolean(QStringLiteral("bunruiAll")));
-    fillMatrix(jikouGrid_, jikouCells_, false, jikouAllCheck_->isChecked(),
-               defaults.integerList(QStringLiteral("bunruiList")));
+    jikouRead_ = fillMatrix(jikouGrid_, jikouCells_, false, jikouAllCheck_->isChecked(),
+                            defaults.integerList(QStringLiteral("bunruiList")));
     jyouyakuAllCheck_->setChecked(defaults.boolean(QStringLiteral("jyouyakuAll")));
-    fillMatrix(jyouyakuGrid_, jyouyakuCells_, true, jyouyakuAllCheck_->isChecked(),
-               defaults.integerList(QStringLiteral("jyouyakuList")));
+    jyouyakuRead_ = fillMatrix(jyouyakuGrid_, jyouyakuCells_, true, jyouyakuAllCheck_->isChecked(),
+                               defaults.integerList(QStringLiteral("jyouyakuList")));
     reloadResultTable();
+    // Without categories there is nothing to choose from: OK would only empty the saved range.
+    okButton_->setEnabled(jikouRead_ || jyouyakuRead_);
     LawSql *lawSql = lawData_ ? lawData_() : nullptr;
     if (!lawSql || !lawSql->isOpen())
         resultField_->setText(localized("MyCategory NoLawData"));
+    else if (!jikouRead_ || !jyouyakuRead_)
+        resultField_->setText(localized("Range NoCategories"));
     show();
     raise();
     activateWindow();
@@ -259,14 +265,22 @@ void RangeCategoryWindow::saveRangeCategory()
             states.append({ cellId(cell), cell->isChecked() });
         return states;
     };
+    if (!jikouRead_ && !jyouyakuRead_)
+        return;
     UserDefaults defaults;
-    defaults.setBoolean(QStringLiteral("bunruiAll"), jikouAllCheck_->isChecked());
-    defaults.setIntegerList(QStringLiteral("bunruiList"),
-                            savedCategoryIds(jikouAllCheck_->isChecked(), cellStates(jikouCells_)));
-    defaults.setBoolean(QStringLiteral("jyouyakuAll"), jyouyakuAllCheck_->isChecked());
-    defaults.setIntegerList(
-        QStringLiteral("jyouyakuList"),
-        savedCategoryIds(jyouyakuAllCheck_->isChecked(), cellStates(jyouyakuCells_)));
+    // A matrix whose categories could not be read keeps the range saved for it.
+    if (jikouRead_) {
+        defaults.setBoolean(QStringLiteral("bunruiAll"), jikouAllCheck_->isChecked());
+        defaults.setIntegerList(
+            QStringLiteral("bunruiList"),
+            savedCategoryIds(jikouAllCheck_->isChecked(), cellStates(jikouCells_)));
+    }
+    if (jyouyakuRead_) {
+        defaults.setBoolean(QStringLiteral("jyouyakuAll"), jyouyakuAllCheck_->isChecked());
+        defaults.setIntegerList(
+            QStringLiteral("jyouyakuList"),
+            savedCategoryIds(jyouyakuAllCheck_->isChecked(), cellStates(jyouyakuCells_)));
+    }
     defaults.synchronize();
     hide();
 }

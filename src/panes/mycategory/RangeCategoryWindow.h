@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QPushButton;
 class QTableView;
 
 namespace jurnith {
@@ -55,6 +56,7 @@ public:
     QComboBox *typePopup() const { return typePopup_; }
     QLabel *resultField() const { return resultField_; }
     QTableView *resultTable() const { return resultTable_; }
+    QPushButton *okButton() const { return okButton_; }
     const QList<QVariantMap> &resultArray() const { return resultArray_; }
 
 signals:
@@ -68,7 +70,8 @@ private:
         QString label;
     };
     std::vector<Category> readCategories(bool treaty) const;
-    void fillMatrix(QGridLayout *grid, QList<QCheckBox *> &cells, bool treaty, bool all,
+    // Fills the matrix; false when no category could be read, the matrix then empty.
+    bool fillMatrix(QGridLayout *grid, QList<QCheckBox *> &cells, bool treaty, bool all,
                     const QList<qint64> &saved);
     void clickCell(QCheckBox *cell, bool treaty);
     void reloadResultTable();
@@ -85,6 +88,10 @@ private:
     QLabel *resultField_ = nullptr;
     QTableView *resultTable_ = nullptr;
     LawListModel *resultModel_ = nullptr;
+    QPushButton *okButton_ = nullptr;
+    // Whether each matrix shows the categories; one that does not leaves its saved range alone.
+    bool jikouRead_ = false;
+    bool jyouyakuRead_ = false;
     QList<QVariantMap> resultArray_;
     QString selectCellTitle_;
 };

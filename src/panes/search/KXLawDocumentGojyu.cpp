@@ -48,6 +48,8 @@ KXLawDocumentGojyu::~KXLawDocumentGojyu()
 {
     // The worker touches nothing of the pane: it is let go at once, before the pane's parts go.
     worker().cancelAndHandOff();
+    // The index page goes while the pane its links reach is whole.
+    deleteWebView(panelView_);
 }
 
 void KXLawDocumentGojyu::buildOptionArea()

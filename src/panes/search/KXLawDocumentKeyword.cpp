@@ -108,6 +108,8 @@ KXLawDocumentKeyword::~KXLawDocumentKeyword()
 {
     // The worker touches nothing of the pane: it is let go at once, before the pane's parts go.
     worker().cancelAndHandOff();
+    // The end of a preview load reads the pane's rows: the view goes while they are whole.
+    deleteWebView(previewWeb_);
 }
 
 void KXLawDocumentKeyword::buildKeywordOptions()

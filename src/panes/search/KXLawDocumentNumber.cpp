@@ -7,7 +7,7 @@
 #include "panes/common/PreviewLine.h"
 #include "panes/common/SearchOptions.h"
 #include "db/LawSql.h"
-#include "platform/HalfWidthText.h"
+#include "platform/FullWidthText.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
@@ -28,7 +28,7 @@ namespace jurnith {
 
 int promulgationNumber(const QString &text)
 {
-    const QString folded = halfWidthText(text);
+    const QString folded = toHalfWidth(text);
     qsizetype i = 0;
     while (i < folded.size() && folded.at(i).isSpace())
         ++i;

@@ -3,6 +3,7 @@
 
 #include "panes/common/LawTypeLabel.h"
 #include "db/LawTypes.h"
+#include "db/LawUserDBSql.h"
 #include "platform/Localized.h"
 
 #include <QDateTime>
@@ -17,6 +18,12 @@ QString lawTypeLabel(int horeTypeCode)
 
 QString historyDateText(std::int64_t storedTime)
 {
+    // The readers give UnknownTime for a time that is no number; a number past the year 9999
+    // (or before the year 1) gives no date either.
+    constexpr std::int64_t first = -62135596800; // 0001-01-01 00:00 UTC
+    constexpr std::int64_t last = 253402300799; // 9999-12-31 23:59:59 UTC
+    if (storedTime == LawUserDBSql::UnknownTime || storedTime < first || storedTime > last)
+        return localized("History UnknownDate");
     // The key's value is a Qt date format; the week-based year has no letter there.
     const QDateTime instant = QDateTime::fromSecsSinceEpoch(storedTime, Qt::UTC);
     return QLocale().toString(instant, localized("YYYY-MM-dd HH:mm"));
