@@ -250,6 +250,7 @@
     <message id="TitleNoMaegaki"><source>TitleNoMaegaki</source><translation>前文</translation></message>
     <message id="TitleNoMokuji"><source>TitleNoMokuji</source><translation>目次</translation></message>
     <message id="SearchFailed"><source>SearchFailed</source><translation>The search could not be completed.</translation></message>
+    <message id="SearchWordTooLong"><source>SearchWordTooLong</source><translation>A search word is too long: use a shorter one.</translation></message>
     <message id="Miseko"><source>Miseko</source><translation>(Not yet in force) </translation></message>
     <message id="Haishi"><source>Haishi</source><translation>(Repealed) </translation></message>
     <message id="AboutMenuItem"><source>AboutMenuItem</source><translation>About JurnithBrowser</translation></message>

@@ -250,6 +250,7 @@
     <message id="TitleNoMaegaki"><source>TitleNoMaegaki</source><translation>前文</translation></message>
     <message id="TitleNoMokuji"><source>TitleNoMokuji</source><translation>目次</translation></message>
     <message id="SearchFailed"><source>SearchFailed</source><translation>検索を最後まで行えませんでした。</translation></message>
+    <message id="SearchWordTooLong"><source>SearchWordTooLong</source><translation>検索語が長すぎます。短くしてください。</translation></message>
     <message id="Miseko"><source>Miseko</source><translation>（未施行）</translation></message>
     <message id="Haishi"><source>Haishi</source><translation>（廃止）</translation></message>
     <message id="AboutMenuItem"><source>AboutMenuItem</source><translation>JurnithBrowser について</translation></message>

@@ -292,6 +292,9 @@ void KXLawAppController::applicationShouldTerminate()
     // The windows go first: each stops and joins its workers and saves its state.
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
         QApplication::closeAllWindows();
+    // Workers of closed panes end on their own connections; the user database they may read
+    // closes below.
+    handedOffThreads().joinAll();
     if (preferences_)
         preferences_->close();
     feedback_.reset();

@@ -14,11 +14,14 @@ UserDataBackupFlow &KXLawAppController::userDataBackup()
     if (!userDataBackup_) {
         UserDataBackupFlow::Hooks hooks;
         hooks.closeUserDatabase = [this] {
-            // Every window's workers end first: each holds the object it started with.
+            // Every window's workers end first: each holds the object it started with. They are
+            // cancelled and handed off, and end at their next check or step; the wait for them
+            // has a bound.
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 if (auto *document = qobject_cast<KXLawDocument *>(widget))
                     document->stopWorkers();
             }
+            handedOffThreads().joinAll();
             closeUserDB();
         };
         hooks.openUserDatabase = [this] { return openUserDB(); };

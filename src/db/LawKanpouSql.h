@@ -5,6 +5,7 @@
 #include "SqlLookup.h"
 #include "SqlStatement.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -46,6 +47,14 @@ public:
     bool initSQL(const std::string &path);
     void terminateSQL();
     bool isOpen() const;
+    // The file of the open connection, empty while closed (for a worker to open its own).
+    const std::string &filePath() const { return query_.connection().path(); }
+    // Every statement stops as an interrupt stops it once the flag is cleared (see
+    // SqlConnection::stopWhenCleared): for a worker's own connection and its cancel flag.
+    void stopWhenCleared(const std::atomic<bool> *keepRunning)
+    {
+        query_.connection().stopWhenCleared(keepRunning);
+    }
     // Stops the statement sequence named by target (the sequence() of the guard its thread
     // holds) when it still runs; an interrupt for a sequence that has ended reaches nothing.
     // Safe from any thread; true when the interrupt was sent.

@@ -11,6 +11,7 @@
 #include "SqlLookup.h"
 #include "SqlStatement.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -72,6 +73,14 @@ public:
     // Safe from any thread; true when the interrupt was sent.
     bool interruptSQL(QuerySequence target) const { return query_.interrupt(target); }
     bool isOpen() const { return query_.connection().isOpen(); }
+    // The file of the open connection, empty while closed (for a worker to open its own).
+    const std::string &filePath() const { return query_.connection().path(); }
+    // Every statement stops as an interrupt stops it once the flag is cleared (see
+    // SqlConnection::stopWhenCleared): for a worker's own connection and its cancel flag.
+    void stopWhenCleared(const std::atomic<bool> *keepRunning)
+    {
+        query_.connection().stopWhenCleared(keepRunning);
+    }
 
     // Held by whoever runs a statement sequence on this object (make, every proc, clear).
     [[nodiscard]] QueryGuard guard() { return query_.guard(); }

@@ -6,6 +6,7 @@
 #include "SqlStatement.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -71,6 +72,14 @@ public:
     // Safe from any thread; true when the interrupt was sent.
     bool interruptSQL(QuerySequence target) const { return query_.interrupt(target); }
     bool isOpen() const;
+    // The file of the open connection, empty while closed (for a worker to open its own).
+    const std::string &filePath() const { return query_.connection().path(); }
+    // Every statement stops as an interrupt stops it once the flag is cleared (see
+    // SqlConnection::stopWhenCleared): for a worker's own connection and its cancel flag.
+    void stopWhenCleared(const std::atomic<bool> *keepRunning)
+    {
+        query_.connection().stopWhenCleared(keepRunning);
+    }
 
     [[nodiscard]] QueryGuard guard() { return query_.guard(); }
 

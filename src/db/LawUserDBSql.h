@@ -69,6 +69,11 @@ public:
 
     // Held by whoever runs a statement sequence on this object (make, every proc, clear).
     [[nodiscard]] QueryGuard guard() { return query_.guard(); }
+    // The same lock, waited for in steps while keepWaiting answers true (see cancellableGuard).
+    template<class KeepWaiting> [[nodiscard]] QueryGuard guardWhile(KeepWaiting &&keepWaiting)
+    {
+        return cancellableGuard(query_.mutex(), keepWaiting);
+    }
 
     // BEGIN (true) or END (false) of a transaction of the caller's; the SQLite result code.
     int transaction(bool begin);

@@ -2,6 +2,7 @@
 // the sequence number an interrupt is aimed at.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 
@@ -27,6 +28,18 @@ public:
             const std::lock_guard state(stateMutex_);
             running_ = ++last_;
         }
+    }
+
+    // Takes the lock when it comes free within the wait; false when it did not.
+    template<class Rep, class Period> bool try_lock_for(std::chrono::duration<Rep, Period> wait)
+    {
+        if (!mutex_.try_lock_for(wait))
+            return false;
+        if (depth_++ == 0) {
+            const std::lock_guard state(stateMutex_);
+            running_ = ++last_;
+        }
+        return true;
     }
 
     void unlock()
@@ -66,7 +79,7 @@ public:
     }
 
 private:
-    std::recursive_mutex mutex_;
+    std::recursive_timed_mutex mutex_;
     int depth_ = 0; // touched only by the thread that holds mutex_
     mutable std::mutex stateMutex_; // never held while mutex_ is waited for
     QuerySequence running_ = 0;
@@ -85,5 +98,20 @@ public:
     QuerySequence sequence() const { return owns_lock() ? mutex()->runningSequence() : 0; }
     bool wasInterrupted() const { return owns_lock() && mutex()->wasInterrupted(sequence()); }
 };
+
+// Waits for a query object's lock in short steps, giving up as soon as keepWaiting answers false
+// (a cancelled search); the guard answers owns_lock() false then. A worker waits so for an object
+// another thread may hold, so that a cancel never waits for that thread's statements.
+template<class KeepWaiting>
+QueryGuard cancellableGuard(QueryMutex &mutex, KeepWaiting &&keepWaiting)
+{
+    constexpr auto Step = std::chrono::milliseconds(20);
+    QueryGuard guard(mutex, std::defer_lock);
+    while (keepWaiting()) {
+        if (guard.try_lock_for(Step))
+            break;
+    }
+    return guard;
+}
 
 } // namespace jurnith

@@ -31,6 +31,11 @@ public:
     // The pattern "%" + word + "%" of the word's cut, or none when it and its terminator would
     // not fit capacity bytes.
     static std::optional<std::string> containsPattern(std::string_view word, std::size_t capacity);
+    // Whether containsPattern makes a pattern of the word for that capacity.
+    static bool containsPatternFits(std::string_view word, std::size_t capacity)
+    {
+        return wordBeforeNul(word).size() + 3 <= capacity;
+    }
     // A pattern whose wildcards are the caller's (kana index), cut in the same way; none when it
     // would not fit.
     static std::optional<std::string> givenPattern(std::string_view pattern, std::size_t capacity);

@@ -69,6 +69,27 @@ void SqlConnection::interrupt() const
         sqlite3_interrupt(db_);
 }
 
+namespace {
+
+int stopOnceCleared(void *flag)
+{
+    return static_cast<const std::atomic<bool> *>(flag)->load() ? 0 : 1;
+}
+
+} // namespace
+
+void SqlConnection::stopWhenCleared(const std::atomic<bool> *keepRunning)
+{
+    // Often enough that a cleared flag ends a long step within a fraction of a millisecond.
+    constexpr int Instructions = 1000;
+    const std::lock_guard lock(handleMutex_);
+    if (!db_)
+        return;
+    sqlite3_progress_handler(db_, keepRunning ? Instructions : 0,
+                             keepRunning ? &stopOnceCleared : nullptr,
+                             const_cast<std::atomic<bool> *>(keepRunning));
+}
+
 bool SqlConnection::exec(std::string_view sql) const
 {
     if (!db_)

@@ -40,6 +40,10 @@ public:
 
     // Asks SQLite to stop the statement running on the connection; safe from another thread.
     void interrupt() const;
+    // Makes every statement of the open connection stop as an interrupt stops it once the flag
+    // is cleared, also one that starts after the clear (which an interrupt would miss); nullptr
+    // takes it away. The flag must outlive the connection's statements.
+    void stopWhenCleared(const std::atomic<bool> *keepRunning);
 
     // Runs statements that return no rows (DDL, transactions, ATTACH).
     bool exec(std::string_view sql) const;

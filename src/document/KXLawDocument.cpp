@@ -415,7 +415,7 @@ void KXLawDocument::stopPaneWorkers()
 {
     for (KXLawDocumentBase *pane : panes()) {
         if (pane)
-            pane->cancelAndJoinWorker();
+            pane->stopWorker();
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CircledNumbers.h"
+#include "HandedOffThreads.h"
 #include "LawDatabasePaths.h"
 #include "db/KXLawGlobal.h"
 
@@ -72,6 +73,10 @@ public:
     // The rows of the user's lists as the list panes and menus show them (main thread).
     UserListStore *userLists() const { return userLists_.get(); }
 
+    // Worker threads whose pane went before they ended (any thread); joined with a bound at quit,
+    // before the app-wide objects close.
+    HandedOffThreads &handedOffThreads() const { return handedOffThreads_; }
+
 protected:
     // Registers this instance as current(); the destructor unregisters it.
     AppServices();
@@ -85,6 +90,8 @@ protected:
     std::unique_ptr<KXLawHistoryBookmarkController> historyBookmark_;
     std::unique_ptr<KXLawMyCategoryObject> myCategory_;
     std::unique_ptr<UserListStore> userLists_;
+    // Last: its destructor joins what is left before anything above it goes.
+    mutable HandedOffThreads handedOffThreads_;
 };
 
 } // namespace jurnith

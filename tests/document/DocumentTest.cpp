@@ -12,6 +12,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "support/HeldSearch.h"
 #include "viewer/KXLawDetailController.h"
 
 #include <QAbstractButton>
@@ -67,11 +68,11 @@ TEST_F(Document, ModeTableOverEveryTag)
         window.changeSearchTab(tag);
         EXPECT_EQ(window.windowTitle(), localized(segmentTitle[tag])) << tag;
         EXPECT_EQ(window.searchTabView()->currentWidget()->objectName(), segmentIdentifier[tag]);
-        // The title mode starts its search at once, which says so; the number mode searches on
-        // the spot and shows its count.
+        // The title mode starts its search at once, which says at once that there is nothing to
+        // search without law data; the number mode searches on the spot and shows its count.
         QString status;
         if (tag == 2)
-            status = localized("Searching...");
+            status = localized("SearchFailed");
         else if (tag == 4)
             status = localizedFormat("Search result %d item.",
                                      { window.docNumberController()->resultRowCount() });
@@ -343,14 +344,12 @@ TEST_F(Document, ClosingWhileASearchRunsStopsTheWorkerFirst)
         GTEST_SKIP() << "no sample library";
     QPointer<KXLawDocument> window = new KXLawDocument;
     window->docTitleController()->setSearchSources(&law, nullptr);
-    std::atomic<bool> held { false };
-    std::thread holder([&law, &held] {
-        auto lock = law.guard();
-        held = true;
+    // The worker is held inside its first step for a while.
+    test::HeldSearch held(LawSchema::Kind::HoreBase, "t_hore", "f_name");
+    std::thread holder([&held] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        held.release();
     });
-    while (!held)
-        std::this_thread::yield();
     window->changeSearchTab(2);
     QPointer<KXLawDocumentTitle> pane = window->docTitleController();
     ASSERT_TRUE(pane->runningThread());

@@ -1,6 +1,8 @@
 // The kana-index pane over the sample law library: the kana state, the links of the index page,
 // the search by the picked kana and its cancels.
+#include "support/HeldSearch.h"
 #include "RecordingHost.h"
+#include "db/LawSchema.h"
 #include "db/LawSql.h"
 #include "panes/search/KXLawDocumentGojyu.h"
 #include "panes/search/KanaIndex.h"
@@ -16,6 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
 #include <thread>
 
 namespace jurnith {
@@ -175,33 +182,14 @@ TEST_F(GojyuPane, ASelectedLawShowsItsProvisionsAndTellsTheWindow)
     EXPECT_FALSE(pane.previewArray().isEmpty());
 }
 
-// Holds the law object's guard on a thread of its own, so that a search started meanwhile waits.
-class HeldLaw
+// Holds the kana searches started meanwhile inside their first step.
+class HeldLaw : public test::HeldSearch
 {
 public:
-    explicit HeldLaw(LawSql &law)
-        : thread_([this, &law] {
-            auto lock = law.guard();
-            held_ = true;
-            while (!release_)
-                std::this_thread::yield();
-        })
+    explicit HeldLaw(LawSql &)
+        : HeldSearch(LawSchema::Kind::HoreBase, "t_hore", "f_name_kana")
     {
-        while (!held_)
-            std::this_thread::yield();
     }
-    ~HeldLaw() { release(); }
-    void release()
-    {
-        release_ = true;
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-private:
-    std::atomic<bool> held_ { false };
-    std::atomic<bool> release_ { false };
-    std::thread thread_;
 };
 
 TEST_F(GojyuPane, ALinkWhileASearchRunsOnlyCancelsIt)
@@ -209,7 +197,8 @@ TEST_F(GojyuPane, ALinkWhileASearchRunsOnlyCancelsIt)
     HeldLaw held(law);
     QSignalSpy finished(&pane, &KXLawDocumentGojyu::searchFinished);
     pane.panelAddressRequested(QStringLiteral("file:///c/glossen_ref:あ"));
-    ASSERT_TRUE(pane.runningThread());
+    QTest::qWait(100);
+    ASSERT_TRUE(pane.runningThread()) << "held inside its first step";
     EXPECT_EQ(pane.queryButton()->text(), localized("Cancel"));
     pane.panelAddressRequested(QStringLiteral("file:///c/glossen_ref:い"));
     EXPECT_EQ(pane.secondField()->text(), QStringLiteral("い"));

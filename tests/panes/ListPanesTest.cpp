@@ -1,5 +1,6 @@
 // The gazette, repealed and not-yet-in-force panes over the sample library: searches, kinds,
 // masks, the pages of their rows, and cancelling.
+#include "support/HeldSearch.h"
 #include "RecordingHost.h"
 #include "db/LawKanpouSql.h"
 #include "db/LawSearchRows.h"
@@ -24,6 +25,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -283,33 +286,29 @@ TEST_F(ListPanesTest, CancelThenSearchLeavesOneWorkerRunning)
     for (ListPagePane *pane :
          { static_cast<ListPagePane *>(&kanpouPane), static_cast<ListPagePane *>(&haishiPane) }) {
         QSignalSpy finished(pane, &ListPagePane::searchFinished);
-        std::atomic<bool> held { false };
-        std::atomic<bool> release { false };
-        // The worker waits for the shared object, held elsewhere.
-        std::thread holder([&] {
-            auto lock = pane == &kanpouPane ? gazette.guard() : law.guard();
-            held = true;
-            while (!release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        });
-        while (!held)
-            std::this_thread::yield();
+        // The worker is held inside its first step.
+        std::optional<test::HeldSearch> held;
+        if (pane == &kanpouPane)
+            held.emplace(LawSchema::Kind::Kanpou, "t_kanpou", "f_name");
+        else
+            held.emplace(LawSchema::Kind::HoreBase, "t_haishi", "f_name");
         pane->actionFind();
         EXPECT_TRUE(pane->flagThread());
         EXPECT_TRUE(pane->runningThread()) << "marked running before the worker starts";
+        QTest::qWait(100);
+        ASSERT_TRUE(pane->runningThread()) << "held inside its first step";
         EXPECT_EQ(pane->queryButton()->text(), localized("Cancel"));
         pane->actionFind();
         EXPECT_FALSE(pane->flagThread()) << "the second request cancels";
         pane->actionFind();
         EXPECT_FALSE(pane->flagThread()) << "a third starts nothing while it winds down";
         EXPECT_TRUE(pane->runningThread());
-        release = true;
-        holder.join();
+        held.reset();
         ASSERT_TRUE(finished.wait(10000));
         QTest::qWait(50);
         EXPECT_EQ(finished.count(), 1) << "one worker ran";
         EXPECT_FALSE(finished.value(0).value(1).toBool()) << "reported as cancelled";
-        EXPECT_TRUE(pane->resultArray().isEmpty());
+        EXPECT_LE(pane->resultArray().size(), 1) << "at most the row of the held step";
         EXPECT_EQ(pane->queryButton()->text(), localized("Search"));
         EXPECT_FALSE(search(*pane, "").isEmpty()) << "a new search runs afterwards";
     }

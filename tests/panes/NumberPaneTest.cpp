@@ -159,6 +159,14 @@ TEST_F(NumberPane, ALawShowsItsProvisionsAsStoredAndAHeaderClickSorts)
                                  + std::to_string(preview.value(REC_ID).toLongLong())));
     }
 
+    // A new search drops the selection and the action button follows it.
+    choose(3, 26, QStringLiteral("9999"));
+    EXPECT_EQ(host.actionLaws.last(), -1) << "no law is chosen after a new search";
+    EXPECT_TRUE(pane.previewArray().isEmpty());
+    choose(3, 26, QString());
+    selectTableRows(pane.resultTable(), { row });
+    EXPECT_EQ(host.actionLaws.last(), LivestockLaw);
+
     const int nameColumn = int(pane.columns().shownColumns().indexOf(QStringLiteral("horeName")));
     ASSERT_GE(nameColumn, 0);
     emit pane.resultTable()->horizontalHeader()->sectionClicked(nameColumn);

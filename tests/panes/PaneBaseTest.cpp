@@ -6,15 +6,19 @@
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
+#include "services/AppServices.h"
 
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -125,14 +129,14 @@ TEST(WorkerFlags, StartCancelAndANewStart)
     EXPECT_TRUE(worker.isIdle());
     Gate gate;
     std::atomic<bool> sawCancel { false };
-    ASSERT_TRUE(worker.start([&] {
+    ASSERT_TRUE(worker.start([&](PaneJob &) {
         gate.wait();
         sawCancel = !worker.flagThread();
     }));
     gate.waitEntered();
     EXPECT_TRUE(worker.flagThread());
     EXPECT_TRUE(worker.runningThread());
-    EXPECT_FALSE(worker.start([] {})) << "never two workers";
+    EXPECT_FALSE(worker.start([](PaneJob &) {})) << "never two workers";
 
     int interrupts = 0;
     worker.setInterruptHook([&interrupts] { ++interrupts; });
@@ -140,7 +144,7 @@ TEST(WorkerFlags, StartCancelAndANewStart)
     EXPECT_FALSE(worker.flagThread());
     EXPECT_TRUE(worker.runningThread()) << "cancelling until the worker notices";
     EXPECT_EQ(interrupts, 1);
-    EXPECT_FALSE(worker.start([] {})) << "a request while cancelling is not honoured";
+    EXPECT_FALSE(worker.start([](PaneJob &) {})) << "a request while cancelling is not honoured";
 
     gate.release();
     worker.cancelAndJoin();
@@ -148,10 +152,48 @@ TEST(WorkerFlags, StartCancelAndANewStart)
     EXPECT_TRUE(worker.isIdle());
 
     std::atomic<bool> ran { false };
-    ASSERT_TRUE(worker.start([&ran] { ran = true; }));
+    ASSERT_TRUE(worker.start([&ran](PaneJob &) { ran = true; }));
     worker.cancelAndJoin();
     EXPECT_TRUE(ran);
     EXPECT_TRUE(worker.isIdle());
+}
+
+TEST(WorkerFlags, AWorkerThatStillWaitsIsHandedOffAndJoinedWithABound)
+{
+    struct Services : AppServices
+    {
+    };
+    Services services;
+    QObject context;
+    auto gate = std::make_shared<Gate>();
+    bool posted = false;
+    {
+        PaneWorker worker(&context);
+        // The body ignores the cancel, as one waiting on another thread's lock would.
+        ASSERT_TRUE(worker.start([gate](PaneJob &) { gate->wait(); },
+                                 [&posted](PaneJob &job) { job.post([&posted] { posted = true; }); }));
+        gate->waitEntered();
+        QElapsedTimer timer;
+        timer.start();
+        worker.cancelAndHandOff();
+        EXPECT_LT(timer.elapsed(), 1000) << "never joined on the caller's thread";
+        EXPECT_TRUE(worker.isIdle());
+        EXPECT_EQ(services.handedOffThreads().size(), 1u);
+    }
+    gate->release();
+    EXPECT_EQ(services.handedOffThreads().joinAll(std::chrono::seconds(3)), 0u);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(posted) << "a handed-off job no longer reaches its pane";
+
+    // One that does not end within the bound is let go and counted.
+    auto stuck = std::make_shared<Gate>();
+    {
+        PaneWorker worker(&context);
+        ASSERT_TRUE(worker.start([stuck](PaneJob &) { stuck->wait(); }));
+        stuck->waitEntered();
+    }
+    EXPECT_EQ(services.handedOffThreads().joinAll(std::chrono::milliseconds(50)), 1u);
+    stuck->release();
 }
 
 struct StatesGuard
@@ -247,6 +289,44 @@ TEST(HeaderSort, ADamagedSavedStateLeavesTheColumnSortable)
     EXPECT_EQ(columnStatusPubDate.load(), ColumnState::Descending);
     EXPECT_EQ(idsOf(pane.resultArray()), (QList<int> { 2, 1 }));
     defaults.remove("HeaderSortDamaged");
+}
+
+TEST(HeaderSort, TheSelectionStaysOnItsRowsAndALargeTableIsOrderedOffTheMainThread)
+{
+    const StatesGuard keep;
+    columnStatusHoreName = ColumnState::Shown;
+    CountingPane pane;
+    pane.manageTableColumn(0xF);
+    pane.readColumnInfoKey("HeaderSortTestUnsaved");
+    pane.multiSelectionResultTable(true);
+    for (const qsizetype count : { qsizetype(5), KXLawDocumentSearch::OffThreadSortRows + 5 }) {
+        QList<QVariantMap> rows;
+        for (qsizetype i = 0; i < count; ++i)
+            rows.append({ { HORE_ID, i }, { KANA_ORDER, qint32(i) } });
+        pane.setResultArray(rows);
+        pane.resultTable()->selectRow(1);
+        pane.resultTable()->selectionModel()->select(
+            pane.resultModel().index(3, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        // Name (the second column), descending.
+        pane.headerClicked(1);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return pane.resultArray().first().value(HORE_ID).toLongLong() == count - 1; },
+            10000))
+            << count;
+        QList<qint64> selected;
+        for (const QModelIndex &index : pane.resultTable()->selectionModel()->selectedRows())
+            selected.append(pane.resultArray().at(index.row()).value(HORE_ID).toLongLong());
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, (QList<qint64> { 1, 3 })) << count;
+        EXPECT_EQ(pane.resultArray()
+                      .at(pane.resultTable()->currentIndex().row())
+                      .value(HORE_ID)
+                      .toLongLong(),
+                  1)
+            << "the current row moves with it";
+        columnStatusHoreName = ColumnState::Shown;
+    }
 }
 
 TEST(HeaderSort, EmptyResultSortsNothing)

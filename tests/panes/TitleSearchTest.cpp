@@ -318,30 +318,26 @@ TEST_F(TitleSearch, MyCategoryRangeSearchesEachFlaggedLawOnce)
     EXPECT_TRUE(search("").isEmpty()) << "no flagged folder: no statement, no rows";
 }
 
-TEST_F(TitleSearch, CancelWhileTheWorkerWaitsForTheLawObject)
+TEST_F(TitleSearch, ASharedLawObjectHeldElsewhereDoesNotHoldUpTheSearch)
 {
-    QSignalSpy finished(&pane, &KXLawDocumentTitle::searchFinished);
+    // Another thread holds the shared object's guard until the search has ended: the worker
+    // reads on a connection of its own.
     std::atomic<bool> held { false };
-    std::thread holder([this, &held] {
+    std::atomic<bool> release { false };
+    std::thread holder([this, &held, &release] {
         auto lock = law.guard();
         held = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int i = 0; i < 2000 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
     while (!held)
         std::this_thread::yield();
-    pane.searchHoreDB();
-    EXPECT_TRUE(pane.flagThread());
-    pane.searchHoreDB();
-    EXPECT_FALSE(pane.flagThread()) << "the second request cancels";
-    pane.searchHoreDB();
-    EXPECT_FALSE(pane.flagThread()) << "and a third is not honoured while it winds down";
+    const qsizetype found = search("").size();
+    release = true;
     holder.join();
-    ASSERT_TRUE(finished.wait(10000));
-    EXPECT_EQ(finished.count(), 1);
-    EXPECT_TRUE(pane.resultArray().isEmpty());
+    EXPECT_EQ(found, lawCount);
     EXPECT_FALSE(pane.runningThread());
-    QTRY_COMPARE(pane.queryButton()->text(), localized("Search"));
-    EXPECT_EQ(search("").size(), lawCount) << "a new search runs afterwards";
+    EXPECT_EQ(pane.queryButton()->text(), localized("Search"));
 }
 
 TEST_F(TitleSearch, TypeTagBeyondTheTableGivesNoRows)

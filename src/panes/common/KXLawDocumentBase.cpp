@@ -107,7 +107,7 @@ KXLawDocumentBase::KXLawDocumentBase(QWidget *parent, Layout layout)
 
 KXLawDocumentBase::~KXLawDocumentBase()
 {
-    worker_.cancelAndJoin();
+    worker_.cancelAndHandOff();
     // The table, its header and its model read the columns: they go while the columns are whole.
     delete resultTable_;
     resultTable_ = nullptr;
@@ -144,18 +144,25 @@ void KXLawDocumentBase::attachQueryField(QLineEdit *field)
             [this, field] { insertNewline(field->text()); });
 }
 
+QString KXLawDocumentBase::queryText(QString text)
+{
+    text.remove(QChar(u'\0'));
+    return text;
+}
+
 void KXLawDocumentBase::controlTextDidChange(const QString &text)
 {
-    if (text == queryString_)
+    const QString query = queryText(text);
+    if (query == queryString_)
         return;
-    queryString_ = text;
+    queryString_ = query;
     queryTimer_.start();
 }
 
 void KXLawDocumentBase::insertNewline(const QString &text)
 {
     queryTimer_.stop();
-    queryString_ = text;
+    queryString_ = queryText(text);
     fireQuery();
 }
 
@@ -226,10 +233,21 @@ bool KXLawDocumentBase::takeSearchRequest()
 {
     if (flagThread()) {
         clearFlagThread();
+        if (parentDoc_)
+            parentDoc_->showStatusMessage(QString());
         return false;
     }
     // No second worker beside one that winds down.
     return !runningThread();
+}
+
+void KXLawDocumentBase::stopWorker()
+{
+    ++searchGeneration_;
+    const bool wasBusy = !worker_.isIdle();
+    worker_.cancelAndHandOff();
+    if (wasBusy)
+        queryButtonCanel(false);
 }
 
 void KXLawDocumentBase::rangeCategory(const QString &identifier)
@@ -325,9 +343,14 @@ void KXLawDocumentBase::showSearchEnd(qint64 count, bool ranToEnd, bool failed)
 {
     if (!parentDoc_)
         return;
-    if (!ranToEnd)
-        parentDoc_->showStatusMessage(QString());
-    else if (failed)
+    // The line of a cancelled search is blanked only while the pane shows: by now it may be
+    // another mode's (a host without a window has no other).
+    if (!ranToEnd) {
+        if (isVisible() || !hasParentWindow_)
+            parentDoc_->showStatusMessage(QString());
+        return;
+    }
+    if (failed)
         parentDoc_->showStatusMessage(localized("Search Failed"));
     else
         parentDoc_->showStatusCount(count);

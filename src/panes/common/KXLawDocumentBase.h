@@ -15,6 +15,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -58,6 +60,9 @@ public:
     const QString &queryString() const { return queryString_; }
     bool isQueryTimerActive() const { return queryTimer_.isActive(); }
 
+    // A query as the panes search it: a NUL (which no statement could take) is removed, so that
+    // the search, its rows and the page marking all use the same word.
+    static QString queryText(QString text);
     // Query field: the pane is its delegate.
     void controlTextDidChange(const QString &text);
     // Return in the query field: the request goes out at once.
@@ -76,12 +81,14 @@ public:
     bool flagThread() const { return worker_.flagThread(); }
     bool runningThread() const { return worker_.runningThread(); }
     void clearFlagThread() { worker_.clearFlagThread(); }
-    // The first step of a search request: while a worker runs the request cancels it (or, when
-    // a cancelled one still winds down, is dropped) and answers false; otherwise it answers true.
+    // The first step of a search request: while a worker runs the request cancels it (the status
+    // line is blanked then, as the cancelled search's end leaves it alone) or, when a cancelled
+    // one still winds down, is dropped, and answers false; otherwise it answers true.
     bool takeSearchRequest();
-    // Cancels the pane's worker and waits for it (the window does this before it closes its
-    // connections).
-    void cancelAndJoinWorker() { worker_.cancelAndJoin(); }
+    // Cancels the pane's worker without waiting for it and drops what it would still hand over;
+    // the button shows Search again. The window does this before it closes or reopens its
+    // connections, and when it closes: a worker reads on connections of its own.
+    void stopWorker();
     // The range group: "rangeRadio", "rangeBunrui" or "rangeMyCategory".
     void rangeCategory(const QString &identifier);
     int selectedRangeTag() const;
@@ -138,6 +145,35 @@ protected:
     KXLawDocumentBase(QWidget *parent, Layout layout);
 
     PaneWorker &worker() { return worker_; }
+
+    // One search on the pane's worker: body(job, generation) runs on the worker thread and
+    // answers the result;
+    // finish runs on the pane's thread with it and whether the search ran to its end (was not
+    // cancelled), unless a newer search or a stop came meanwhile. A stale end only gives the
+    // button back when no other worker runs. Answers false when a worker still runs.
+    template<class Result, class Body, class Finish> bool startSearch(Body body, Finish finish);
+    // The generation of the search the worker runs now; what a worker posts with it is dropped
+    // once a newer search or a stop has come (see postForSearch).
+    quint64 searchGeneration() const { return searchGeneration_; }
+    bool isCurrentSearch(quint64 generation) const { return generation == searchGeneration_; }
+    // From the worker thread: runs fn on the pane's thread while the generation is current.
+    // Static, as the pane may have gone: only the job's post reaches it, while it is there.
+    template<class Fn>
+    static void postForSearch(KXLawDocumentBase *pane, const PaneJob &job, quint64 generation,
+                              Fn fn)
+    {
+        job.post([pane, generation, fn = std::move(fn)]() mutable {
+            if (pane->isCurrentSearch(generation))
+                fn();
+        });
+    }
+    // Drops the search that runs: its hand-overs and end no longer reach the pane, and it is
+    // cancelled.
+    void abandonSearch()
+    {
+        ++searchGeneration_;
+        worker_.clearFlagThread();
+    }
     // The selected rows of the result table, ascending.
     QList<int> selectedResultRows() const;
     // Lets a query field drive the typing timer and Return.
@@ -172,7 +208,37 @@ private:
     bool buttonShowsCancel_ = false;
     bool applyingWidths_ = false;
     bool doubleActionSet_ = false;
-    PaneWorker worker_;
+    quint64 searchGeneration_ = 0;
+    PaneWorker worker_ { this };
 };
+
+template<class Result, class Body, class Finish>
+bool KXLawDocumentBase::startSearch(Body body, Finish finish)
+{
+    struct Ending
+    {
+        Result result {};
+        bool ranToEnd = false;
+    };
+    const quint64 generation = ++searchGeneration_;
+    auto ending = std::make_shared<Ending>();
+    return worker_.start(
+        [ending, generation, body = std::move(body)](PaneJob &job) mutable {
+            ending->result = body(job, generation);
+            // Read before the thread's end clears it: a cleared flag means a cancel, even when
+            // the last row had come.
+            ending->ranToEnd = job.wanted();
+        },
+        [this, ending, generation, finish = std::move(finish)](PaneJob &job) {
+            job.post([this, ending, generation, finish] {
+                if (!isCurrentSearch(generation)) {
+                    if (worker_.isIdle())
+                        queryButtonCanel(false);
+                    return;
+                }
+                finish(std::move(ending->result), ending->ranToEnd);
+            });
+        });
+}
 
 } // namespace jurnith

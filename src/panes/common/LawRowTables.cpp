@@ -16,6 +16,7 @@
 
 #include <QHeaderView>
 #include <QTableView>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -92,28 +93,46 @@ void nonMarkExceptColumn(ColumnManager &columns, const QString &identifier)
 
 } // namespace
 
-void sortResultRows(ColumnManager &columns, QList<QVariantMap> &rows, int index)
+RowComparator headerSortComparator(ColumnManager &columns, int index)
 {
     const ResultColumn *column = columns.columnAt(index);
     if (!column)
-        return;
+        return nullptr;
     const QString identifier = column->identifier;
     std::atomic<int> *state = columnStatusFor(identifier);
     const bool sortable = identifier == u"horeName" || identifier == u"horeType"
         || identifier == u"pubDate" || identifier == u"lastDate";
     if (!sortable || !state)
-        return;
+        return nullptr;
+    RowComparator comparator = nullptr;
     const int current = state->load();
     if (current == ColumnState::Descending) {
-        sortRows(rows, comparatorForColumn(identifier, true));
+        comparator = comparatorForColumn(identifier, true);
         state->store(ColumnState::Ascending);
         columns.setIndicator(identifier, ColumnState::Ascending);
     } else if (current == ColumnState::Shown || current == ColumnState::Ascending) {
-        sortRows(rows, comparatorForColumn(identifier, false));
+        comparator = comparatorForColumn(identifier, false);
         state->store(ColumnState::Descending);
         columns.setIndicator(identifier, ColumnState::Descending);
     }
     nonMarkExceptColumn(columns, identifier);
+    return comparator;
+}
+
+void sortResultRows(ColumnManager &columns, QList<QVariantMap> &rows, int index)
+{
+    sortRows(rows, headerSortComparator(columns, index));
+}
+
+void releaseRows(QList<QVariantMap> &&rows)
+{
+    // Below this a list goes at once: freeing it costs less than the hand-over.
+    constexpr qsizetype PoolRows = 5000;
+    if (rows.size() < PoolRows) {
+        rows = {};
+        return;
+    }
+    QThreadPool::globalInstance()->start([taken = std::move(rows)]() mutable { taken = {}; });
 }
 
 QList<int> sortedSelectedRows(const QAbstractItemView *table)

@@ -1,6 +1,8 @@
 // What the panes with a law list and a provision preview share: cells, sorting, opening rows.
 #pragma once
 
+#include "panes/common/ResultComparators.h"
+
 #include <QList>
 #include <QVariant>
 #include <QVariantMap>
@@ -31,6 +33,13 @@ bool anyRowChecked(const QList<QVariantMap> &rows);
 // A click on the header of a column: sorts by name (kana order), type or a date, descending
 // first, then ascending; other columns do not sort. The other sorted columns lose their mark.
 void sortResultRows(ColumnManager &columns, QList<QVariantMap> &rows, int index);
+// The comparator such a click sorts by, with the column states and marks moved on as
+// sortResultRows moves them; nullptr for a column that does not sort.
+RowComparator headerSortComparator(ColumnManager &columns, int index);
+// Lets go of rows that are no longer shown: a large list is freed on a pool thread, so that
+// dropping it never holds up the main thread (its values are shared with nothing that changes
+// them meanwhile).
+void releaseRows(QList<QVariantMap> &&rows);
 
 // The selected rows of a table, in row order.
 QList<int> sortedSelectedRows(const QAbstractItemView *table);

@@ -1,35 +1,71 @@
-// PaneWorker: the one search thread of a pane, with the two flags the pane and the thread share.
+// PaneWorker: the one search thread of a pane, with the job the pane and the thread share.
 #include "panes/common/PaneWorker.h"
+
+#include "services/AppServices.h"
+#include "services/HandedOffThreads.h"
+
+#include <QMetaObject>
+#include <QObject>
 
 namespace jurnith {
 
+PaneJob::PaneJob(QObject *context)
+    : context_(context)
+    , end_(std::make_shared<ThreadEnd>())
+{
+}
+
+void PaneJob::post(std::function<void()> fn) const
+{
+    const std::lock_guard lock(contextMutex_);
+    if (context_)
+        QMetaObject::invokeMethod(context_, std::move(fn), Qt::QueuedConnection);
+}
+
+PaneWorker::PaneWorker(QObject *context)
+    : context_(context)
+{
+}
+
 PaneWorker::~PaneWorker()
 {
-    cancelAndJoin();
+    cancelAndHandOff();
 }
 
 void PaneWorker::clearFlagThread()
 {
-    const bool wasRunning = flagThread_.exchange(false);
-    if (wasRunning && runningThread_.load() && interruptHook_)
-        interruptHook_();
+    if (!job_)
+        return;
+    const bool wasRunning = job_->flag_.exchange(false);
+    if (wasRunning && job_->running_.load()) {
+        job_->interrupt_.interrupt();
+        if (interruptHook_)
+            interruptHook_();
+    }
 }
 
-bool PaneWorker::start(std::function<void()> body, std::function<void()> atEnd)
+void PaneWorker::joinIfEnded()
+{
+    // A thread whose job has marked its end is at its very last step.
+    if (thread_.joinable() && job_ && job_->end_->ended())
+        thread_.join();
+}
+
+bool PaneWorker::start(Body body, Body atEnd)
 {
     if (!isIdle())
         return false;
     // The previous thread has cleared its flags; it is at its very end or gone.
     if (thread_.joinable())
         thread_.join();
-    flagThread_.store(true);
-    runningThread_.store(true);
-    thread_ = std::thread([this, body = std::move(body), atEnd = std::move(atEnd)] {
-        body();
-        flagThread_.store(false);
-        runningThread_.store(false);
+    job_ = std::make_shared<PaneJob>(context_);
+    thread_ = std::thread([job = job_, body = std::move(body), atEnd = std::move(atEnd)] {
+        body(*job);
+        job->flag_.store(false);
+        job->running_.store(false);
         if (atEnd)
-            atEnd();
+            atEnd(*job);
+        job->end_->markEnded();
     });
     return true;
 }
@@ -39,6 +75,25 @@ void PaneWorker::cancelAndJoin()
     clearFlagThread();
     if (thread_.joinable())
         thread_.join();
+}
+
+void PaneWorker::cancelAndHandOff()
+{
+    clearFlagThread();
+    if (!job_)
+        return;
+    {
+        const std::lock_guard lock(job_->contextMutex_);
+        job_->context_ = nullptr;
+    }
+    joinIfEnded();
+    if (thread_.joinable()) {
+        if (AppServices *services = AppServices::current())
+            services->handedOffThreads().adopt(std::move(thread_), job_->end_);
+        else
+            thread_.join();
+    }
+    job_.reset();
 }
 
 } // namespace jurnith

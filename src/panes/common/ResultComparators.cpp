@@ -77,11 +77,11 @@ RowOrder intSortLastDateDown(const QVariantMap &first, const QVariantMap &second
 
 namespace {
 
-// Sorts by a key read once per row; the order is the comparator's, rows of equal keys keep
+// The order by a key read once per row; the order is the comparator's, rows of equal keys keep
 // theirs.
 template<typename Key>
-void sortByKey(QList<QVariantMap> &rows, const QString &name, bool descending,
-               Key (*read)(const QVariant &))
+std::vector<qsizetype> orderByKey(const QList<QVariantMap> &rows, const QString &name,
+                                  bool descending, Key (*read)(const QVariant &))
 {
     std::vector<std::pair<Key, qsizetype>> keys;
     keys.reserve(std::size_t(rows.size()));
@@ -90,11 +90,11 @@ void sortByKey(QList<QVariantMap> &rows, const QString &name, bool descending,
     std::stable_sort(keys.begin(), keys.end(), [descending](const auto &a, const auto &b) {
         return descending ? b.first < a.first : a.first < b.first;
     });
-    QList<QVariantMap> sorted;
-    sorted.reserve(rows.size());
+    std::vector<qsizetype> order;
+    order.reserve(keys.size());
     for (const auto &key : keys)
-        sorted.append(std::move(rows[key.second]));
-    rows = std::move(sorted);
+        order.push_back(key.second);
+    return order;
 }
 
 qint32 readInt(const QVariant &value)
@@ -109,24 +109,50 @@ QString readText(const QVariant &value)
 
 } // namespace
 
+std::vector<qsizetype> sortOrder(const QList<QVariantMap> &rows, RowComparator comparator)
+{
+    // The known comparators compare one value of each row: read it once per row.
+    if (comparator == intSortHoreNameUp || comparator == intSortHoreNameDown)
+        return orderByKey(rows, KANA_ORDER, comparator == intSortHoreNameDown, readInt);
+    if (comparator == intSortHoreTypeUp || comparator == intSortHoreTypeDown)
+        return orderByKey(rows, CLMN_TYPE, comparator == intSortHoreTypeDown, readInt);
+    if (comparator == intSortPubDateUp || comparator == intSortPubDateDown)
+        return orderByKey(rows, PUB_DATE, comparator == intSortPubDateDown, readText);
+    if (comparator == intSortLastDateUp || comparator == intSortLastDateDown)
+        return orderByKey(rows, LAST_DATE, comparator == intSortLastDateDown, readText);
+    std::vector<qsizetype> order(std::size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        order[std::size_t(i)] = i;
+    if (comparator) {
+        std::stable_sort(order.begin(), order.end(), [&rows, comparator](qsizetype a, qsizetype b) {
+            return comparator(rows.at(a), rows.at(b), nullptr) == RowOrder::Ascending;
+        });
+    }
+    return order;
+}
+
+std::vector<qsizetype> applyOrder(QList<QVariantMap> &rows, const std::vector<qsizetype> &order)
+{
+    const qsizetype count = std::min(qsizetype(order.size()), rows.size());
+    std::vector<qsizetype> placeOf(std::size_t(count), 0);
+    QList<QVariantMap> sorted;
+    sorted.reserve(rows.size());
+    for (qsizetype place = 0; place < count; ++place) {
+        const qsizetype old = order[std::size_t(place)];
+        placeOf[std::size_t(old)] = place;
+        sorted.append(std::move(rows[old]));
+    }
+    for (qsizetype rest = count; rest < rows.size(); ++rest)
+        sorted.append(std::move(rows[rest]));
+    rows = std::move(sorted);
+    return placeOf;
+}
+
 void sortRows(QList<QVariantMap> &rows, RowComparator comparator)
 {
     if (!comparator)
         return;
-    // The known comparators compare one value of each row: read it once per row.
-    if (comparator == intSortHoreNameUp || comparator == intSortHoreNameDown) {
-        sortByKey(rows, KANA_ORDER, comparator == intSortHoreNameDown, readInt);
-    } else if (comparator == intSortHoreTypeUp || comparator == intSortHoreTypeDown) {
-        sortByKey(rows, CLMN_TYPE, comparator == intSortHoreTypeDown, readInt);
-    } else if (comparator == intSortPubDateUp || comparator == intSortPubDateDown) {
-        sortByKey(rows, PUB_DATE, comparator == intSortPubDateDown, readText);
-    } else if (comparator == intSortLastDateUp || comparator == intSortLastDateDown) {
-        sortByKey(rows, LAST_DATE, comparator == intSortLastDateDown, readText);
-    } else {
-        std::stable_sort(rows.begin(), rows.end(), [comparator](const auto &a, const auto &b) {
-            return comparator(a, b, nullptr) == RowOrder::Ascending;
-        });
-    }
+    applyOrder(rows, sortOrder(rows, comparator));
 }
 
 RowComparator comparatorForColumnStates(int nameState, int typeState, int pubDateState,

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QVariantMap>
 
+#include <vector>
+
 namespace jurnith {
 
 enum class RowOrder { Ascending = -1, Same = 0, Descending = 1 };
@@ -23,6 +25,12 @@ RowOrder intSortLastDateDown(const QVariantMap &first, const QVariantMap &second
 // Sorts with a stable sort, so rows that compare the same keep their order. Each comparator is a
 // strict ordering.
 void sortRows(QList<QVariantMap> &rows, RowComparator comparator);
+// The order sortRows would give, as the old index of each new place; the rows are only read, so
+// a shallow copy of them may be ordered on another thread. No comparator: the order as it is.
+std::vector<qsizetype> sortOrder(const QList<QVariantMap> &rows, RowComparator comparator);
+// Puts the first order.size() rows into that order (rows after them stay where they are) and
+// answers the new place of each old index of those rows.
+std::vector<qsizetype> applyOrder(QList<QVariantMap> &rows, const std::vector<qsizetype> &order);
 
 // The comparator the shared column states choose (a later column overriding an earlier one:
 // name, type, publication date, last-change date), or nullptr when no column is sorted.

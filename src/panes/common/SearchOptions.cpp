@@ -94,9 +94,13 @@ std::vector<std::int32_t> categoryListForRange(const QList<qint64> &bunruiList,
     return list;
 }
 
-std::vector<std::int64_t> myCategoryRangeLawIds(LawUserDBSql &userSql)
+std::vector<std::int64_t> myCategoryRangeLawIds(LawUserDBSql &userSql,
+                                                const std::atomic<bool> *keepWaiting)
 {
-    auto lock = userSql.guard();
+    auto lock = keepWaiting ? userSql.guardWhile([keepWaiting] { return keepWaiting->load(); })
+                            : userSql.guard();
+    if (!lock.owns_lock())
+        return {};
     std::vector<std::string> folders;
     if (userSql.makeStateInfo()) {
         std::string hierarchy;
@@ -120,7 +124,8 @@ std::vector<std::int64_t> myCategoryRangeLawIds(LawUserDBSql &userSql)
 }
 
 SearchRange searchRangeFor(int rangeTag, const QList<qint64> &bunruiList,
-                           const QList<qint64> &jyouyakuList, LawUserDBSql *userSql)
+                           const QList<qint64> &jyouyakuList, LawUserDBSql *userSql,
+                           const std::atomic<bool> *keepWaiting)
 {
     SearchRange range;
     if (rangeTag == 1) {
@@ -129,7 +134,7 @@ SearchRange searchRangeFor(int rangeTag, const QList<qint64> &bunruiList,
     } else {
         range.categories.push_back(0);
         if (userSql)
-            range.lawIds = myCategoryRangeLawIds(*userSql);
+            range.lawIds = myCategoryRangeLawIds(*userSql, keepWaiting);
     }
     return range;
 }

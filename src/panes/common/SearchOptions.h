@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,8 +53,10 @@ std::vector<std::int32_t> categoryListForRange(const QList<qint64> &bunruiList,
                                                const QList<qint64> &jyouyakuList);
 
 // The law ids of the flagged my-category folders, without duplicates, ascending. Holds the
-// object's guard for the whole listing.
-std::vector<std::int64_t> myCategoryRangeLawIds(LawUserDBSql &userSql);
+// object's guard for the whole listing. With a flag, the guard (which another thread may hold) is
+// waited for only while the flag stays set; a cleared flag gives no ids.
+std::vector<std::int64_t> myCategoryRangeLawIds(LawUserDBSql &userSql,
+                                                const std::atomic<bool> *keepWaiting = nullptr);
 
 // What a search covers: the classification range (rangeTag 1) gives its category list and the
 // single law id 0 (all laws of the range); the my-category range gives the law ids of the flagged
@@ -64,7 +67,8 @@ struct SearchRange
     std::vector<std::int64_t> lawIds;
 };
 SearchRange searchRangeFor(int rangeTag, const QList<qint64> &bunruiList,
-                           const QList<qint64> &jyouyakuList, LawUserDBSql *userSql);
+                           const QList<qint64> &jyouyakuList, LawUserDBSql *userSql,
+                           const std::atomic<bool> *keepWaiting = nullptr);
 
 // The words of a title query: the localized full-width space counts as a space, empty pieces are
 // skipped, and at most MaxTitleWords are taken.

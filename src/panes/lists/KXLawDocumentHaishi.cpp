@@ -3,6 +3,7 @@
 
 #include "panes/lists/ListPages.h"
 #include "panes/lists/ListSearchWorkers.h"
+#include "db/LawSql.h"
 #include "panes/common/SearchOptions.h"
 #include "panes/common/TextRuns.h"
 #include "platform/LawRecordKeys.h"
@@ -52,10 +53,13 @@ ListPagePane::Search KXLawDocumentHaishi::prepareSearch()
     LawSql *sql = searchSql();
     if (!sql)
         return {};
-    return [sql, query = queryField()->text(), typeTag = typePopup_->currentData().toInt(),
+    return [path = sql->filePath(), query = queryField()->text(),
+            typeTag = typePopup_->currentData().toInt(),
             kindTag = haishiTypePopup_->currentData().toInt()](const std::atomic<bool> &flagThread,
                                                                QueryInterruptTarget &interrupt) {
-        return ListSearch::haishi(*sql, query, typeTag, kindTag, flagThread, interrupt);
+        return onOwnConnection<LawSql>(path, flagThread, [&](LawSql &own) {
+            return ListSearch::haishi(own, query, typeTag, kindTag, flagThread, interrupt);
+        });
     };
 }
 

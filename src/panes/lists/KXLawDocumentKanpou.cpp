@@ -67,9 +67,11 @@ ListPagePane::Search KXLawDocumentKanpou::prepareSearch()
     if (!sql)
         return {};
     const int kind = kanpouKindForTag(typePopup_->currentData().toInt());
-    return [sql, query = query_, kind](const std::atomic<bool> &flagThread,
-                                       QueryInterruptTarget &interrupt) {
-        return ListSearch::kanpou(*sql, query, kind, flagThread, interrupt);
+    return [path = sql->filePath(), query = query_, kind](const std::atomic<bool> &flagThread,
+                                                          QueryInterruptTarget &interrupt) {
+        return onOwnConnection<LawKanpouSql>(path, flagThread, [&](LawKanpouSql &own) {
+            return ListSearch::kanpou(own, query, kind, flagThread, interrupt);
+        });
     };
 }
 

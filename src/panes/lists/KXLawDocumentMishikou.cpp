@@ -3,6 +3,7 @@
 
 #include "panes/lists/ListPages.h"
 #include "panes/lists/ListSearchWorkers.h"
+#include "db/LawSql.h"
 #include "platform/LawRecordKeys.h"
 
 #include <QLineEdit>
@@ -19,9 +20,11 @@ ListPagePane::Search KXLawDocumentMishikou::prepareSearch()
     LawSql *sql = searchSql();
     if (!sql)
         return {};
-    return [sql, query = queryField()->text()](const std::atomic<bool> &flagThread,
-                                               QueryInterruptTarget &interrupt) {
-        return ListSearch::mishikou(*sql, query, flagThread, interrupt);
+    return [path = sql->filePath(), query = queryField()->text()](
+               const std::atomic<bool> &flagThread, QueryInterruptTarget &interrupt) {
+        return onOwnConnection<LawSql>(path, flagThread, [&](LawSql &own) {
+            return ListSearch::mishikou(own, query, flagThread, interrupt);
+        });
     };
 }
 

@@ -62,7 +62,6 @@ ListPagePane::ListPagePane(QWidget *parent)
            static_cast<QWidget *>(rangeMyCategoryRadio_) })
         hidden->hide();
 
-    worker().setInterruptHook([this] { interrupt_.interrupt(); });
     connect(resultTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectionChanged(); });
 }
@@ -77,7 +76,8 @@ void ListPagePane::useOwnModel(QAbstractItemModel *model)
 
 ListPagePane::~ListPagePane()
 {
-    cancelAndJoinWorker();
+    // The worker touches nothing of the pane: it is let go at once, before the pane's parts go.
+    worker().cancelAndHandOff();
     deleteWebView(pageView_);
 }
 
@@ -100,19 +100,17 @@ void ListPagePane::actionFind()
     const quint64 generation = ++generation_;
     auto result = std::make_shared<ListSearchResult>();
     worker().start(
-        [this, search = std::move(search), result] {
+        [search = std::move(search), result](PaneJob &job) {
             if (search)
-                *result = search(worker().flag(), interrupt_);
+                *result = search(job.flag(), job.interrupt());
             // Read before the worker's end clears it: a cleared flag means the search was
             // cancelled, even when its last row had come.
-            if (!worker().flag().load())
+            if (!job.wanted())
                 result->outcome = ListSearchResult::Outcome::Cancelled;
         },
-        [this, result, generation] {
-            // The pane joins its worker before it goes, so the queued call finds it.
-            QMetaObject::invokeMethod(
-                this, [this, result, generation] { finishSearch(std::move(*result), generation); },
-                Qt::QueuedConnection);
+        [this, result, generation](PaneJob &job) {
+            // Reaches the pane only while it is there.
+            job.post([this, result, generation] { finishSearch(std::move(*result), generation); });
         });
 }
 

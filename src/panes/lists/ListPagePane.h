@@ -86,7 +86,6 @@ private:
     QVBoxLayout *optionBox_ = nullptr;
     QWidget *pageArea_ = nullptr;
     QWebEngineView *pageView_ = nullptr;
-    QueryInterruptTarget interrupt_;
     quint64 generation_ = 0;
 };
 

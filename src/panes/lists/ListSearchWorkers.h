@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/LawSearchRows.h"
+#include "db/OwnConnection.h"
 
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace jurnith {
 
@@ -57,6 +59,22 @@ struct ListSearch
                                      const std::atomic<bool> &flagThread,
                                      QueryInterruptTarget &interrupt);
 };
+
+// Runs a search (run(Sql &)) on a connection of the worker's own to the file at path, opened and
+// closed on the worker's thread and stopped once flagThread is cleared, so that the main thread's page reads on the shared object never
+// wait for it. An empty path (the shared object is closed) gives no rows; a file that cannot be
+// opened fails the search.
+template<class Sql, class Run>
+ListSearchResult onOwnConnection(const std::string &path, const std::atomic<bool> &flagThread,
+                                 Run run)
+{
+    if (path.empty())
+        return {};
+    const std::unique_ptr<Sql> own = openOwnConnection<Sql>(path, &flagThread);
+    if (!own)
+        return ListSearchResult { {}, ListSearchResult::Outcome::Failed };
+    return run(*own);
+}
 
 // The stored HTML of one entry; nothing when the statement cannot be prepared or no row comes.
 struct ListPageText

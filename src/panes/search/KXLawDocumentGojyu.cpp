@@ -9,6 +9,7 @@
 #include "panes/search/PreviewWebPage.h"
 #include "panes/common/SearchOptions.h"
 #include "db/LawSql.h"
+#include "db/OwnConnection.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/PageFile.h"
@@ -41,12 +42,12 @@ KXLawDocumentGojyu::KXLawDocumentGojyu(QWidget *parent)
         addMyCategoryButton_->setEnabled(true);
         resultSingleAction();
     });
-    worker().setInterruptHook([this] { interrupt_.interrupt(); });
 }
 
 KXLawDocumentGojyu::~KXLawDocumentGojyu()
 {
-    cancelAndJoinWorker();
+    // The worker touches nothing of the pane: it is let go at once, before the pane's parts go.
+    worker().cancelAndHandOff();
     // The index page goes while the pane its links reach is whole.
     deleteWebView(panelView_);
 }
@@ -167,25 +168,25 @@ void KXLawDocumentGojyu::clearField()
         loadKana(*kana);
         return;
     }
-    // No kana left: a running search is cancelled and its rows are thrown away.
-    ++generation_;
-    if (flagThread())
-        clearFlagThread();
+    // No kana left: a running search is cancelled and its rows are thrown away; the status line
+    // shows the cleared pane.
+    abandonSearch();
     resultArray_.clear();
     showResults();
     addMyCategoryButton_->setEnabled(false);
+    if (parentDoc())
+        parentDoc()->showStatusMessage(QString());
+    if (worker().isIdle())
+        queryButtonCanel(false);
 }
 
 void KXLawDocumentGojyu::loadKana(const QString &kana)
 {
     if (!takeSearchRequest())
         return;
-    if (parentDoc())
-        parentDoc()->showStatusMessage(localized("Searching..."));
     resultArray_.clear();
     showResults();
     addMyCategoryButton_->setEnabled(false);
-    queryButtonCanel(true);
 
     KanaSearchInput input;
     input.kanaPattern = kanaSearchPattern(kana);
@@ -197,43 +198,32 @@ void KXLawDocumentGojyu::loadKana(const QString &kana)
     LawSql *lawSql = parentDoc() ? parentDoc()->lawSql() : nullptr;
     AppServices *services = AppServices::current();
     LawUserDBSql *userSql = userSql_ ? userSql_ : (services ? services->userSql() : nullptr);
-    const quint64 generation = ++generation_;
-
-    struct Ending
-    {
-        KanaSearchOutcome outcome;
-        bool ranToEnd = false;
-    };
-    auto ending = std::make_shared<Ending>();
-    worker().start(
-        [this, input = std::move(input), lawSql, userSql, ending] {
-            if (lawSql)
-                ending->outcome
-                    = KanaSearchWorker::run(input, *lawSql, userSql, worker().flag(), interrupt_);
-            ending->ranToEnd = worker().flag().load();
-        },
-        [this, ending, generation] {
-            // The pane joins its worker before it goes, so the queued call finds it; a call
-            // still queued when the pane goes is dropped with it.
-            QMetaObject::invokeMethod(
-                this,
-                [this, ending, generation] {
-                    finishSearch(ending->outcome, ending->ranToEnd, generation);
-                },
-                Qt::QueuedConnection);
-        });
-}
-
-void KXLawDocumentGojyu::finishSearch(const KanaSearchOutcome &outcome, bool ranToEnd,
-                                      quint64 generation)
-{
-    if (generation != generation_) {
-        // The kana were taken back meanwhile: the rows go, the button comes back unless a newer
-        // search owns it.
-        if (worker().isIdle())
-            queryButtonCanel(false);
+    if (!lawSql || !lawSql->isOpen()) {
+        // Nothing to search on: said at once.
+        abandonSearch();
+        if (parentDoc())
+            parentDoc()->showStatusMessage(localized("SearchFailed"));
+        emit searchFinished(0, true, true);
         return;
     }
+
+    if (parentDoc())
+        parentDoc()->showStatusMessage(localized("Searching..."));
+    queryButtonCanel(true);
+    // The worker reads on a connection of its own, so the window's connection stays free for the
+    // pages the main thread shows meanwhile.
+    startSearch<KanaSearchOutcome>(
+        [input = std::move(input), path = lawSql->filePath(), userSql](PaneJob &job, quint64) {
+            const std::unique_ptr<LawSql> own = openOwnConnection<LawSql>(path, &job.flag());
+            if (!own)
+                return KanaSearchOutcome { {}, true };
+            return KanaSearchWorker::run(input, *own, userSql, job.flag(), job.interrupt());
+        },
+        [this](KanaSearchOutcome outcome, bool ranToEnd) { finishSearch(outcome, ranToEnd); });
+}
+
+void KXLawDocumentGojyu::finishSearch(const KanaSearchOutcome &outcome, bool ranToEnd)
+{
     resultArray_ = outcome.rows;
     showResults();
     showSearchEnd(resultArray_.size(), ranToEnd, outcome.failed);

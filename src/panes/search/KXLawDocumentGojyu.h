@@ -66,7 +66,7 @@ private:
     void buildOptionArea();
     void showFields();
     void createPanel();
-    void finishSearch(const KanaSearchOutcome &outcome, bool ranToEnd, quint64 generation);
+    void finishSearch(const KanaSearchOutcome &outcome, bool ranToEnd);
 
     QScrollArea *leftScrollView_ = nullptr;
     QComboBox *typePopup_ = nullptr;
@@ -78,8 +78,6 @@ private:
     bool panelWanted_ = false;
     KanaPicker picker_;
     LawUserDBSql *userSql_ = nullptr;
-    QueryInterruptTarget interrupt_;
-    quint64 generation_ = 0;
 };
 
 } // namespace jurnith

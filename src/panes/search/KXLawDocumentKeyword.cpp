@@ -10,6 +10,8 @@
 #include "db/LawGlobals.h"
 #include "db/LawSql.h"
 #include "db/LawSqlRenovate.h"
+#include "db/OwnConnection.h"
+#include "db/SearchTermBuilder.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
@@ -99,13 +101,13 @@ KXLawDocumentKeyword::KXLawDocumentKeyword(QWidget *parent)
     leftScrollView()->setFixedWidth(OptionAreaWidth);
     splitView_->setCollapsible(0, false);
     buildKeywordOptions();
-    worker().setInterruptHook([this] { interrupt_.interrupt(); });
     multiSelectionResultTable(false);
 }
 
 KXLawDocumentKeyword::~KXLawDocumentKeyword()
 {
-    cancelAndJoinWorker();
+    // The worker touches nothing of the pane: it is let go at once, before the pane's parts go.
+    worker().cancelAndHandOff();
     // The end of a preview load reads the pane's rows: the view goes while they are whole.
     deleteWebView(previewWeb_);
 }
@@ -220,23 +222,18 @@ void KXLawDocumentKeyword::searchHoreTerm()
         return;
 
     resultTable_->clearSelection();
-    if (parentDoc())
-        parentDoc()->showStatusMessage(localized("Searching..."));
     const int target = targetSelectedTag();
-    // Captions are read in one statement: nothing to count, the bar only turns.
-    if (PaneProgress *bar = progressBar())
-        bar->showProgress(target != TargetCaption);
-    ++generation_;
     setResultArray({});
     addMyCategoryButton_->setEnabled(false);
     if (queryString_.isEmpty()) {
+        // Whatever an older search would still hand over is dropped.
+        abandonSearch();
         if (parentDoc())
             parentDoc()->showStatusMessage(QString());
         if (PaneProgress *bar = progressBar())
             bar->hideProgress();
         return;
     }
-    queryButtonCanel(true);
 
     KeywordSearchInput input;
     input.options = gatherOptions();
@@ -252,90 +249,136 @@ void KXLawDocumentKeyword::searchHoreTerm()
     LawSqlRenovate *searchSql
         = searchSql_ ? searchSql_ : (services ? services->searchSql() : nullptr);
     LawUserDBSql *userSql = userSql_ ? userSql_ : (services ? services->userSql() : nullptr);
-    const quint64 generation = generation_;
 
-    KeywordSearchSinks sinks;
-    sinks.progress = [this, generation](double value) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, value] {
-                if (generation == generation_)
-                    reloadStatusIndicator(value);
-            },
-            Qt::QueuedConnection);
-    };
-    // The worker drops its rows into the box and never waits; one queued call at a time takes
-    // everything the box holds, so a busy main thread takes several hand-overs in one go.
-    struct HandOverBox
-    {
-        std::mutex mutex;
-        KeywordRows rows;
-        bool posted = false;
-        qsizetype handedOver = 0;
-    };
-    auto box = std::make_shared<HandOverBox>();
-    sinks.handOver
-        = [this, generation, box, observer = handOverObserver_,
-           keyword = keywordOfQuery(input.options.query, input.oneSpace)](KeywordRows rows) {
-              qsizetype handedOver = 0;
-              {
-                  const std::lock_guard lock(box->mutex);
-                  box->handedOver += qsizetype(rows.size());
-                  handedOver = box->handedOver;
-                  if (box->rows.empty())
-                      box->rows = std::move(rows);
-                  else
-                      std::move(rows.begin(), rows.end(), std::back_inserter(box->rows));
-                  if (!box->posted) {
-                      box->posted = true;
-                      QMetaObject::invokeMethod(
-                          this,
-                          [this, generation, keyword, box] {
-                              KeywordRows taken;
-                              {
-                                  const std::lock_guard lock(box->mutex);
-                                  taken.swap(box->rows);
-                                  box->posted = false;
-                              }
-                              appendHandOver(taken, keyword, generation);
-                          },
-                          Qt::QueuedConnection);
-                  }
-              }
-              if (observer)
-                  observer(handedOver);
-          };
-    struct Ending
-    {
-        KeywordSearchOutcome outcome;
-        bool ranToEnd = false;
-    };
-    auto ending = std::make_shared<Ending>();
-    worker().start(
-        [this, input = std::move(input), horejyoSql, searchSql, userSql, sinks, ending] {
-            if (horejyoSql)
-                ending->outcome = KeywordSearchWorker::run(input, *horejyoSql, searchSql, userSql,
-                                                           worker().flag(), interrupt_, sinks);
-            ending->ranToEnd = worker().flag().load();
+    // What cannot be searched says so at once: no statement would run.
+    const bool needsSearchSql = target == TargetWholeText && input.unit == UnitByLaw;
+    const QString keyword = keywordOfQuery(input.options.query, input.oneSpace);
+    QString refusal;
+    if (!horejyoSql || !horejyoSql->isOpen()
+        || (needsSearchSql && (!searchSql || !searchSql->isOpen())))
+        refusal = localized("SearchFailed");
+    else if (!SearchTermBuilder::containsPatternFits(keyword.toStdString(),
+                                                     LawSqlRenovate::WorkBufferSize))
+        refusal = localized("SearchWordTooLong");
+    if (!refusal.isEmpty()) {
+        abandonSearch();
+        if (parentDoc())
+            parentDoc()->showStatusMessage(refusal);
+        if (PaneProgress *bar = progressBar())
+            bar->hideProgress();
+        emit searchFinished(0, true, true);
+        return;
+    }
+
+    if (parentDoc())
+        parentDoc()->showStatusMessage(localized("Searching..."));
+    // Captions are read in one statement: nothing to count, the bar only turns.
+    if (PaneProgress *bar = progressBar())
+        bar->showProgress(target != TargetCaption);
+    queryButtonCanel(true);
+
+    // The worker reads on connections of its own, opened on its thread: it never waits for
+    // another window's search, and nobody waits for its statements.
+    const std::string horejyoPath = horejyoSql->filePath();
+    handOverBox_ = std::make_shared<HandOverBox>();
+    const std::string searchPath = needsSearchSql ? searchSql->filePath() : std::string();
+    startSearch<KeywordSearchOutcome>(
+        [this, input = std::move(input), horejyoPath, searchPath, userSql, keyword, box = handOverBox_,
+         observer = handOverObserver_](PaneJob &job, quint64 generation) {
+            const std::unique_ptr<LawSqlRenovate> horejyo
+                = openOwnConnection<LawSqlRenovate>(horejyoPath, &job.flag());
+            const std::unique_ptr<LawSqlRenovate> search
+                = openOwnConnection<LawSqlRenovate>(searchPath, &job.flag());
+            if (!horejyo || (!searchPath.empty() && !search))
+                return KeywordSearchOutcome { 0, true };
+            return KeywordSearchWorker::run(input, *horejyo, search.get(), userSql, job.flag(),
+                                            job.interrupt(),
+                                            handOverSinks(this, box, job, generation, keyword,
+                                                          observer));
         },
-        [this, ending, generation] {
-            // The pane joins its worker before it goes, so the queued call finds it; a call
-            // still queued when the pane goes is dropped with it.
-            QMetaObject::invokeMethod(
-                this,
-                [this, ending, generation] {
-                    finishSearch(ending->outcome, ending->ranToEnd, generation);
-                },
-                Qt::QueuedConnection);
-        });
+        [this](KeywordSearchOutcome outcome, bool ranToEnd) { finishSearch(outcome, ranToEnd); });
 }
 
-void KXLawDocumentKeyword::appendHandOver(const KeywordRows &rows, const QString &keyword,
-                                          quint64 generation)
+KeywordSearchSinks KXLawDocumentKeyword::handOverSinks(KXLawDocumentKeyword *pane,
+                                                       std::shared_ptr<HandOverBox> box,
+                                                       const PaneJob &job, quint64 generation,
+                                                       const QString &keyword,
+                                                       std::function<void(qsizetype)> observer)
 {
-    // Rows of an older search never reach the table of a newer one.
-    if (generation != generation_)
-        return;
+    KeywordSearchSinks sinks;
+    sinks.progress = [pane, &job, generation](double value) {
+        postForSearch(pane, job, generation, [pane, value] { pane->reloadStatusIndicator(value); });
+    };
+    // The worker drops its rows into the box and never waits; one posted call at a time takes
+    // what the box holds, so a busy main thread takes several hand-overs in one go, in bounded
+    // chunks. The records are made there, beside the worker's next statements.
+    sinks.handOver = [pane, &job, generation, box, keyword,
+                      observer = std::move(observer)](KeywordRows rows) {
+        qsizetype handedOver = 0;
+        {
+            const std::lock_guard lock(box->mutex);
+            box->handedOver += qsizetype(rows.size());
+            handedOver = box->handedOver;
+            if (box->rows.empty())
+                box->rows = std::move(rows);
+            else
+                std::move(rows.begin(), rows.end(), std::back_inserter(box->rows));
+            if (!box->posted) {
+                box->posted = true;
+                postForSearch(pane, job, generation, [pane, box, keyword, generation] {
+                    pane->drainHandOver(box, keyword, generation);
+                });
+            }
+        }
+        if (observer)
+            observer(handedOver);
+    };
+    return sinks;
+}
+
+bool KXLawDocumentKeyword::HandOverBox::holdsRows()
+{
+    const std::lock_guard lock(mutex);
+    return head < rows.size();
+}
+
+void KXLawDocumentKeyword::drainHandOver(const std::shared_ptr<HandOverBox> &box,
+                                         const QString &keyword, quint64 generation)
+{
+    // A chunk of rows at a time, so that a large backlog never holds the main thread up; the
+    // rest follows in the next call, queued behind what else waits.
+    constexpr std::size_t ChunkRows = 2000;
+    KeywordRows taken;
+    bool more = false;
+    {
+        const std::lock_guard lock(box->mutex);
+        const std::size_t count = std::min(ChunkRows, box->rows.size() - box->head);
+        const auto from = box->rows.begin() + std::ptrdiff_t(box->head);
+        taken.assign(std::make_move_iterator(from),
+                     std::make_move_iterator(from + std::ptrdiff_t(count)));
+        box->head += count;
+        if (box->head == box->rows.size()) {
+            box->rows.clear();
+            box->head = 0;
+            box->posted = false;
+        } else {
+            more = true;
+        }
+    }
+    appendHandOver(taken, keyword);
+    if (more) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, box, keyword, generation] {
+                if (isCurrentSearch(generation))
+                    drainHandOver(box, keyword, generation);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void KXLawDocumentKeyword::appendHandOver(const KeywordRows &rows, const QString &keyword)
+{
     QList<QVariantMap> records;
     records.reserve(qsizetype(rows.size()));
     for (const KeywordRow &row : rows)
@@ -351,11 +394,20 @@ void KXLawDocumentKeyword::reloadStatusIndicator(double value)
     emit progressShown(value);
 }
 
-void KXLawDocumentKeyword::finishSearch(KeywordSearchOutcome outcome, bool ranToEnd,
-                                        quint64 generation)
+void KXLawDocumentKeyword::finishSearch(KeywordSearchOutcome outcome, bool ranToEnd)
 {
-    if (generation != generation_)
+    // Rows still in the box come first: the end waits behind their chunks.
+    if (handOverBox_ && handOverBox_->holdsRows()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome, ranToEnd, generation = searchGeneration()] {
+                if (isCurrentSearch(generation))
+                    finishSearch(outcome, ranToEnd);
+            },
+            Qt::QueuedConnection);
         return;
+    }
+    handOverBox_.reset();
     if (PaneProgress *bar = progressBar())
         bar->hideProgress();
     showSearchEnd(resultArray_.size(), ranToEnd, outcome.failed);

@@ -7,6 +7,8 @@
 
 #include <QVariantMap>
 
+#include <memory>
+#include <mutex>
 #include <optional>
 
 class QButtonGroup;
@@ -93,8 +95,27 @@ private:
     // The window's progress bar, or nullptr when the host has none.
     PaneProgress *progressBar() const;
     QWidget *sheetWindow();
-    void appendHandOver(const KeywordRows &rows, const QString &keyword, quint64 generation);
-    void finishSearch(KeywordSearchOutcome outcome, bool ranToEnd, quint64 generation);
+    // What the worker hands on, posted to the pane for the search of the generation (from the
+    // worker thread, which never touches the pane itself).
+    struct HandOverBox;
+    static KeywordSearchSinks handOverSinks(KXLawDocumentKeyword *pane,
+                                            std::shared_ptr<HandOverBox> box, const PaneJob &job,
+                                            quint64 generation, const QString &keyword,
+                                            std::function<void(qsizetype)> observer);
+    // The rows the worker has handed over and the main thread has not taken yet.
+    struct HandOverBox
+    {
+        std::mutex mutex;
+        KeywordRows rows;
+        std::size_t head = 0; // the rows before it are taken
+        bool posted = false;
+        qsizetype handedOver = 0;
+        bool holdsRows();
+    };
+    void drainHandOver(const std::shared_ptr<HandOverBox> &box, const QString &keyword,
+                       quint64 generation);
+    void appendHandOver(const KeywordRows &rows, const QString &keyword);
+    void finishSearch(KeywordSearchOutcome outcome, bool ranToEnd);
 
     QButtonGroup *targetRadio_ = nullptr;
     QButtonGroup *unitRadio_ = nullptr;
@@ -111,8 +132,8 @@ private:
     LawSqlRenovate *searchSql_ = nullptr;
     LawUserDBSql *userSql_ = nullptr;
     std::function<void(qsizetype)> handOverObserver_;
-    QueryInterruptTarget interrupt_;
-    quint64 generation_ = 0;
+    // The box of the search that runs (main thread).
+    std::shared_ptr<HandOverBox> handOverBox_;
 };
 
 } // namespace jurnith

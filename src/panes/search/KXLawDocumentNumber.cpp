@@ -162,6 +162,9 @@ void KXLawDocumentNumber::searchHoreNumber()
         tellLawSql->clearHoreNameSearch();
     }
     showResults();
+    // The selection went with the old rows, without its signal: the action button and the
+    // preview follow it here.
+    resultSingleAction();
     addMyCategoryButton_->setEnabled(false);
     showSearchEnd(resultArray_.size(), true, failed);
     queryButtonCanel(false);
@@ -178,6 +181,8 @@ void KXLawDocumentNumber::resultSingleAction()
         previewArray_ = readPreviewRowsOfLaw(horeId, SubTitleForm::AsStored);
         if (parentDoc())
             parentDoc()->actionButtonControl(true, horeId);
+    } else if (parentDoc()) {
+        parentDoc()->actionButtonControl(false, 0);
     }
     previewTable_->clearSelection();
     reloadPreviewTable();

@@ -39,8 +39,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <QItemSelection>
+#include <QItemSelectionModel>
+
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace jurnith {
 
@@ -92,8 +96,11 @@ KXLawDocumentSearch::KXLawDocumentSearch(QWidget *parent)
 
 KXLawDocumentSearch::~KXLawDocumentSearch()
 {
-    cancelAndJoinWorker();
-    copyWorker_.cancelAndJoin();
+    // The worker touches nothing of the pane: it is let go at once, before the pane's parts go.
+    worker().cancelAndHandOff();
+    copyWorker_.cancelAndHandOff();
+    sortWorker_.cancelAndHandOff();
+    releaseRows(std::move(resultArray_));
 }
 
 void KXLawDocumentSearch::buildOptionArea()
@@ -231,8 +238,8 @@ void KXLawDocumentSearch::lastCheckSetState(bool on)
 
 void KXLawDocumentSearch::queryFieldSetString(const QString &text)
 {
-    queryField_->setText(text);
-    queryString_ = text;
+    queryString_ = queryText(text);
+    queryField_->setText(queryString_);
 }
 
 void KXLawDocumentSearch::queryFieldMakeFirstResponder()
@@ -348,8 +355,11 @@ bool KXLawDocumentSearch::setResultCell(int row, const QString &column, const QV
 void KXLawDocumentSearch::setResultArray(QList<QVariantMap> rows)
 {
     resultTable_->clearSelection();
-    resultArray_ = std::move(rows);
+    // A sort of the old rows that still runs is for them alone.
+    ++rowsGeneration_;
+    QList<QVariantMap> old = std::exchange(resultArray_, std::move(rows));
     reloadResultTable();
+    releaseRows(std::move(old));
 }
 
 void KXLawDocumentSearch::appendResultArray(const QList<QVariantMap> &rows)
@@ -363,9 +373,57 @@ void KXLawDocumentSearch::appendResultArray(const QList<QVariantMap> &rows)
 
 void KXLawDocumentSearch::headerClicked(int index)
 {
-    sortByHeader(resultTable_, previewTable_, previewArray_, !resultArray_.isEmpty(), parentDoc(),
-                 [this, index] { sortColumn(index); });
-    reloadPreviewTable();
+    if (resultArray_.isEmpty()) {
+        sortByHeader(resultTable_, previewTable_, previewArray_, false, parentDoc(), [] {});
+        reloadPreviewTable();
+        return;
+    }
+    const RowComparator comparator = headerSortComparator(columns(), index);
+    if (!comparator)
+        return;
+    if (resultArray_.size() < OffThreadSortRows) {
+        placeSorted(sortOrder(resultArray_, comparator));
+        return;
+    }
+    // A large table is ordered on a thread of its own, on a shallow copy of its rows: rows that
+    // arrive meanwhile stay after the ordered ones, and rows replaced meanwhile drop the order.
+    sortWorker_.cancelAndHandOff();
+    const quint64 generation = rowsGeneration_;
+    auto order = std::make_shared<std::vector<qsizetype>>();
+    sortWorker_.start(
+        [rows = resultArray_, comparator, order](PaneJob &) {
+            *order = sortOrder(rows, comparator);
+        },
+        [this, order, generation](PaneJob &job) {
+            job.post([this, order, generation] {
+                if (generation == rowsGeneration_)
+                    placeSorted(*order);
+            });
+        });
+}
+
+void KXLawDocumentSearch::placeSorted(const std::vector<qsizetype> &order)
+{
+    const QList<int> selected = selectedResultRows();
+    const QModelIndex current = resultTable_->currentIndex();
+    const std::vector<qsizetype> placeOf = applyOrder(resultArray_, order);
+    auto newRow = [&placeOf](int row) {
+        return row >= 0 && std::size_t(row) < placeOf.size() ? int(placeOf[std::size_t(row)])
+                                                             : row;
+    };
+    // The selection follows its rows, so the preview and the action button stay as they are.
+    const QSignalBlocker blocker(resultTable_->selectionModel());
+    reloadResultTable();
+    QItemSelection selection;
+    for (const int row : selected) {
+        const QModelIndex index = resultModel().index(newRow(row), 0);
+        selection.select(index, index);
+    }
+    QItemSelectionModel *model = resultTable_->selectionModel();
+    model->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (current.isValid())
+        model->setCurrentIndex(resultModel().index(newRow(current.row()), current.column()),
+                               QItemSelectionModel::NoUpdate);
 }
 
 void KXLawDocumentSearch::resultSingleAction()
@@ -439,6 +497,7 @@ void KXLawDocumentSearch::sortColumn(int index)
 
 void KXLawDocumentSearch::removeMyCategory()
 {
+    ++rowsGeneration_;
     for (qsizetype row = resultArray_.size() - 1; row >= 0; --row) {
         if (resultArray_.at(row).value(HORE_CHECK).toBool())
             resultArray_.removeAt(row);
@@ -484,7 +543,7 @@ bool KXLawDocumentSearch::addMyCategory(const QString &folderPath)
     auto copied = std::make_shared<QList<qint64>>();
     auto failed = std::make_shared<QList<qint64>>();
     return copyWorker_.start(
-        [ids, sourcePath, targetPath, copied, failed] {
+        [ids, sourcePath, targetPath, copied, failed](PaneJob &) {
             LawSql source;
             LawSql target;
             const bool opened = source.initSQL(sourcePath) && target.initMyCategorySQL(targetPath);
@@ -497,10 +556,8 @@ bool KXLawDocumentSearch::addMyCategory(const QString &folderPath)
             target.terminateSQL();
             source.terminateSQL();
         },
-        [this, copied, failed] {
-            QMetaObject::invokeMethod(
-                this, [this, copied, failed] { endMyCategoryAppend(*copied, *failed); },
-                Qt::QueuedConnection);
+        [this, copied, failed](PaneJob &job) {
+            job.post([this, copied, failed] { endMyCategoryAppend(*copied, *failed); });
         });
 }
 

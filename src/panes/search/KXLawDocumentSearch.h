@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -94,7 +95,10 @@ public:
     void reloadPreviewTable();
     void changeTableView() override;
     void sortColumn(int index) override;
-    // A click on a column header of the result table.
+    // A click on a column header of the result table: the rows are ordered by the column and
+    // the selection stays on its rows. A table of OffThreadSortRows rows or more is ordered on a
+    // thread of its own and placed when the order is ready.
+    static constexpr qsizetype OffThreadSortRows = 20000;
     void headerClicked(int index);
     // Removes the checked rows and shows the count left.
     void removeMyCategory();
@@ -133,6 +137,8 @@ private:
     QComboBox *yearPopupOf(QComboBox *eraPopup) const;
     void readPreview(qint64 horeId);
     void endMyCategoryAppend(const QList<qint64> &copied, const QList<qint64> &failed);
+    // Puts the rows into the order (old index per new place) and moves the selection with them.
+    void placeSorted(const std::vector<qsizetype> &order);
 
     QScrollArea *leftScrollView_ = nullptr;
     QLineEdit *queryField_ = nullptr;
@@ -148,7 +154,11 @@ private:
     QTableView *previewTable_ = nullptr;
     PreviewTableModel *previewModel_ = nullptr;
     bool previewDoubleActionSet_ = false;
-    PaneWorker copyWorker_;
+    PaneWorker copyWorker_ { this };
+    PaneWorker sortWorker_ { this };
+    // Moves on whenever the rows are replaced or removed, so that an order made for them is
+    // dropped.
+    quint64 rowsGeneration_ = 0;
 };
 
 } // namespace jurnith

@@ -4,6 +4,9 @@
 #include "panes/common/PaneHost.h"
 #include "panes/search/TitleSearchWorker.h"
 #include "db/LawSql.h"
+#include "db/OwnConnection.h"
+#include "db/SearchTermBuilder.h"
+#include "panes/common/SearchOptions.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
@@ -24,12 +27,12 @@ KXLawDocumentTitle::KXLawDocumentTitle(QWidget *parent)
 {
     leftScrollView()->setFixedWidth(OptionAreaWidth);
     splitView_->setCollapsible(0, false);
-    worker().setInterruptHook([this] { interruptTarget_.interrupt(); });
 }
 
 KXLawDocumentTitle::~KXLawDocumentTitle()
 {
-    cancelAndJoinWorker();
+    // The worker touches nothing of the pane: it is let go at once, before the pane's parts go.
+    worker().cancelAndHandOff();
 }
 
 void KXLawDocumentTitle::setSearchSources(LawSql *lawSql, LawUserDBSql *userSql)
@@ -60,11 +63,8 @@ void KXLawDocumentTitle::searchHoreDB()
         return;
 
     resultTable_->clearSelection();
-    if (parentDoc())
-        parentDoc()->showStatusMessage(localized("Searching..."));
     setResultArray({});
     addMyCategoryButton_->setEnabled(false);
-    queryButtonCanel(true);
 
     TitleSearchInput input;
     input.options = gatherOptions();
@@ -78,29 +78,41 @@ void KXLawDocumentTitle::searchHoreDB()
     LawUserDBSql *userSql = userSql_
         ? userSql_
         : (AppServices::current() ? AppServices::current()->userSql() : nullptr);
-    const quint64 generation = ++generation_;
 
-    auto result = std::make_shared<TitleSearchResult>();
-    worker().start(
-        [this, input = std::move(input), lawSql, userSql, result] {
-            if (lawSql)
-                *result = TitleSearchWorker::run(input, *lawSql, userSql, worker().flag(),
-                                                 &interruptTarget_);
+    // What cannot be searched says so at once: no statement would run.
+    QString refusal;
+    if (!lawSql || !lawSql->isOpen()) {
+        refusal = localized("SearchFailed");
+    } else {
+        for (const std::string &word : titleWords(input.options.query, input.oneSpace)) {
+            if (!SearchTermBuilder::containsPatternFits(word, LawSql::WorkBufferSize))
+                refusal = localized("SearchWordTooLong");
+        }
+    }
+    if (!refusal.isEmpty()) {
+        abandonSearch();
+        if (parentDoc())
+            parentDoc()->showStatusMessage(refusal);
+        emit searchFinished(0);
+        return;
+    }
+
+    if (parentDoc())
+        parentDoc()->showStatusMessage(localized("Searching..."));
+    queryButtonCanel(true);
+    // The worker reads on a connection of its own, opened on its thread.
+    startSearch<TitleSearchResult>(
+        [input = std::move(input), path = lawSql->filePath(), userSql](PaneJob &job, quint64) {
+            const std::unique_ptr<LawSql> own = openOwnConnection<LawSql>(path, &job.flag());
+            if (!own)
+                return TitleSearchResult { {}, TitleSearchResult::Outcome::Failed };
+            return TitleSearchWorker::run(input, *own, userSql, job.flag(), &job.interrupt());
         },
-        [this, result, generation] {
-            // The pane joins its worker before it goes, so the queued call finds it; a call
-            // still queued when the pane goes is dropped with it.
-            QMetaObject::invokeMethod(
-                this, [this, result, generation] { finishSearch(std::move(*result), generation); },
-                Qt::QueuedConnection);
-        });
+        [this](TitleSearchResult result, bool) { finishSearch(std::move(result)); });
 }
 
-void KXLawDocumentTitle::finishSearch(TitleSearchResult result, quint64 generation)
+void KXLawDocumentTitle::finishSearch(TitleSearchResult result)
 {
-    // A newer search owns the table and the button now.
-    if (generation != generation_)
-        return;
     const int count = int(result.rows.size());
     setResultArray(std::move(result.rows));
     reloadResultTableView();
@@ -108,7 +120,7 @@ void KXLawDocumentTitle::finishSearch(TitleSearchResult result, quint64 generati
     // a search that failed are never reported as its count.
     if (parentDoc()) {
         if (result.outcome == TitleSearchResult::Outcome::Failed)
-            parentDoc()->showStatusMessage(localized("SearchFailed"));
+            parentDoc()->showStatusMessage(localized("Search Failed"));
         else
             parentDoc()->showStatusCount(count);
     }

@@ -45,14 +45,11 @@ signals:
     void editMyCategoryRequested(qint64 horeId);
 
 private:
-    void finishSearch(TitleSearchResult result, quint64 generation);
+    void finishSearch(TitleSearchResult result);
 
     LawSql *lawSql_ = nullptr;
     LawUserDBSql *userSql_ = nullptr;
     std::function<void(qsizetype)> rowKeptObserver_;
-    // Aimed by the worker at the statement sequence it runs, so a cancel interrupts only that.
-    QueryInterruptTarget interruptTarget_;
-    quint64 generation_ = 0;
 };
 
 } // namespace jurnith

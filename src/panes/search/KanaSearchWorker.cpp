@@ -13,7 +13,8 @@ KanaSearchOutcome KanaSearchWorker::run(const KanaSearchInput &input, LawSql &la
 {
     KanaSearchOutcome outcome;
     const SearchRange range
-        = searchRangeFor(input.rangeTag, input.bunruiList, input.jyouyakuList, userSql);
+        = searchRangeFor(input.rangeTag, input.bunruiList, input.jyouyakuList, userSql,
+                         &flagThread);
     const std::uint32_t mask = lawTypeMaskForTag(input.typeTag);
     if (mask == 0)
         return outcome;
@@ -23,7 +24,11 @@ KanaSearchOutcome KanaSearchWorker::run(const KanaSearchInput &input, LawSql &la
             break;
         auto lock = lawSql.guard();
         const AimedInterrupt aimed(interrupt, lawSql, lock);
-        if (lawSql.makeKanaSearchStatement(lawId, range.categories, mask, false, pattern)) {
+        if (!lawSql.makeKanaSearchStatement(lawId, range.categories, mask, false, pattern)) {
+            // A statement that could not be made on an open database leaves the rows incomplete.
+            if (flagThread.load() && !lock.wasInterrupted() && lawSql.isOpen())
+                outcome.failed = true;
+        } else {
             LawSearchRow row;
             bool stopped = false;
             while (lawSql.procKanaSearch(row)) {
@@ -39,6 +44,8 @@ KanaSearchOutcome KanaSearchWorker::run(const KanaSearchInput &input, LawSql &la
                 outcome.failed = true;
         }
         lawSql.clearKanaSearchStatement();
+        if (outcome.failed)
+            break;
     }
     return outcome;
 }

@@ -44,7 +44,8 @@ public:
     {
     }
 
-    bool running() const { return flagThread_.load(); }
+    // A failed statement ends the search as a cancel does, but its end is reported as a failure.
+    bool running() const { return flagThread_.load() && !failed_; }
     void progress(double value) const
     {
         if (sinks_.progress)
@@ -59,7 +60,12 @@ public:
     {
         auto lock = sql.guard();
         const AimedInterrupt aimed(interrupt_, sql, lock);
-        if (make()) {
+        if (!make()) {
+            // A slice whose statement could not be made on an open database leaves the rows
+            // incomplete; one that merely gives no rows does not.
+            if (running() && !lock.wasInterrupted())
+                failed_ = true;
+        } else {
             KeywordHit hit;
             bool stopped = false;
             while (proc(hit)) {
@@ -88,6 +94,7 @@ public:
 
     qsizetype rowCount() const { return rowCount_; }
     bool failed() const { return failed_; }
+    void markFailed() { failed_ = true; }
 
 private:
     void addRow(const KeywordHit &hit, bool blankPlace)
@@ -98,10 +105,15 @@ private:
             return;
         {
             auto lock = horejyoSql_.guard();
-            // Another window's search may have cleared the shared statement meanwhile.
-            if (!horejyoSql_.makeHoreInfo() || !horejyoSql_.procHoreInfo(hit.horeId, info_)) {
+            const bool made = horejyoSql_.makeHoreInfo();
+            if (!made || !horejyoSql_.procHoreInfo(hit.horeId, info_)) {
                 if (input_.unit == UnitByLaw)
                     listedLaws_.erase(hit.horeId);
+                // A law missing from t_hore is skipped; a read that failed is not, unless a
+                // cancel stopped it.
+                if (flagThread_.load()
+                    && (!made || horejyoSql_.hasFailed(LawSqlRenovate::SlotHoreInfo)))
+                    failed_ = true;
                 return;
             }
         }
@@ -168,7 +180,8 @@ KeywordSearchOutcome KeywordSearchWorker::run(const KeywordSearchInput &input,
 {
     const SearchOptionValues &options = input.options;
     SearchRange range
-        = searchRangeFor(options.rangeTag, input.bunruiList, input.jyouyakuList, userSql);
+        = searchRangeFor(options.rangeTag, input.bunruiList, input.jyouyakuList, userSql,
+                         &flagThread);
     Terms terms;
     terms.words = titleWords(options.query, input.oneSpace);
     terms.categories = std::move(range.categories);
@@ -185,10 +198,13 @@ KeywordSearchOutcome KeywordSearchWorker::run(const KeywordSearchInput &input,
     LawSqlRenovate *wholeTextSql = grouped ? searchSql : &horejyoSql;
     if (terms.mask != 0 && !terms.words.empty() && !range.lawIds.empty()
         && (input.target != TargetWholeText || wholeTextSql)) {
+        bool infoMade = false;
         {
             auto lock = horejyoSql.guard();
-            horejyoSql.makeHoreInfo();
+            infoMade = horejyoSql.makeHoreInfo();
         }
+        if (!infoMade)
+            run.markFailed();
         const bool allLaws = range.lawIds.front() == 0;
         std::array<std::int64_t, LawSqlRenovate::SliceCount + 1> bounds {};
         std::size_t passCount = 1;

@@ -68,7 +68,8 @@ TitleSearchResult TitleSearchWorker::run(const TitleSearchInput &input, LawSql &
     const SearchOptionValues &options = input.options;
 
     const auto [categories, lawIds]
-        = searchRangeFor(options.rangeTag, input.bunruiList, input.jyouyakuList, userSql);
+        = searchRangeFor(options.rangeTag, input.bunruiList, input.jyouyakuList, userSql,
+                         &flagThread);
     const std::vector<std::string> words = titleWords(options.query, input.oneSpace);
     const std::uint32_t mask = lawTypeMaskForTag(options.typeTag);
 

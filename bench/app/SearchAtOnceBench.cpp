@@ -1,0 +1,259 @@
+// Keyword searches of two windows at once and at the largest result the synthetic library gives
+// (the whole text by provision for one character): each window's cancel-to-end time, the main
+// thread's longest stall until the next search has started, the memory per row, and a header sort.
+#include "db/LawSqlRenovate.h"
+#include "panes/common/ColumnManager.h"
+#include "panes/search/KXLawDocumentKeyword.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+using namespace jurnith;
+
+namespace {
+
+struct Library
+{
+    std::string horejo;
+    std::string search;
+};
+
+Library syntheticLibrary()
+{
+    const char *folder = std::getenv("JB_SYNTHETIC_DIR");
+    if (!folder)
+        return {};
+    Library library { std::string(folder) + "/HoreDB/horejo_base.db",
+                      std::string(folder) + "/HoreDB/hore_search_a.db" };
+    for (const std::string *path : { &library.horejo, &library.search }) {
+        if (!QFileInfo::exists(QString::fromStdString(*path)))
+            return {};
+    }
+    return library;
+}
+
+// The character of the largest result: nearly every provision of the synthetic library holds it.
+QString largestWord()
+{
+    const char *word = std::getenv("JB_BENCH_LARGEST_WORD");
+    return QString::fromUtf8(word && *word ? word : "第");
+}
+
+// The app-wide objects both windows share.
+struct SharedObjects
+{
+    bool open(benchmark::State &state)
+    {
+        const Library library = syntheticLibrary();
+        if (library.horejo.empty() || !horejyo.initSQL(library.horejo)
+            || !search.initSQL(library.search)) {
+            state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library");
+            return false;
+        }
+        return true;
+    }
+    LawSqlRenovate horejyo;
+    LawSqlRenovate search;
+};
+
+// One window's keyword pane on the shared objects: the whole text, by provision.
+std::unique_ptr<KXLawDocumentKeyword> wholeTextPane(SharedObjects &shared)
+{
+    auto pane = std::make_unique<KXLawDocumentKeyword>();
+    pane->setSearchSources(&shared.horejyo, &shared.search, nullptr);
+    pane->manageTableColumn(0x1000001f);
+    pane->readColumnInfoKey(QStringLiteral("SearchAtOnceBenchUnsaved"));
+    pane->targetRadio()->button(TargetWholeText)->setChecked(true);
+    pane->actionTargetRadio();
+    pane->unitRadio()->button(UnitByProvision)->setChecked(true);
+    pane->queryFieldSetString(QString());
+    pane->actionUnitRadio();
+    pane->queryFieldSetString(largestWord());
+    return pane;
+}
+
+// The longest gap between two ticks of a 1 ms timer on the main thread: how long it was held up.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, clock_.nsecsElapsed());
+            clock_.restart();
+        });
+    }
+    void start()
+    {
+        longest_ = 0;
+        clock_.start();
+        timer_.start();
+    }
+    double stop()
+    {
+        timer_.stop();
+        longest_ = std::max(longest_, clock_.nsecsElapsed());
+        return double(longest_) / 1e6;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+};
+
+// Runs the event loop until the condition holds or the bound passes.
+bool waitFor(const std::function<bool()> &done, int boundMs = 120000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > boundMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The resident memory of the process; meaningful as a difference in a fresh process, before the
+// allocator keeps freed pages.
+double residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// Both windows search at once; each is cancelled once it has rows on screen, one after the other.
+void BM_TwoWindowsCancelToEnd(benchmark::State &state)
+{
+    SharedObjects shared;
+    if (!shared.open(state))
+        return;
+    double cancelA = 0;
+    double cancelB = 0;
+    double longestCancel = 0;
+    for (auto _ : state) {
+        auto a = wholeTextPane(shared);
+        auto b = wholeTextPane(shared);
+        bool aEnded = false;
+        bool bEnded = false;
+        QObject::connect(a.get(), &KXLawDocumentKeyword::searchFinished, [&] { aEnded = true; });
+        QObject::connect(b.get(), &KXLawDocumentKeyword::searchFinished, [&] { bEnded = true; });
+        a->searchHoreTerm();
+        b->searchHoreTerm();
+        waitFor([&] { return a->resultRowCount() > 1000 && b->resultRowCount() > 1000; });
+        QElapsedTimer clock;
+        clock.start();
+        b->searchHoreTerm();
+        waitFor([&] { return bEnded; });
+        const double b_ms = double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        a->searchHoreTerm();
+        waitFor([&] { return aEnded; });
+        const double a_ms = double(clock.nsecsElapsed()) / 1e6;
+        cancelA += a_ms;
+        cancelB += b_ms;
+        longestCancel = std::max({ longestCancel, a_ms, b_ms });
+    }
+    state.counters["cancel_b_ms"] = benchmark::Counter(cancelB, benchmark::Counter::kAvgIterations);
+    state.counters["cancel_a_ms"] = benchmark::Counter(cancelA, benchmark::Counter::kAvgIterations);
+    state.counters["longest_cancel_ms"] = longestCancel;
+}
+BENCHMARK(BM_TwoWindowsCancelToEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The largest result to its end, then: the memory it holds per row, a header sort (the click's
+// own time and the longest stall until the rows are in order) and the next search's start.
+void BM_LargestResultThenNextSearch(benchmark::State &state)
+{
+    SharedObjects shared;
+    if (!shared.open(state))
+        return;
+    StallMeter stall;
+    double rows = 0;
+    double bytesPerRow = 0;
+    double sortClickMs = 0;
+    double sortStallMs = 0;
+    double sortWallMs = 0;
+    double nextStartMs = 0;
+    double nextStallMs = 0;
+    for (auto _ : state) {
+        auto pane = wholeTextPane(shared);
+        bool ended = false;
+        QObject::connect(pane.get(), &KXLawDocumentKeyword::searchFinished, [&] { ended = true; });
+        const double before = residentBytes();
+        pane->searchHoreTerm();
+        waitFor([&] { return ended; });
+        rows = pane->resultRowCount();
+        // The first run alone: later ones reuse the pages the first one freed.
+        if (bytesPerRow == 0)
+            bytesPerRow = (residentBytes() - before) / std::max(1.0, rows);
+
+        // The publication date column, descending.
+        int pubDate = 0;
+        while (pane->columns().columnAt(pubDate)
+               && pane->columns().columnAt(pubDate)->identifier != u"pubDate")
+            ++pubDate;
+        const QVariant firstBefore = pane->resultArray().first().value(QStringLiteral("pubDate"));
+        stall.start();
+        QElapsedTimer clock;
+        clock.start();
+        pane->headerClicked(pubDate);
+        sortClickMs = double(clock.nsecsElapsed()) / 1e6;
+        waitFor([&] {
+            return pane->resultArray().first().value(QStringLiteral("pubDate")) != firstBefore;
+        });
+        sortWallMs = double(clock.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents();
+        sortStallMs = stall.stop();
+
+        ended = false;
+        stall.start();
+        clock.restart();
+        pane->searchHoreTerm();
+        nextStartMs = double(clock.nsecsElapsed()) / 1e6;
+        // Let the freeing of the old rows and the first hand-overs run beside the timer.
+        waitFor([&] { return pane->resultRowCount() > 1000; });
+        nextStallMs = stall.stop();
+        pane->searchHoreTerm();
+        waitFor([&] { return ended; });
+    }
+    state.counters["rows"] = rows;
+    state.counters["bytes_per_row"] = bytesPerRow;
+    state.counters["sort_click_ms"] = sortClickMs;
+    state.counters["sort_wall_ms"] = sortWallMs;
+    state.counters["sort_longest_stall_ms"] = sortStallMs;
+    state.counters["next_search_start_ms"] = nextStartMs;
+    state.counters["next_search_longest_stall_ms"] = nextStallMs;
+}
+BENCHMARK(BM_LargestResultThenNextSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
