@@ -506,8 +506,11 @@ TEST_F(LawViewerWebTest, TheContextMenuOfASelectionStartsWithTheDictionaryItem)
     const auto menuOverSelection = [&]() -> std::unique_ptr<QMenu> {
         const QStringList middle
             = runScript(viewer->webPage(),
-                        QStringLiteral("(function () { var r = window.getSelection().getRangeAt(0)"
-                                       ".getBoundingClientRect(); return (r.left + r.width / 2)"
+                        QStringLiteral("(function () { var range = window.getSelection()"
+                                       ".getRangeAt(0); range.startContainer.parentElement"
+                                       ".scrollIntoView({ block: 'center' });"
+                                       " var r = range.getBoundingClientRect();"
+                                       " return (r.left + r.width / 2)"
                                        " + ',' + (r.top + r.height / 2); })()"))
                   .toString()
                   .split(u',');
@@ -526,6 +529,8 @@ TEST_F(LawViewerWebTest, TheContextMenuOfASelectionStartsWithTheDictionaryItem)
         return std::unique_ptr<QMenu>(viewer->contextMenu());
     };
     selectOccurrence(viewer, QStringLiteral("1:4"), QStringLiteral("家畜"), 0);
+    // The view learns of a selection a script made a moment later, and its menu follows it.
+    ASSERT_TRUE(waitUntil([viewer] { return viewer->webView()->hasSelection(); }));
     std::unique_ptr<QMenu> menu = menuOverSelection();
     ASSERT_NE(menu, nullptr);
     const QList<QAction *> items = menu->actions();
