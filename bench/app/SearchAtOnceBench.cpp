@@ -212,15 +212,13 @@ void BM_LargestResultThenNextSearch(benchmark::State &state)
         while (pane->columns().columnAt(pubDate)
                && pane->columns().columnAt(pubDate)->identifier != u"pubDate")
             ++pubDate;
-        const QVariant firstBefore = pane->resultArray().first().value(QStringLiteral("pubDate"));
+        const QString firstBefore = pane->resultRows().first().pubDate;
         stall.start();
         QElapsedTimer clock;
         clock.start();
         pane->headerClicked(pubDate);
         sortClickMs = double(clock.nsecsElapsed()) / 1e6;
-        waitFor([&] {
-            return pane->resultArray().first().value(QStringLiteral("pubDate")) != firstBefore;
-        });
+        waitFor([&] { return pane->resultRows().first().pubDate != firstBefore; });
         sortWallMs = double(clock.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
         sortStallMs = stall.stop();

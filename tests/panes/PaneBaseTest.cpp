@@ -1,6 +1,7 @@
 // The typing timer and Return, routing of search requests, the worker flags, the header sort.
 #include "panes/common/ColumnStatus.h"
 #include "panes/search/KXLawDocumentSearch.h"
+#include "panes/common/PaneRecordKeys.h"
 #include "panes/common/PaneWorker.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
@@ -310,22 +311,83 @@ TEST(HeaderSort, TheSelectionStaysOnItsRowsAndALargeTableIsOrderedOffTheMainThre
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
         // Name (the second column), descending.
         pane.headerClicked(1);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return pane.resultArray().first().value(HORE_ID).toLongLong() == count - 1; },
-            10000))
+        const QList<LawResultRow> &now = pane.resultRows();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return now.first().horeId == count - 1; }, 10000))
             << count;
         QList<qint64> selected;
         for (const QModelIndex &index : pane.resultTable()->selectionModel()->selectedRows())
-            selected.append(pane.resultArray().at(index.row()).value(HORE_ID).toLongLong());
+            selected.append(now.at(index.row()).horeId);
         std::sort(selected.begin(), selected.end());
         EXPECT_EQ(selected, (QList<qint64> { 1, 3 })) << count;
-        EXPECT_EQ(pane.resultArray()
-                      .at(pane.resultTable()->currentIndex().row())
-                      .value(HORE_ID)
-                      .toLongLong(),
-                  1)
+        EXPECT_EQ(now.at(pane.resultTable()->currentIndex().row()).horeId, 1)
             << "the current row moves with it";
         columnStatusHoreName = ColumnState::Shown;
+    }
+}
+
+// While a large table is ordered off the main thread, a check box changes and a row arrives:
+// the order keeps both.
+TEST(HeaderSort, ALargeOrderKeepsTheChecksAndRowsOfMeanwhile)
+{
+    const StatesGuard keep;
+    columnStatusHoreName = ColumnState::Shown;
+    CountingPane pane;
+    pane.manageTableColumn(0xF);
+    pane.readColumnInfoKey("HeaderSortTestUnsaved");
+    const qsizetype count = KXLawDocumentSearch::OffThreadSortRows + 5;
+    QList<LawResultRow> rows(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        rows[i].horeId = i;
+        rows[i].kanaOrder = qint32(i);
+    }
+    pane.setResultRows(rows);
+    // Name (the second column), descending.
+    pane.headerClicked(1);
+    ASSERT_TRUE(pane.setResultCell(2, QStringLiteral("horeCheck"), true));
+    LawResultRow late;
+    late.horeId = -1;
+    pane.appendResultRows({ late });
+    const QList<LawResultRow> &now = pane.resultRows();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return now.first().horeId == count - 1; }, 10000));
+    ASSERT_EQ(now.size(), count + 1);
+    EXPECT_EQ(now.last().horeId, -1) << "a row that arrived meanwhile stays last";
+    QList<qint64> checked;
+    for (const LawResultRow &row : now) {
+        if (row.checked)
+            checked.append(row.horeId);
+    }
+    EXPECT_EQ(checked, QList<qint64> { 2 }) << "the check box set meanwhile stays on its row";
+}
+
+// The record a viewer, preview or folder copy takes: a provision row carries where it points
+// into its law and the keyword, a law row only the law.
+TEST(ResultRows, TheRecordOfARowCarriesTheKeysOfItsSearch)
+{
+    for (const bool provision : { false, true }) {
+        LawResultRow row;
+        row.horeId = 7;
+        row.recId = 70;
+        row.horeType = 4;
+        row.kanaOrder = 3;
+        row.checked = true;
+        row.provision = provision;
+        row.pubDesc = QStringLiteral("desc");
+        row.pubDate = QStringLiteral("2001-02-03");
+        row.titleNo = QStringLiteral("t1");
+        row.anchor = QStringLiteral("a1");
+        row.keyword = QStringLiteral("word");
+        const QVariantMap record = lawRowRecord(row);
+        EXPECT_EQ(record.value(HORE_ID).toLongLong(), 7);
+        EXPECT_EQ(record.value(CLMN_TYPE).toUInt(), 4u);
+        EXPECT_EQ(record.value(KANA_ORDER).toInt(), 3);
+        EXPECT_TRUE(record.value(HORE_CHECK).toBool());
+        EXPECT_EQ(record.value(PUB_DESC).toString(), u"desc");
+        EXPECT_EQ(record.value(PUB_DATE).toString(), u"2001-02-03");
+        EXPECT_TRUE(record.contains(LAST_DATE));
+        for (const QString &key : { REC_ID, TITLE_NO, ANCHOR, KEY_WORD })
+            EXPECT_EQ(record.contains(key), provision) << qPrintable(key);
+        const LawResultRow back = lawRowOfRecord(record);
+        EXPECT_EQ(lawRowRecord(back), record) << provision;
     }
 }
 

@@ -77,6 +77,49 @@ bool anyRowChecked(const QList<QVariantMap> &rows)
                        [](const QVariantMap &r) { return r.value(HORE_CHECK).toBool(); });
 }
 
+QVariant lawRowCell(const KXLawDocumentBase &pane, const LawResultRow &row, const QString &column,
+                    int role)
+{
+    if (column == u"horeCheck") {
+        if (role == Qt::CheckStateRole)
+            return row.checked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    if (column == u"horeName") {
+        if (role != TextRunsRole && role != Qt::DisplayRole)
+            return {};
+        const TextRunList runs
+            = pane.tableViewHoreNamePubDesc({ { HORE_ID, row.horeId }, { PUB_DESC, row.pubDesc } });
+        if (role == Qt::DisplayRole)
+            return plainTextOfRuns(runs);
+        return QVariant::fromValue(runs);
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    if (column == u"titleNo")
+        return row.titleNo;
+    if (column == u"pubDate")
+        return row.pubDate;
+    if (column == u"lastDate")
+        return row.lastDate;
+    if (column == u"horeType")
+        return localized(lawTypeLabelKey(row.horeType));
+    return {};
+}
+
+bool setCheckCell(QList<LawResultRow> &rows, int row, const QString &column, const QVariant &value)
+{
+    if (column != u"horeCheck" || row < 0 || row >= rows.size())
+        return false;
+    rows[row].checked = value.toBool();
+    return true;
+}
+
+bool anyRowChecked(const QList<LawResultRow> &rows)
+{
+    return std::any_of(rows.cbegin(), rows.cend(), [](const LawResultRow &r) { return r.checked; });
+}
+
 namespace {
 
 void nonMarkExceptColumn(ColumnManager &columns, const QString &identifier)
@@ -124,7 +167,15 @@ void sortResultRows(ColumnManager &columns, QList<QVariantMap> &rows, int index)
     sortRows(rows, headerSortComparator(columns, index));
 }
 
-void releaseRows(QList<QVariantMap> &&rows)
+void sortResultRows(ColumnManager &columns, QList<LawResultRow> &rows, int index)
+{
+    sortRows(rows, headerSortComparator(columns, index));
+}
+
+namespace {
+
+template<typename Row>
+void releaseRowsOf(QList<Row> &&rows)
 {
     // Below this a list goes at once: freeing it costs less than the hand-over.
     constexpr qsizetype PoolRows = 5000;
@@ -133,6 +184,18 @@ void releaseRows(QList<QVariantMap> &&rows)
         return;
     }
     QThreadPool::globalInstance()->start([taken = std::move(rows)]() mutable { taken = {}; });
+}
+
+} // namespace
+
+void releaseRows(QList<QVariantMap> &&rows)
+{
+    releaseRowsOf(std::move(rows));
+}
+
+void releaseRows(QList<LawResultRow> &&rows)
+{
+    releaseRowsOf(std::move(rows));
 }
 
 QList<int> sortedSelectedRows(const QAbstractItemView *table)

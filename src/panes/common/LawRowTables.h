@@ -29,10 +29,16 @@ QVariant lawRowCell(const KXLawDocumentBase &pane, const QVariantMap &record, co
 // Stores the check box of a row; false for any other column or row.
 bool setCheckCell(QList<QVariantMap> &rows, int row, const QString &column, const QVariant &value);
 bool anyRowChecked(const QList<QVariantMap> &rows);
+// The same for the rows of a search pane's table, read from the rows themselves.
+QVariant lawRowCell(const KXLawDocumentBase &pane, const LawResultRow &row, const QString &column,
+                    int role);
+bool setCheckCell(QList<LawResultRow> &rows, int row, const QString &column, const QVariant &value);
+bool anyRowChecked(const QList<LawResultRow> &rows);
 
 // A click on the header of a column: sorts by name (kana order), type or a date, descending
 // first, then ascending; other columns do not sort. The other sorted columns lose their mark.
 void sortResultRows(ColumnManager &columns, QList<QVariantMap> &rows, int index);
+void sortResultRows(ColumnManager &columns, QList<LawResultRow> &rows, int index);
 // The comparator such a click sorts by, with the column states and marks moved on as
 // sortResultRows moves them; nullptr for a column that does not sort.
 RowComparator headerSortComparator(ColumnManager &columns, int index);
@@ -40,6 +46,7 @@ RowComparator headerSortComparator(ColumnManager &columns, int index);
 // dropping it never holds up the main thread (its values are shared with nothing that changes
 // them meanwhile).
 void releaseRows(QList<QVariantMap> &&rows);
+void releaseRows(QList<LawResultRow> &&rows);
 
 // The selected rows of a table, in row order.
 QList<int> sortedSelectedRows(const QAbstractItemView *table);

@@ -5,6 +5,7 @@
 #include "platform/LawRecordKeys.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -79,14 +80,14 @@ namespace {
 
 // The order by a key read once per row; the order is the comparator's, rows of equal keys keep
 // theirs.
-template<typename Key>
-std::vector<qsizetype> orderByKey(const QList<QVariantMap> &rows, const QString &name,
-                                  bool descending, Key (*read)(const QVariant &))
+template<typename Rows, typename Read>
+std::vector<qsizetype> orderByKey(const Rows &rows, bool descending, Read read)
 {
+    using Key = std::decay_t<decltype(read(rows.at(0)))>;
     std::vector<std::pair<Key, qsizetype>> keys;
     keys.reserve(std::size_t(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i)
-        keys.emplace_back(read(rows.at(i).value(name)), i);
+        keys.emplace_back(read(rows.at(i)), i);
     std::stable_sort(keys.begin(), keys.end(), [descending](const auto &a, const auto &b) {
         return descending ? b.first < a.first : a.first < b.first;
     });
@@ -94,6 +95,32 @@ std::vector<qsizetype> orderByKey(const QList<QVariantMap> &rows, const QString 
     order.reserve(keys.size());
     for (const auto &key : keys)
         order.push_back(key.second);
+    return order;
+}
+
+template<typename Row>
+std::vector<qsizetype> applyOrderOf(QList<Row> &rows, const std::vector<qsizetype> &order)
+{
+    const qsizetype count = std::min(qsizetype(order.size()), rows.size());
+    std::vector<qsizetype> placeOf(std::size_t(count), 0);
+    QList<Row> sorted;
+    sorted.reserve(rows.size());
+    for (qsizetype place = 0; place < count; ++place) {
+        const qsizetype old = order[std::size_t(place)];
+        placeOf[std::size_t(old)] = place;
+        sorted.append(std::move(rows[old]));
+    }
+    for (qsizetype rest = count; rest < rows.size(); ++rest)
+        sorted.append(std::move(rows[rest]));
+    rows = std::move(sorted);
+    return placeOf;
+}
+
+std::vector<qsizetype> identityOrder(qsizetype count)
+{
+    std::vector<qsizetype> order(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count; ++i)
+        order[std::size_t(i)] = i;
     return order;
 }
 
@@ -113,16 +140,18 @@ std::vector<qsizetype> sortOrder(const QList<QVariantMap> &rows, RowComparator c
 {
     // The known comparators compare one value of each row: read it once per row.
     if (comparator == intSortHoreNameUp || comparator == intSortHoreNameDown)
-        return orderByKey(rows, KANA_ORDER, comparator == intSortHoreNameDown, readInt);
+        return orderByKey(rows, comparator == intSortHoreNameDown,
+                          [](const QVariantMap &row) { return readInt(row.value(KANA_ORDER)); });
     if (comparator == intSortHoreTypeUp || comparator == intSortHoreTypeDown)
-        return orderByKey(rows, CLMN_TYPE, comparator == intSortHoreTypeDown, readInt);
+        return orderByKey(rows, comparator == intSortHoreTypeDown,
+                          [](const QVariantMap &row) { return readInt(row.value(CLMN_TYPE)); });
     if (comparator == intSortPubDateUp || comparator == intSortPubDateDown)
-        return orderByKey(rows, PUB_DATE, comparator == intSortPubDateDown, readText);
+        return orderByKey(rows, comparator == intSortPubDateDown,
+                          [](const QVariantMap &row) { return readText(row.value(PUB_DATE)); });
     if (comparator == intSortLastDateUp || comparator == intSortLastDateDown)
-        return orderByKey(rows, LAST_DATE, comparator == intSortLastDateDown, readText);
-    std::vector<qsizetype> order(std::size_t(rows.size()));
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        order[std::size_t(i)] = i;
+        return orderByKey(rows, comparator == intSortLastDateDown,
+                          [](const QVariantMap &row) { return readText(row.value(LAST_DATE)); });
+    std::vector<qsizetype> order = identityOrder(rows.size());
     if (comparator) {
         std::stable_sort(order.begin(), order.end(), [&rows, comparator](qsizetype a, qsizetype b) {
             return comparator(rows.at(a), rows.at(b), nullptr) == RowOrder::Ascending;
@@ -133,19 +162,48 @@ std::vector<qsizetype> sortOrder(const QList<QVariantMap> &rows, RowComparator c
 
 std::vector<qsizetype> applyOrder(QList<QVariantMap> &rows, const std::vector<qsizetype> &order)
 {
-    const qsizetype count = std::min(qsizetype(order.size()), rows.size());
-    std::vector<qsizetype> placeOf(std::size_t(count), 0);
-    QList<QVariantMap> sorted;
-    sorted.reserve(rows.size());
-    for (qsizetype place = 0; place < count; ++place) {
-        const qsizetype old = order[std::size_t(place)];
-        placeOf[std::size_t(old)] = place;
-        sorted.append(std::move(rows[old]));
+    return applyOrderOf(rows, order);
+}
+
+std::vector<qsizetype> sortOrder(const QList<LawResultRow> &rows, RowComparator comparator)
+{
+    // The same keys as the comparators read from a record, taken from the row itself; the type
+    // bit compares as the record's signed value does.
+    if (comparator == intSortHoreNameUp || comparator == intSortHoreNameDown)
+        return orderByKey(rows, comparator == intSortHoreNameDown,
+                          [](const LawResultRow &row) { return row.kanaOrder; });
+    if (comparator == intSortHoreTypeUp || comparator == intSortHoreTypeDown)
+        return orderByKey(rows, comparator == intSortHoreTypeDown,
+                          [](const LawResultRow &row) { return qint32(row.horeType); });
+    if (comparator == intSortPubDateUp || comparator == intSortPubDateDown)
+        return orderByKey(rows, comparator == intSortPubDateDown,
+                          [](const LawResultRow &row) { return row.pubDate; });
+    if (comparator == intSortLastDateUp || comparator == intSortLastDateDown)
+        return orderByKey(rows, comparator == intSortLastDateDown,
+                          [](const LawResultRow &row) { return row.lastDate; });
+    std::vector<qsizetype> order = identityOrder(rows.size());
+    if (comparator) {
+        // Another comparator reads records: each row's record is made once.
+        const QList<QVariantMap> records = lawRowRecords(rows);
+        std::stable_sort(order.begin(), order.end(),
+                         [&records, comparator](qsizetype a, qsizetype b) {
+                             return comparator(records.at(a), records.at(b), nullptr)
+                                 == RowOrder::Ascending;
+                         });
     }
-    for (qsizetype rest = count; rest < rows.size(); ++rest)
-        sorted.append(std::move(rows[rest]));
-    rows = std::move(sorted);
-    return placeOf;
+    return order;
+}
+
+std::vector<qsizetype> applyOrder(QList<LawResultRow> &rows, const std::vector<qsizetype> &order)
+{
+    return applyOrderOf(rows, order);
+}
+
+void sortRows(QList<LawResultRow> &rows, RowComparator comparator)
+{
+    if (!comparator)
+        return;
+    applyOrder(rows, sortOrder(rows, comparator));
 }
 
 void sortRows(QList<QVariantMap> &rows, RowComparator comparator)

@@ -1,6 +1,8 @@
 // The comparators that order result rows by kana order, law type, publication or last-change date.
 #pragma once
 
+#include "panes/common/LawResultRow.h"
+
 #include <QList>
 #include <QVariantMap>
 
@@ -31,6 +33,10 @@ std::vector<qsizetype> sortOrder(const QList<QVariantMap> &rows, RowComparator c
 // Puts the first order.size() rows into that order (rows after them stay where they are) and
 // answers the new place of each old index of those rows.
 std::vector<qsizetype> applyOrder(QList<QVariantMap> &rows, const std::vector<qsizetype> &order);
+// The same for the rows of a result table: each known comparator orders by the row's own value.
+void sortRows(QList<LawResultRow> &rows, RowComparator comparator);
+std::vector<qsizetype> sortOrder(const QList<LawResultRow> &rows, RowComparator comparator);
+std::vector<qsizetype> applyOrder(QList<LawResultRow> &rows, const std::vector<qsizetype> &order);
 
 // The comparator the shared column states choose (a later column overriding an earlier one:
 // name, type, publication date, last-change date), or nullptr when no column is sorted.

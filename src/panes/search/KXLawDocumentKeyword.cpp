@@ -223,7 +223,7 @@ void KXLawDocumentKeyword::searchHoreTerm()
 
     resultTable_->clearSelection();
     const int target = targetSelectedTag();
-    setResultArray({});
+    setResultRows({});
     addMyCategoryButton_->setEnabled(false);
     if (queryString_.isEmpty()) {
         // Whatever an older search would still hand over is dropped.
@@ -379,12 +379,12 @@ void KXLawDocumentKeyword::drainHandOver(const std::shared_ptr<HandOverBox> &box
 
 void KXLawDocumentKeyword::appendHandOver(const KeywordRows &rows, const QString &keyword)
 {
-    QList<QVariantMap> records;
-    records.reserve(qsizetype(rows.size()));
+    QList<LawResultRow> taken;
+    taken.reserve(qsizetype(rows.size()));
     for (const KeywordRow &row : rows)
-        records.append(keywordResultRecord(row, keyword));
-    appendResultArray(records);
-    emit rowsHandedOver(int(resultArray_.size()));
+        taken.append(keywordResultRow(row, keyword));
+    appendResultRows(taken);
+    emit rowsHandedOver(int(resultRows_.size()));
 }
 
 void KXLawDocumentKeyword::reloadStatusIndicator(double value)
@@ -410,9 +410,9 @@ void KXLawDocumentKeyword::finishSearch(KeywordSearchOutcome outcome, bool ranTo
     handOverBox_.reset();
     if (PaneProgress *bar = progressBar())
         bar->hideProgress();
-    showSearchEnd(resultArray_.size(), ranToEnd, outcome.failed);
+    showSearchEnd(resultRows_.size(), ranToEnd, outcome.failed);
     queryButtonCanel(false);
-    emit searchFinished(int(resultArray_.size()), ranToEnd, outcome.failed);
+    emit searchFinished(int(resultRows_.size()), ranToEnd, outcome.failed);
 }
 
 void KXLawDocumentKeyword::reloadResultTableView()
@@ -425,7 +425,7 @@ void KXLawDocumentKeyword::actionAddMyCategory()
     const QList<int> rows = selectedResultRows();
     if (rows.isEmpty())
         return;
-    emit editMyCategoryRequested(resultArray_.at(rows.first()).value(HORE_ID).toLongLong());
+    emit editMyCategoryRequested(resultRows_.at(rows.first()).horeId);
 }
 
 void KXLawDocumentKeyword::resultSingleAction()
@@ -442,7 +442,7 @@ void KXLawDocumentKeyword::resultSingleAction()
     const QModelIndex current = resultTable_->currentIndex();
     const int row
         = current.isValid() && rows.contains(current.row()) ? current.row() : rows.first();
-    previewProvision(resultArray_.at(row));
+    previewProvision(resultRecord(row));
 }
 
 void KXLawDocumentKeyword::previewProvision(const QVariantMap &row)

@@ -50,6 +50,16 @@ namespace jurnith {
 
 namespace {
 
+// The rows 0 to count - 1: every row of a list of the selected records.
+QList<int> firstRows(qsizetype count)
+{
+    QList<int> rows;
+    rows.reserve(count);
+    for (int row = 0; row < count; ++row)
+        rows.append(row);
+    return rows;
+}
+
 LAW_DATE dateOf(const KXLawDocumentSearch::DatePopups &popups)
 {
     return LAW_DATE { selectedPopupTag(popups.era), selectedPopupTag(popups.year),
@@ -100,7 +110,7 @@ KXLawDocumentSearch::~KXLawDocumentSearch()
     worker().cancelAndHandOff();
     copyWorker_.cancelAndHandOff();
     sortWorker_.cancelAndHandOff();
-    releaseRows(std::move(resultArray_));
+    releaseRows(std::move(resultRows_));
 }
 
 void KXLawDocumentSearch::buildOptionArea()
@@ -331,9 +341,9 @@ SearchOptionValues KXLawDocumentSearch::gatherOptions() const
 
 QVariant KXLawDocumentSearch::resultCell(int row, const QString &column, int role) const
 {
-    if (row < 0 || row >= resultArray_.size())
+    if (row < 0 || row >= resultRows_.size())
         return {};
-    return lawRowCell(*this, resultArray_.at(row), column, role);
+    return lawRowCell(*this, resultRows_.at(row), column, role);
 }
 
 bool KXLawDocumentSearch::isResultCellEditable(const QString &column) const
@@ -343,37 +353,47 @@ bool KXLawDocumentSearch::isResultCellEditable(const QString &column) const
 
 bool KXLawDocumentSearch::setResultCell(int row, const QString &column, const QVariant &value)
 {
-    if (!setCheckCell(resultArray_, row, column, value))
+    if (!setCheckCell(resultRows_, row, column, value))
         return false;
+    ++checksGeneration_;
     if (parentDoc())
-        parentDoc()->buttonControl(anyRowChecked(resultArray_));
+        parentDoc()->buttonControl(anyRowChecked(resultRows_));
     reloadResultTable();
     addMyCategoryButton_->setEnabled(true);
     return true;
 }
 
-void KXLawDocumentSearch::setResultArray(QList<QVariantMap> rows)
+void KXLawDocumentSearch::setResultRows(QList<LawResultRow> rows)
 {
     resultTable_->clearSelection();
     // A sort of the old rows that still runs is for them alone.
     ++rowsGeneration_;
-    QList<QVariantMap> old = std::exchange(resultArray_, std::move(rows));
+    QList<LawResultRow> old = std::exchange(resultRows_, std::move(rows));
     reloadResultTable();
     releaseRows(std::move(old));
 }
 
-void KXLawDocumentSearch::appendResultArray(const QList<QVariantMap> &rows)
+void KXLawDocumentSearch::setResultArray(const QList<QVariantMap> &records)
+{
+    QList<LawResultRow> rows;
+    rows.reserve(records.size());
+    for (const QVariantMap &record : records)
+        rows.append(lawRowOfRecord(record));
+    setResultRows(std::move(rows));
+}
+
+void KXLawDocumentSearch::appendResultRows(const QList<LawResultRow> &rows)
 {
     if (rows.isEmpty())
         return;
     resultModel().beginAppendRows(int(rows.size()));
-    resultArray_.append(rows);
+    resultRows_.append(rows);
     resultModel().endAppendRows();
 }
 
 void KXLawDocumentSearch::headerClicked(int index)
 {
-    if (resultArray_.isEmpty()) {
+    if (resultRows_.isEmpty()) {
         sortByHeader(resultTable_, previewTable_, previewArray_, false, parentDoc(), [] {});
         reloadPreviewTable();
         return;
@@ -381,32 +401,57 @@ void KXLawDocumentSearch::headerClicked(int index)
     const RowComparator comparator = headerSortComparator(columns(), index);
     if (!comparator)
         return;
-    if (resultArray_.size() < OffThreadSortRows) {
-        placeSorted(sortOrder(resultArray_, comparator));
+    if (resultRows_.size() < OffThreadSortRows) {
+        followSortedRows(applyOrder(resultRows_, sortOrder(resultRows_, comparator)));
         return;
     }
-    // A large table is ordered on a thread of its own, on a shallow copy of its rows: rows that
+    // A large table is ordered on a thread of its own, on a shallow copy of its rows, which it
+    // also copies in the new order, so that the main thread only swaps the lists: rows that
     // arrive meanwhile stay after the ordered ones, and rows replaced meanwhile drop the order.
     sortWorker_.cancelAndHandOff();
     const quint64 generation = rowsGeneration_;
-    auto order = std::make_shared<std::vector<qsizetype>>();
+    const quint64 checks = checksGeneration_;
+    auto sorted = std::make_shared<SortedRows>();
     sortWorker_.start(
-        [rows = resultArray_, comparator, order](PaneJob &) {
-            *order = sortOrder(rows, comparator);
+        [rows = resultRows_, comparator, sorted](PaneJob &) {
+            sorted->order = sortOrder(rows, comparator);
+            sorted->placeOf.assign(sorted->order.size(), 0);
+            sorted->rows.reserve(qsizetype(sorted->order.size()));
+            for (std::size_t place = 0; place < sorted->order.size(); ++place) {
+                const qsizetype old = sorted->order[place];
+                sorted->placeOf[std::size_t(old)] = qsizetype(place);
+                sorted->rows.append(rows.at(old));
+            }
         },
-        [this, order, generation](PaneJob &job) {
-            job.post([this, order, generation] {
-                if (generation == rowsGeneration_)
-                    placeSorted(*order);
+        [this, sorted, generation, checks](PaneJob &job) {
+            job.post([this, sorted, generation, checks] {
+                if (generation != rowsGeneration_)
+                    return;
+                followSortedRows(takeSortedRows(std::move(*sorted), checks != checksGeneration_));
             });
         });
 }
 
-void KXLawDocumentSearch::placeSorted(const std::vector<qsizetype> &order)
+std::vector<qsizetype> KXLawDocumentSearch::takeSortedRows(SortedRows sorted, bool checksChanged)
 {
+    // Check boxes changed since the copy take the values the rows have now.
+    const qsizetype count = qsizetype(sorted.order.size());
+    if (checksChanged) {
+        for (qsizetype place = 0; place < count; ++place)
+            sorted.rows[place].checked = resultRows_.at(sorted.order[std::size_t(place)]).checked;
+    }
+    for (qsizetype rest = count; rest < resultRows_.size(); ++rest)
+        sorted.rows.append(resultRows_.at(rest));
+    QList<LawResultRow> old = std::exchange(resultRows_, std::move(sorted.rows));
+    releaseRows(std::move(old));
+    return std::move(sorted.placeOf);
+}
+
+void KXLawDocumentSearch::followSortedRows(const std::vector<qsizetype> &placeOf)
+{
+    // The table has not been told yet: its selection is still that of the old places.
     const QList<int> selected = selectedResultRows();
     const QModelIndex current = resultTable_->currentIndex();
-    const std::vector<qsizetype> placeOf = applyOrder(resultArray_, order);
     auto newRow = [&placeOf](int row) {
         return row >= 0 && std::size_t(row) < placeOf.size() ? int(placeOf[std::size_t(row)])
                                                              : row;
@@ -429,7 +474,7 @@ void KXLawDocumentSearch::placeSorted(const std::vector<qsizetype> &order)
 void KXLawDocumentSearch::resultSingleAction()
 {
     previewArray_.clear();
-    if (!resultArray_.isEmpty()) {
+    if (!resultRows_.isEmpty()) {
         const QList<int> rows = selectedResultRows();
         if (rows.isEmpty()) {
             if (parentDoc())
@@ -438,7 +483,7 @@ void KXLawDocumentSearch::resultSingleAction()
             const QModelIndex current = resultTable_->currentIndex();
             const int row
                 = current.isValid() && rows.contains(current.row()) ? current.row() : rows.first();
-            const qint64 horeId = resultArray_.at(row).value(HORE_ID).toLongLong();
+            const qint64 horeId = resultRows_.at(row).horeId;
             readPreview(horeId);
             if (parentDoc())
                 parentDoc()->actionButtonControl(true, horeId);
@@ -455,7 +500,18 @@ void KXLawDocumentSearch::readPreview(qint64 horeId)
 
 void KXLawDocumentSearch::resultDoubleAction()
 {
-    openResultRows(parentDoc(), resultArray_, selectedResultRows());
+    const QList<QVariantMap> records = selectedRecords();
+    openResultRows(parentDoc(), records, firstRows(records.size()));
+}
+
+QList<QVariantMap> KXLawDocumentSearch::selectedRecords() const
+{
+    QList<QVariantMap> records;
+    for (const int row : selectedResultRows()) {
+        if (row >= 0 && row < resultRows_.size())
+            records.append(lawRowRecord(resultRows_.at(row)));
+    }
+    return records;
 }
 
 void KXLawDocumentSearch::setPreviewDoubleAction()
@@ -474,7 +530,8 @@ void KXLawDocumentSearch::previewTableDoubleClicked(const QModelIndex &index)
 
 void KXLawDocumentSearch::previewDoubleAction(int clickedRow)
 {
-    openPreviewRows(parentDoc(), resultArray_, selectedResultRows(), previewArray_, previewTable_,
+    const QList<QVariantMap> records = selectedRecords();
+    openPreviewRows(parentDoc(), records, firstRows(records.size()), previewArray_, previewTable_,
                     clickedRow);
 }
 
@@ -491,20 +548,20 @@ void KXLawDocumentSearch::changeTableView()
 
 void KXLawDocumentSearch::sortColumn(int index)
 {
-    sortResultRows(columns(), resultArray_, index);
+    sortResultRows(columns(), resultRows_, index);
     reloadResultTable();
 }
 
 void KXLawDocumentSearch::removeMyCategory()
 {
     ++rowsGeneration_;
-    for (qsizetype row = resultArray_.size() - 1; row >= 0; --row) {
-        if (resultArray_.at(row).value(HORE_CHECK).toBool())
-            resultArray_.removeAt(row);
+    for (qsizetype row = resultRows_.size() - 1; row >= 0; --row) {
+        if (resultRows_.at(row).checked)
+            resultRows_.removeAt(row);
     }
     reloadResultTable();
     if (parentDoc())
-        parentDoc()->showStatusCount(resultArray_.size());
+        parentDoc()->showStatusCount(resultRows_.size());
 }
 
 } // namespace jurnith
@@ -534,9 +591,9 @@ bool KXLawDocumentSearch::addMyCategory(const QString &folderPath)
         return false;
     // The checked ids are taken here, on the main thread; the rows may change while it runs.
     QList<qint64> ids;
-    for (const QVariantMap &row : resultArray_) {
-        if (row.value(HORE_CHECK).toBool())
-            ids.append(row.value(HORE_ID).toLongLong());
+    for (const LawResultRow &row : resultRows_) {
+        if (row.checked)
+            ids.append(row.horeId);
     }
     const std::string sourcePath = AppServices::horeBaseDatabasePath().toStdString();
     const std::string targetPath = folderPath.toStdString();
@@ -564,9 +621,10 @@ bool KXLawDocumentSearch::addMyCategory(const QString &folderPath)
 void KXLawDocumentSearch::endMyCategoryAppend(const QList<qint64> &copied,
                                               const QList<qint64> &failed)
 {
-    for (QVariantMap &row : resultArray_) {
-        if (copied.contains(row.value(HORE_ID).toLongLong()))
-            row[HORE_CHECK] = false;
+    ++checksGeneration_;
+    for (LawResultRow &row : resultRows_) {
+        if (copied.contains(row.horeId))
+            row.checked = false;
     }
     reloadResultTable();
     if (!failed.isEmpty() && parentDoc()) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "panes/common/KXLawDocumentBase.h"
+#include "panes/common/LawResultRow.h"
 #include "db/LawTypes.h"
 
 #include <QList>
@@ -63,7 +64,11 @@ public:
     QCheckBox *lastCheck() const { return lastCheck_; }
     const DatePopups &datePopups(DateEnd end) const { return datePopups_[end]; }
     QTableView *previewTable() const { return previewTable_; }
-    const QList<QVariantMap> &resultArray() const { return resultArray_; }
+    const QList<LawResultRow> &resultRows() const { return resultRows_; }
+    // The law-reference record of a row, made now.
+    QVariantMap resultRecord(int row) const { return lawRowRecord(resultRows_.at(row)); }
+    // The records of every row, made now.
+    QList<QVariantMap> resultArray() const { return lawRowRecords(resultRows_); }
     const QList<QVariantMap> &previewArray() const { return previewArray_; }
 
     // Set-up messages of the document.
@@ -107,12 +112,15 @@ public:
     // is told which laws could not be copied. Answers false when a copy still runs.
     bool addMyCategory(const QString &folderPath);
     bool isCopyingMyCategory() const { return !copyWorker_.isIdle(); }
-    // Replaces the result list (main thread) and reloads the table.
-    void setResultArray(QList<QVariantMap> rows);
+    // Replaces the result list (main thread) and reloads the table; the old rows are freed off
+    // the main thread when there are many.
+    void setResultRows(QList<LawResultRow> rows);
+    // The same with the rows of records.
+    void setResultArray(const QList<QVariantMap> &records);
     // Appends rows to the result list (main thread); the selection stays.
-    void appendResultArray(const QList<QVariantMap> &rows);
+    void appendResultRows(const QList<LawResultRow> &rows);
 
-    int resultRowCount() const override { return int(resultArray_.size()); }
+    int resultRowCount() const override { return int(resultRows_.size()); }
     QVariant resultCell(int row, const QString &column, int role) const override;
     bool setResultCell(int row, const QString &column, const QVariant &value) override;
     bool isResultCellEditable(const QString &column) const override;
@@ -126,7 +134,9 @@ signals:
 
 protected:
     void postSearchRequest();
-    QList<QVariantMap> resultArray_;
+    // The records of the selected rows, in row order.
+    QList<QVariantMap> selectedRecords() const;
+    QList<LawResultRow> resultRows_;
     QList<QVariantMap> previewArray_;
     QSplitter *splitView_ = nullptr;
 
@@ -137,8 +147,20 @@ private:
     QComboBox *yearPopupOf(QComboBox *eraPopup) const;
     void readPreview(qint64 horeId);
     void endMyCategoryAppend(const QList<qint64> &copied, const QList<qint64> &failed);
-    // Puts the rows into the order (old index per new place) and moves the selection with them.
-    void placeSorted(const std::vector<qsizetype> &order);
+    // A copy of the first order.size() rows in a new order: the old index of each new place and
+    // the new place of each old index.
+    struct SortedRows
+    {
+        QList<LawResultRow> rows;
+        std::vector<qsizetype> order;
+        std::vector<qsizetype> placeOf;
+    };
+    // Puts a sorted copy in place of the rows (rows after the copied ones follow it) and answers
+    // its placeOf; checksChanged: the check boxes changed since the copy was taken.
+    std::vector<qsizetype> takeSortedRows(SortedRows sorted, bool checksChanged);
+    // The rows were put into a new order (the new place of each old index): the table reloads
+    // and its selection moves with its rows.
+    void followSortedRows(const std::vector<qsizetype> &placeOf);
 
     QScrollArea *leftScrollView_ = nullptr;
     QLineEdit *queryField_ = nullptr;
@@ -159,6 +181,8 @@ private:
     // Moves on whenever the rows are replaced or removed, so that an order made for them is
     // dropped.
     quint64 rowsGeneration_ = 0;
+    // Moves on whenever a check box of the rows changes.
+    quint64 checksGeneration_ = 0;
 };
 
 } // namespace jurnith

@@ -63,7 +63,7 @@ void KXLawDocumentTitle::searchHoreDB()
         return;
 
     resultTable_->clearSelection();
-    setResultArray({});
+    setResultRows({});
     addMyCategoryButton_->setEnabled(false);
 
     TitleSearchInput input;
@@ -114,7 +114,7 @@ void KXLawDocumentTitle::searchHoreDB()
 void KXLawDocumentTitle::finishSearch(TitleSearchResult result)
 {
     const int count = int(result.rows.size());
-    setResultArray(std::move(result.rows));
+    setResultRows(std::move(result.rows));
     reloadResultTableView();
     // A cancelled title search shows the rows found until the cancel with their count; rows of
     // a search that failed are never reported as its count.
@@ -138,7 +138,7 @@ void KXLawDocumentTitle::actionAddMyCategory()
     const QList<int> rows = selectedResultRows();
     if (rows.isEmpty())
         return;
-    emit editMyCategoryRequested(resultArray_.at(rows.first()).value(HORE_ID).toLongLong());
+    emit editMyCategoryRequested(resultRows_.at(rows.first()).horeId);
 }
 
 } // namespace jurnith

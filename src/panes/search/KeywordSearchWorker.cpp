@@ -148,21 +148,21 @@ private:
 
 } // namespace
 
-QVariantMap keywordResultRecord(const KeywordRow &row, const QString &keyword)
+LawResultRow keywordResultRow(const KeywordRow &row, const QString &keyword)
 {
-    return QVariantMap {
-        { HORE_ID, qint64(row.horeId) },
-        { REC_ID, qint64(row.recId) },
-        { CLMN_TYPE, quint32(row.horeType) },
-        { PUB_DESC, fromUtf8(row.pubDesc) },
-        { PUB_DATE, fromUtf8(row.pubDate) },
-        { LAST_DATE, fromUtf8(row.lastDate) },
-        { TITLE_NO, fromUtf8(row.titleNo) },
-        { ANCHOR, fromUtf8(row.anchor) },
-        { KEY_WORD, keyword },
-        { KANA_ORDER, qint32(row.kanaOrder) },
-        { HORE_CHECK, false },
-    };
+    LawResultRow result;
+    result.horeId = qint64(row.horeId);
+    result.recId = qint64(row.recId);
+    result.horeType = quint32(row.horeType);
+    result.kanaOrder = qint32(row.kanaOrder);
+    result.provision = true;
+    result.pubDesc = fromUtf8(row.pubDesc);
+    result.pubDate = fromUtf8(row.pubDate);
+    result.lastDate = fromUtf8(row.lastDate);
+    result.titleNo = fromUtf8(row.titleNo);
+    result.anchor = fromUtf8(row.anchor);
+    result.keyword = keyword;
+    return result;
 }
 
 QString keywordOfQuery(const QString &query, const QString &oneSpace)

@@ -50,8 +50,8 @@ struct KeywordRow
 };
 using KeywordRows = std::vector<KeywordRow>;
 
-// The result record of a row, with the keyword text that travels with it.
-QVariantMap keywordResultRecord(const KeywordRow &row, const QString &keyword);
+// The result table's row of a row found, with the keyword text that travels with it.
+LawResultRow keywordResultRow(const KeywordRow &row, const QString &keyword);
 // The keyword text of a query: its first word, or an empty text.
 QString keywordOfQuery(const QString &query, const QString &oneSpace);
 

@@ -16,17 +16,21 @@ QString fromUtf8(std::string_view text)
 
 } // namespace
 
+LawResultRow lawResultRow(const LawSearchRow &row)
+{
+    LawResultRow result;
+    result.horeId = qint64(row.horeId);
+    result.horeType = quint32(row.horeType);
+    result.kanaOrder = qint32(row.kanaOrder);
+    result.pubDesc = fromUtf8(row.pubDesc);
+    result.pubDate = fromUtf8(row.pubDate);
+    result.lastDate = fromUtf8(row.lastDate);
+    return result;
+}
+
 QVariantMap lawResultRecord(const LawSearchRow &row)
 {
-    return QVariantMap {
-        { HORE_ID, qint64(row.horeId) },
-        { CLMN_TYPE, quint32(row.horeType) },
-        { PUB_DESC, fromUtf8(row.pubDesc) },
-        { PUB_DATE, fromUtf8(row.pubDate) },
-        { LAST_DATE, fromUtf8(row.lastDate) },
-        { KANA_ORDER, qint32(row.kanaOrder) },
-        { HORE_CHECK, false },
-    };
+    return lawRowRecord(lawResultRow(row));
 }
 
 } // namespace jurnith

@@ -23,7 +23,7 @@ using Outcome = TitleSearchResult::Outcome;
 Outcome searchOneLaw(LawSql &lawSql, const std::vector<std::string> &words, std::int64_t lawId,
                      const std::vector<std::int32_t> &categories, std::uint32_t mask,
                      const TitleSearchInput &input, const std::atomic<bool> &flagThread,
-                     QueryInterruptTarget *interruptTarget, QList<QVariantMap> &rows)
+                     QueryInterruptTarget *interruptTarget, QList<LawResultRow> &rows)
 {
     const SearchOptionValues &options = input.options;
     const QueryGuard lock = lawSql.guard();
@@ -42,7 +42,7 @@ Outcome searchOneLaw(LawSql &lawSql, const std::vector<std::string> &words, std:
                 stopped = true;
                 break;
             }
-            rows.append(lawResultRecord(row));
+            rows.append(lawResultRow(row));
             if (input.rowKept)
                 input.rowKept(rows.size());
         }
@@ -64,7 +64,7 @@ TitleSearchResult TitleSearchWorker::run(const TitleSearchInput &input, LawSql &
                                          QueryInterruptTarget *interruptTarget)
 {
     TitleSearchResult result;
-    QList<QVariantMap> &rows = result.rows;
+    QList<LawResultRow> &rows = result.rows;
     const SearchOptionValues &options = input.options;
 
     const auto [categories, lawIds]

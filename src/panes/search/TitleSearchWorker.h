@@ -32,7 +32,7 @@ struct TitleSearchInput
 struct TitleSearchResult
 {
     enum class Outcome { Complete, Cancelled, Failed };
-    QList<QVariantMap> rows;
+    QList<LawResultRow> rows;
     Outcome outcome = Outcome::Complete;
 };
 
