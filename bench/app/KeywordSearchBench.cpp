@@ -2,6 +2,7 @@
 // bare statements: the time to the first rows on screen, the whole search, and a cancel.
 #include "db/LawSqlRenovate.h"
 #include "panes/search/KXLawDocumentKeyword.h"
+#include "SyntheticLibrary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,6 @@
 #include <QButtonGroup>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileInfo>
 
 #include <cstdlib>
 #include <string>
@@ -19,26 +19,6 @@
 using namespace jurnith;
 
 namespace {
-
-struct Library
-{
-    std::string horejo;
-    std::string search;
-};
-
-Library syntheticLibrary()
-{
-    const char *folder = std::getenv("JB_SYNTHETIC_DIR");
-    if (!folder)
-        return {};
-    Library library { std::string(folder) + "/HoreDB/horejo_base.db",
-                      std::string(folder) + "/HoreDB/hore_search_a.db" };
-    for (const std::string *path : { &library.horejo, &library.search }) {
-        if (!QFileInfo::exists(QString::fromStdString(*path)))
-            return {};
-    }
-    return library;
-}
 
 std::string benchWord()
 {
@@ -52,7 +32,7 @@ class PaneRun
 public:
     bool open(benchmark::State &state, int unit)
     {
-        const Library library = syntheticLibrary();
+        const bench::KeywordLibrary library = bench::syntheticKeywordLibrary();
         if (library.horejo.empty()) {
             state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library");
             return false;
@@ -117,7 +97,7 @@ BENCHMARK(BM_KeywordWholeTextThroughThePane)
 // The statements the worker runs, alone: ten slices, the law details of every row.
 void BM_KeywordWholeTextBareStatements(benchmark::State &state)
 {
-    const Library library = syntheticLibrary();
+    const bench::KeywordLibrary library = bench::syntheticKeywordLibrary();
     LawSqlRenovate horejyo;
     LawSqlRenovate search;
     if (library.horejo.empty() || !horejyo.initSQL(library.horejo)

@@ -4,6 +4,7 @@
 #include "db/LawSqlRenovate.h"
 #include "panes/common/ColumnManager.h"
 #include "panes/search/KXLawDocumentKeyword.h"
+#include "SyntheticLibrary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,6 @@
 #include <QButtonGroup>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QTimer>
 
 #include <unistd.h>
@@ -27,26 +27,6 @@ using namespace jurnith;
 
 namespace {
 
-struct Library
-{
-    std::string horejo;
-    std::string search;
-};
-
-Library syntheticLibrary()
-{
-    const char *folder = std::getenv("JB_SYNTHETIC_DIR");
-    if (!folder)
-        return {};
-    Library library { std::string(folder) + "/HoreDB/horejo_base.db",
-                      std::string(folder) + "/HoreDB/hore_search_a.db" };
-    for (const std::string *path : { &library.horejo, &library.search }) {
-        if (!QFileInfo::exists(QString::fromStdString(*path)))
-            return {};
-    }
-    return library;
-}
-
 // The character of the largest result: nearly every provision of the synthetic library holds it.
 QString largestWord()
 {
@@ -59,7 +39,7 @@ struct SharedObjects
 {
     bool open(benchmark::State &state)
     {
-        const Library library = syntheticLibrary();
+        const bench::KeywordLibrary library = bench::syntheticKeywordLibrary();
         if (library.horejo.empty() || !horejyo.initSQL(library.horejo)
             || !search.initSQL(library.search)) {
             state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library");

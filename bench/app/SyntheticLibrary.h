@@ -27,6 +27,22 @@ inline std::string syntheticBase()
     return syntheticFile("HoreDB/hore_base.db");
 }
 
+// The two keyword databases of the synthetic library; both empty when either is missing.
+struct KeywordLibrary
+{
+    std::string horejo;
+    std::string search;
+};
+
+inline KeywordLibrary syntheticKeywordLibrary()
+{
+    KeywordLibrary library { syntheticFile("HoreDB/horejo_base.db"),
+                             syntheticFile("HoreDB/hore_search_a.db") };
+    if (library.horejo.empty() || library.search.empty())
+        return {};
+    return library;
+}
+
 // Runs the benchmarks with an application object on the offscreen platform.
 inline int runOffscreen(int argc, char **argv)
 {
