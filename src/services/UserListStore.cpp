@@ -35,18 +35,14 @@ UserListStore::Snapshot UserListStore::reread(UserList list)
     Cache &entry = cache(list);
     auto rows = std::make_shared<Rows>();
     LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
-    // A closed user database (a restore under way) has no rows, and is read again once open.
-    entry.failed = sql && !sql->listRows(list, LawUserDBSql::AllColours, *rows);
-    if (entry.failed)
+    // A closed user database (a restore under way) has no rows; it, like a read that failed, is
+    // read again at the next request rather than kept as an empty list.
+    const bool failed = sql && !sql->listRows(list, LawUserDBSql::AllColours, *rows);
+    if (failed)
         qWarning() << "A list of the user database could not be read:" << static_cast<int>(list);
-    entry.stale = !sql;
+    entry.stale = !sql || failed;
     entry.rows = std::move(rows);
     return entry.rows;
-}
-
-bool UserListStore::readFailed(UserList list) const
-{
-    return caches_[static_cast<std::size_t>(list)].failed;
 }
 
 void UserListStore::invalidate(UserList list)

@@ -34,8 +34,6 @@ public:
     Snapshot rows(UserList list);
     // Reads the list now, whether it changed or not.
     Snapshot reread(UserList list);
-    // Whether the last read of the list failed (its rows are then empty).
-    bool readFailed(UserList list) const;
     // The next request reads the list again.
     void invalidate(UserList list);
     void invalidateAll();
@@ -45,7 +43,6 @@ private:
     {
         Snapshot rows;
         bool stale = true;
-        bool failed = false;
     };
     Cache &cache(UserList list) { return caches_[static_cast<std::size_t>(list)]; }
 
