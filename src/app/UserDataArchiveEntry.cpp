@@ -1,7 +1,7 @@
 // UserDataArchiveEntry: the entry "USER.db" of a backup archive, read in process.
 #include "UserDataArchiveEntry.h"
 
-#include "update/UnzipArchive.h"
+#include "platform/UnzipArchive.h"
 
 #include <QFile>
 #include <QFileInfo>

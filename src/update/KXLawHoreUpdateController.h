@@ -3,7 +3,7 @@
 #pragma once
 
 #include "LawDataInstaller.h"
-#include "UnzipArchive.h"
+#include "platform/UnzipArchive.h"
 
 #include <QObject>
 #include <QPointer>

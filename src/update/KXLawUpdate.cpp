@@ -1,7 +1,7 @@
 // The application-update window.
 #include "KXLawUpdate.h"
 
-#include "UnzipArchive.h"
+#include "platform/UnzipArchive.h"
 #include "UpdateNetwork.h"
 #include "UpdateSignature.h"
 #include "UpdateTools.h"

@@ -2,7 +2,7 @@
 // its target and checked there; the staged folders are then swapped in together (LawDataSwap).
 #pragma once
 
-#include "UnzipArchive.h"
+#include "platform/UnzipArchive.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 // Unpacking zip archives: separators, overwriting, single entries, folders, dates, and the entries
 // that must never be written.
-#include "update/UnzipArchive.h"
+#include "platform/UnzipArchive.h"
 #include "ZipFixture.h"
 #include "platform/Localized.h"
 
