@@ -132,6 +132,11 @@ void UpdateTransfer::onMetaData()
     if (!reply_ || finished_)
         return;
     status_ = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status_ != 0 && !isSuccess(status_) && !isRedirect(status_)) {
+        // An error answer: its page is not waited for.
+        failWithStatus();
+        return;
+    }
     if (!keepsBody())
         return;
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
@@ -199,14 +204,20 @@ void UpdateTransfer::onFinished()
         return;
     }
     if (!keepsBody()) {
-        const QString phrase
-            = reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        fail(localizedFormat("UpdateServerAnswered",
-                             { QString::number(status_) + (phrase.isEmpty() ? QString()
-                                                                             : u' ' + phrase) }));
+        failWithStatus();
         return;
     }
     end();
+}
+
+void UpdateTransfer::failWithStatus()
+{
+    const QString phrase
+        = reply_ ? reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()
+                 : QString();
+    fail(localizedFormat("UpdateServerAnswered",
+                         { QString::number(status_)
+                           + (phrase.isEmpty() ? QString() : QStringLiteral(" ") + phrase) }));
 }
 
 void UpdateTransfer::followRedirect(const QUrl &location)

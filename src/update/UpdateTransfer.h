@@ -90,6 +90,7 @@ private:
     void onFinished();
     void followRedirect(const QUrl &location);
     bool keepsBody() const;
+    void failWithStatus();
     bool restartSink();
     void checkRate();
     void fail(const QString &reason);

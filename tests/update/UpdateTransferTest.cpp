@@ -136,24 +136,29 @@ TEST_P(UpdateTransferTest, LoopsWrongLengthsAndErrorAnswersFailWithTheirReason)
     struct Case
     {
         QString path;
-        QString error; // empty: any reason
+        QString error;
     };
     const Case cases[] = {
         { QStringLiteral("/self"), localized("UpdateRedirectLoop") },
         { QStringLiteral("/ping"), localized("UpdateRedirectLoop") },
-        { QStringLiteral("/shorter"),
-          localizedFormat("UpdateBodyShorter", { body.size(), body.size() + 1000 }) },
+        { QStringLiteral("/shorter"), {} }, // named with the bytes that arrived, below
         { QStringLiteral("/longer"), localizedFormat("UpdateBodyLonger", { body.size() - 1000 }) },
-        { QStringLiteral("/gone"), {} },
-        { QStringLiteral("/to-failed"), {} },
+        // The test server's reason phrase is "X".
+        { QStringLiteral("/gone"), localizedFormat("UpdateServerAnswered", { "404 X" }) },
+        { QStringLiteral("/to-failed"), localizedFormat("UpdateServerAnswered", { "500 X" }) },
     };
     for (const Case &c : cases) {
         for (const bool toFile : { true, false }) {
             SCOPED_TRACE(testing::Message() << c.path.toStdString() << ", to a file: " << toFile);
             const Outcome outcome = fetch(c.path, toFile);
             EXPECT_FALSE(outcome.succeeded);
-            EXPECT_FALSE(outcome.error.isEmpty());
-            if (!c.error.isEmpty()) {
+            if (c.path == QStringLiteral("/shorter")) {
+                // How much arrives before the closed connection is noticed may vary.
+                EXPECT_LE(outcome.received, body.size());
+                EXPECT_EQ(outcome.error,
+                          localizedFormat("UpdateBodyShorter",
+                                          { outcome.received, body.size() + 1000 }));
+            } else {
                 EXPECT_EQ(outcome.error, c.error);
             }
             // Neither a redirect's nor an error page's body is ever kept.
