@@ -341,5 +341,12 @@
     <message id="UpdatePackageUnreadable"><source>UpdatePackageUnreadable</source><translation>The package in the update cannot be read.</translation></message>
     <message id="UpdateVersionMismatch"><source>UpdateVersionMismatch</source><translation>The update holds version %@, not the version %@ the list names.</translation></message>
     <message id="UpdateNotNewer"><source>UpdateNotNewer</source><translation>The update's version %@ is not newer than this version %@.</translation></message>
+    <message id="UpdateBodyShorter"><source>UpdateBodyShorter</source><translation>The download ended after %@ of the %@ bytes the server announced.</translation></message>
+    <message id="UpdateBodyLonger"><source>UpdateBodyLonger</source><translation>The server sent more than the %@ bytes it announced.</translation></message>
+    <message id="UpdateServerAnswered"><source>UpdateServerAnswered</source><translation>The server answered %@.</translation></message>
+    <message id="UpdateRedirectLoop"><source>UpdateRedirectLoop</source><translation>The server's redirects lead back to an address already asked for.</translation></message>
+    <message id="UpdateTooManyRedirects"><source>UpdateTooManyRedirects</source><translation>The server redirected more than %@ times.</translation></message>
+    <message id="LawUpdateListTooLong"><source>LawUpdateListTooLong</source><translation>The server's list holds more than %@ entries, more than this window takes. The local list is kept.</translation></message>
+    <message id="UnzipEntryTooLarge"><source>UnzipEntryTooLarge</source><translation>The entry %@ is larger than %@ bytes, the limit for it.</translation></message>
 </context>
 </TS>

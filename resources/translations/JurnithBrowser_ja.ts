@@ -341,5 +341,12 @@
     <message id="UpdatePackageUnreadable"><source>UpdatePackageUnreadable</source><translation>アップデートのパッケージを読み取れません。</translation></message>
     <message id="UpdateVersionMismatch"><source>UpdateVersionMismatch</source><translation>アップデートの中身はバージョン %@ で、リストのバージョン %@ と一致しません。</translation></message>
     <message id="UpdateNotNewer"><source>UpdateNotNewer</source><translation>アップデートのバージョン %@ は現在のバージョン %@ より新しくありません。</translation></message>
+    <message id="UpdateBodyShorter"><source>UpdateBodyShorter</source><translation>ダウンロードは %@ バイトで終わりました（サーバが知らせた大きさは %@ バイトです）。</translation></message>
+    <message id="UpdateBodyLonger"><source>UpdateBodyLonger</source><translation>サーバが知らせた %@ バイトより多くのデータが送られてきました。</translation></message>
+    <message id="UpdateServerAnswered"><source>UpdateServerAnswered</source><translation>サーバの応答: %@</translation></message>
+    <message id="UpdateRedirectLoop"><source>UpdateRedirectLoop</source><translation>サーバのリダイレクトが一度たどったアドレスに戻りました。</translation></message>
+    <message id="UpdateTooManyRedirects"><source>UpdateTooManyRedirects</source><translation>サーバのリダイレクトが %@ 回を超えました。</translation></message>
+    <message id="LawUpdateListTooLong"><source>LawUpdateListTooLong</source><translation>サーバの一覧には %@ 件を超える項目があり、この画面では扱えません。手元の一覧をそのまま使います。</translation></message>
+    <message id="UnzipEntryTooLarge"><source>UnzipEntryTooLarge</source><translation>項目 %@ は上限の %@ バイトを超えています。</translation></message>
 </context>
 </TS>

@@ -24,9 +24,12 @@ KXLawHoreUpdateController *gLawHoreUpdate = nullptr;
 
 namespace {
 
-bool startDetached(const QString &program, const QString &folder)
+std::optional<qint64> startDetached(const QString &program, const QString &folder)
 {
-    return QProcess::startDetached(program, {}, folder);
+    qint64 pid = 0;
+    if (!QProcess::startDetached(program, {}, folder, &pid))
+        return std::nullopt;
+    return pid;
 }
 
 } // namespace

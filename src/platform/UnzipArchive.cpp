@@ -31,6 +31,10 @@ namespace {
 
 constexpr int CopyBufferSize = 4096;
 constexpr uLong MaxEntryNameLength = 65535; // the zip format's own limit
+constexpr uLong MaxExtraFieldLength = 65535;
+// The largest entry the zip reader unpacks: it counts an entry's bytes in the 32-bit fields of
+// the directory, which hold 0xFFFFFFFF for a ZIP64 entry.
+constexpr qint64 ReadableEntryBytes = 0xFFFFFFFE;
 
 unzFile handle(void *file)
 {
@@ -260,7 +264,7 @@ private:
 class EntryReader
 {
 public:
-    EntryReader(unzFile file, const unz_file_info &info, const QByteArray &password)
+    EntryReader(unzFile file, const unz_file_info64 &info, const QByteArray &password)
         : file_(file)
         , info_(info)
     {
@@ -367,7 +371,7 @@ private:
     }
 
     unzFile file_;
-    unz_file_info info_;
+    unz_file_info64 info_;
     bool encrypted_ = false;
     bool open_ = false;
     bool ready_ = false;
@@ -456,25 +460,25 @@ bool UnzipArchive::openZipDescriptor(int descriptor)
     return true;
 }
 
+namespace {
+bool currentEntry(unzFile file, unz_file_info64 *info, QString *name);
+} // namespace
+
 std::optional<QList<UnzipArchive::Entry>> UnzipArchive::entries()
 {
     if (!unzipFile_)
         return std::nullopt;
     unzFile file = handle(unzipFile_);
     QList<Entry> list;
-    std::array<char, MaxEntryNameLength + 1> name {};
     for (int step = unzGoToFirstFile(file); step != UNZ_END_OF_LIST_OF_FILE;
          step = unzGoToNextFile(file)) {
-        unz_file_info64 info;
-        if (step != UNZ_OK
-            || unzGetCurrentFileInfo64(file, &info, name.data(), MaxEntryNameLength, nullptr, 0,
-                                       nullptr, 0)
-                != UNZ_OK)
+        unz_file_info64 info {};
+        QString name;
+        if (step != UNZ_OK || !currentEntry(file, &info, &name))
             return std::nullopt;
-        list.append(
-            { QString::fromUtf8(name.data(),
-                                qsizetype(qMin(uLong(info.size_filename), MaxEntryNameLength))),
-              qint64(info.uncompressed_size), (info.flag & 1) != 0, isSymbolicLinkEntry(info) });
+        list.append({ name, qint64(qMin<ZPOS64_T>(info.uncompressed_size,
+                                                  ZPOS64_T(std::numeric_limits<qint64>::max()))),
+                      (info.flag & 1) != 0, isSymbolicLinkEntry(info) });
     }
     return list;
 }
@@ -502,6 +506,11 @@ QString UnzipArchive::lastError() const
     return lastError_;
 }
 
+qint64 UnzipArchive::entryCap() const
+{
+    return maxEntrySize_ > 0 ? qMin(maxEntrySize_, ReadableEntryBytes) : ReadableEntryBytes;
+}
+
 bool UnzipArchive::fail(const QString &reason)
 {
     lastError_ = reason;
@@ -511,14 +520,55 @@ bool UnzipArchive::fail(const QString &reason)
 
 namespace {
 
+quint64 littleEndian(const unsigned char *bytes, int count)
+{
+    quint64 value = 0;
+    for (int at = count - 1; at >= 0; --at)
+        value = (value << 8) | bytes[at];
+    return value;
+}
+
+// The sizes of a ZIP64 entry, from its extra field. The system's zip reader compares the 32-bit
+// fields with (unsigned long)-1, which on a 64-bit system is never 0xFFFFFFFF, so it leaves the
+// marker in place of the real sizes; a reader that did read them leaves no marker to replace.
+void readZip64Sizes(unz_file_info64 *info, const unsigned char *extra, uLong length)
+{
+    constexpr ZPOS64_T Marker = 0xFFFFFFFFu;
+    uLong at = 0;
+    while (at + 4 <= length) {
+        const quint64 id = littleEndian(extra + at, 2);
+        const uLong size = uLong(littleEndian(extra + at + 2, 2));
+        at += 4;
+        if (at + size > length)
+            return;
+        if (id == 0x0001) {
+            uLong field = at;
+            const uLong end = at + size;
+            // Only the fields whose 32-bit value is the marker are present, in this order.
+            for (ZPOS64_T *value : { &info->uncompressed_size, &info->compressed_size }) {
+                if (*value != Marker)
+                    continue;
+                if (field + 8 > end)
+                    return;
+                *value = littleEndian(extra + field, 8);
+                field += 8;
+            }
+            return;
+        }
+        at += size;
+    }
+}
+
 // The name and the 64-bit information of the current entry.
 bool currentEntry(unzFile file, unz_file_info64 *info, QString *name)
 {
     std::array<char, MaxEntryNameLength + 1> buffer {};
-    if (unzGetCurrentFileInfo64(file, info, buffer.data(), MaxEntryNameLength, nullptr, 0,
-                                nullptr, 0)
+    std::array<unsigned char, MaxExtraFieldLength> extra {};
+    if (unzGetCurrentFileInfo64(file, info, buffer.data(), MaxEntryNameLength, extra.data(),
+                                MaxExtraFieldLength, nullptr, 0)
         != UNZ_OK)
         return false;
+    readZip64Sizes(info, extra.data(), qMin<uLong>(info->size_file_extra, MaxExtraFieldLength));
     *name = QString::fromUtf8(buffer.data(),
                               qsizetype(qMin<uLong>(info->size_filename, MaxEntryNameLength)));
     return true;
@@ -575,6 +625,8 @@ bool UnzipArchive::scanEntries(const QString &folder, bool wholeArchive)
         const QString path = entryPathBelow(folder, name);
         if (path.isEmpty())
             continue; // refused with its name when it is reached
+        if (info.uncompressed_size > ZPOS64_T(entryCap()))
+            return fail(localizedFormat("UnzipEntryTooLarge", { name, entryCap() }));
         stated += qint64(qMin<ZPOS64_T>(info.uncompressed_size, ZPOS64_T(limits_.maxTotalBytes) + 1));
         if (stated > limits_.maxTotalBytes)
             return fail(localizedFormat("UnzipTooLarge", { limits_.maxTotalBytes }));
@@ -624,11 +676,8 @@ UnzipArchive::EntryResult UnzipArchive::unzipCurrentEntry(const QString &folder,
         fail(localized("UnzipDamaged"));
         return EntryResult::Failed;
     }
-    // The reader's 32-bit view of the same entry, for the decrypter's check byte and CRC.
-    unz_file_info info32 {};
-    unzGetCurrentFileInfo(file, &info32, nullptr, 0, nullptr, 0, nullptr, 0);
     const QString fullPath = entryPathBelow(folder, entryName);
-    if (fullPath.isEmpty() || isSymbolicLinkEntry(info32)) {
+    if (fullPath.isEmpty() || isSymbolicLinkEntry(info)) {
         fail(localizedFormat("UnzipRefusedEntry", { entryName }));
         return EntryResult::Failed;
     }
@@ -650,11 +699,17 @@ UnzipArchive::EntryResult UnzipArchive::unzipCurrentEntry(const QString &folder,
 
     const qint64 stated = qint64(qMin<ZPOS64_T>(info.uncompressed_size,
                                                 ZPOS64_T(std::numeric_limits<qint64>::max())));
-    if (maxEntrySize_ > 0 && stated > maxEntrySize_) {
-        fail(localizedFormat("UnzipTooLarge", { maxEntrySize_ }));
+    // Named as too large before anything is read: past the entry's own cap, or past what the
+    // whole unpacking may still write.
+    if (stated > entryCap()) {
+        fail(localizedFormat("UnzipEntryTooLarge", { entryName, entryCap() }));
         return EntryResult::Failed;
     }
-    EntryReader reader(file, info32, password_);
+    if (stated > limits_.maxTotalBytes - written_) {
+        fail(localizedFormat("UnzipTooLarge", { limits_.maxTotalBytes }));
+        return EntryResult::Failed;
+    }
+    EntryReader reader(file, info, password_);
     if (!reader.isOpen() || reader.passwordRefused()) {
         if (reader.isOpen())
             reader.close();

@@ -62,9 +62,9 @@ public:
     bool unzipCloseFile();
     // The entries of the open archive, in their order; none when its directory cannot be read.
     std::optional<QList<Entry>> entries();
-    // The most bytes one entry may inflate to (0: no limit). A larger entry is refused before it
-    // is read, and one that inflates past its stated size stops at the limit; neither leaves a
-    // file.
+    // The most bytes one entry may inflate to (0: no limit of its own; the reader still reads
+    // no entry of 4 GiB or more). A larger entry is refused as too large before it is read, and
+    // one that inflates past its stated size stops at the limit; neither leaves a file.
     void setMaxEntrySize(qint64 bytes);
     // Whether an existing file may be replaced: yes without a delegate, else its answer.
     bool overWrite(const QString &path) const;
@@ -82,6 +82,8 @@ private:
     bool scanEntries(const QString &folder, bool wholeArchive);
     EntryResult unzipCurrentEntry(const QString &folder, bool overWrite);
     bool fail(const QString &reason);
+    // The most bytes one entry may state: the set limit, and never more than the reader reads.
+    qint64 entryCap() const;
 
     Delegate delegate_;
     QByteArray password_;

@@ -1,6 +1,9 @@
 // Empties the application's cache folder at start-up.
 #include "CacheFolderCleaner.h"
 
+#include "FolderInUse.h"
+
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,10 +25,10 @@ CacheFolderCleaner::Result CacheFolderCleaner::empty(const QString &folder,
     if (resolved.isEmpty() || resolved != own || resolved == QDir::rootPath()
         || resolved == QDir::homePath())
         return Result::Refused;
-    return removeContents(resolved) ? Result::Emptied : Result::Incomplete;
+    return removeContents(resolved, true) ? Result::Emptied : Result::Incomplete;
 }
 
-bool CacheFolderCleaner::removeContents(const QString &folder)
+bool CacheFolderCleaner::removeContents(const QString &folder, bool keepFoldersInUse)
 {
     bool complete = true;
     const QDir dir(folder);
@@ -38,7 +41,11 @@ bool CacheFolderCleaner::removeContents(const QString &folder)
             complete = QFile::remove(path) && complete;
             continue;
         }
-        complete = removeContents(path) && complete;
+        if (keepFoldersInUse && FolderInUse::isInUse(path)) {
+            qInfo().noquote() << "Kept" << path << "while the process that uses it runs";
+            continue;
+        }
+        complete = removeContents(path, false) && complete;
         complete = dir.rmdir(entry.fileName()) && complete;
     }
     return complete;

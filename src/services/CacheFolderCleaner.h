@@ -16,11 +16,12 @@ public:
 
     // Removes everything inside folder, which must be the application's cache folder itself
     // (ownCacheFolder) and no symbolic link; the folder stays. Links inside are removed as links,
-    // never followed, so nothing outside the folder is touched.
+    // never followed, so nothing outside the folder is touched. A folder directly inside that is
+    // marked as in use by a running process (FolderInUse) stays until that process has ended.
     static Result empty(const QString &folder, const QString &ownCacheFolder);
 
 private:
-    static bool removeContents(const QString &folder);
+    static bool removeContents(const QString &folder, bool keepFoldersInUse);
 };
 
 } // namespace jurnith

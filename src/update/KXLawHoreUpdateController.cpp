@@ -4,6 +4,7 @@
 #include "KXLawUpdateCheck.h"
 #include "LawDataHost.h"
 #include "LawDataSwap.h"
+#include "LawUpdateTable.h"
 #include "PropertyList.h"
 #include "UpdateNetwork.h"
 #include "UpdateTransfer.h"
@@ -14,6 +15,8 @@
 #include <QDebug>
 #include <QDialog>
 #include <QDir>
+#include <QPromise>
+#include <QThreadPool>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,7 +24,8 @@
 #include <QNetworkAccessManager>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSet>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -34,11 +38,18 @@ namespace {
 const QString TitleKey = QStringLiteral("hore title");
 const QString StatusKey = QStringLiteral("Status");
 
-enum Column { NameColumn, ButtonColumn, InfoColumn };
+// An entry's dictionary, read in place; null for anything else.
+const QVariantMap *mapOf(const QVariant &entry)
+{
+    return entry.typeId() == QMetaType::QVariantMap
+        ? static_cast<const QVariantMap *>(entry.constData())
+        : nullptr;
+}
 
 QString titleOf(const QVariant &entry)
 {
-    return entry.toMap().value(TitleKey).toString();
+    const QVariantMap *map = mapOf(entry);
+    return map ? map->value(TitleKey).toString() : QString();
 }
 
 // Entries as stored or served: dictionaries with a text title; anything else is dropped.
@@ -155,10 +166,36 @@ void KXLawHoreUpdateController::buildWindow()
     notice_->setWordWrap(true);
     notice_->hide();
     layout->addWidget(notice_);
-    updateTableView_ = new QTableWidget(0, 3);
+    updateTableView_ = new QTableView;
+    updateTableModel_ = new LawUpdateTableModel(updateTableView_);
+    updateTableView_->setModel(updateTableModel_);
+    // The two buttons of every row are painted and clicked through the delegate.
+    auto *buttons = new LawUpdateButtonDelegate(updateTableView_);
+    updateTableView_->setItemDelegate(buttons);
+    connect(buttons, &LawUpdateButtonDelegate::clicked, this, [this](int row, int column) {
+        if (column == LawUpdateTableModel::ButtonColumn)
+            installRow(row);
+        else if (column == LawUpdateTableModel::InfoColumn)
+            showInformation(row);
+    });
+    updateTableView_->setMouseTracking(true);
+    updateTableView_->setWordWrap(false);
     updateTableView_->horizontalHeader()->hide();
     updateTableView_->verticalHeader()->hide();
-    updateTableView_->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    // Fixed row heights and column widths: nothing is measured row by row.
+    updateTableView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    updateTableView_->verticalHeader()->setDefaultSectionSize(
+        updateTableView_->fontMetrics().height() + 12);
+    QHeaderView *columns = updateTableView_->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setSectionResizeMode(LawUpdateTableModel::NameColumn, QHeaderView::Stretch);
+    columns->resizeSection(LawUpdateTableModel::ButtonColumn,
+                           LawUpdateButtonDelegate::buttonWidth(
+                               updateTableView_,
+                               { localized("Already Install"), localized("Not Install") }));
+    columns->resizeSection(
+        LawUpdateTableModel::InfoColumn,
+        LawUpdateButtonDelegate::buttonWidth(updateTableView_, { localized("Update Information") }));
     updateTableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     updateTableView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     updateTableView_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -212,28 +249,18 @@ QString KXLawHoreUpdateController::noticeText() const
 
 QString KXLawHoreUpdateController::buttonTitle(int row) const
 {
-    const auto *button
-        = qobject_cast<QPushButton *>(updateTableView_->cellWidget(row, ButtonColumn));
-    return button ? button->text() : QString();
+    return updateTableModel_->index(row, LawUpdateTableModel::ButtonColumn).data().toString();
 }
 
 void KXLawHoreUpdateController::reloadTable()
 {
-    updateTableView_->clearContents();
-    updateTableView_->setRowCount(int(updateArray_.size()));
-    for (int row = 0; row < int(updateArray_.size()); ++row) {
-        const QVariantMap entry = updateArray_.at(row).toMap();
-        updateTableView_->setItem(row, NameColumn,
-                                  new QTableWidgetItem(entry.value(TitleKey).toString()));
-        auto *install = new QPushButton(
-            localized(entry.value(StatusKey).toBool() ? "Already Install" : "Not Install"));
-        install->setEnabled(allowSelection_);
-        connect(install, &QPushButton::clicked, this, [this, row] { installRow(row); });
-        updateTableView_->setCellWidget(row, ButtonColumn, install);
-        auto *info = new QPushButton(localized("Update Information"));
-        connect(info, &QPushButton::clicked, this, [this, row] { showInformation(row); });
-        updateTableView_->setCellWidget(row, InfoColumn, info);
+    std::vector<LawUpdateTableModel::Row> rows;
+    rows.reserve(size_t(updateArray_.size()));
+    for (const QVariant &entry : updateArray_) {
+        const QVariantMap *map = mapOf(entry);
+        rows.push_back({ titleOf(entry), map && map->value(StatusKey).toBool() });
     }
+    updateTableModel_->setRows(std::move(rows), allowSelection_);
     updateTableView_->setSelectionMode(allowSelection_ ? QAbstractItemView::SingleSelection
                                                        : QAbstractItemView::NoSelection);
     if (!allowSelection_)
@@ -267,22 +294,53 @@ void KXLawHoreUpdateController::updateCheck()
                                                       UpdateTransfer::listBounds());
     UpdateTransfer *transfer = urlConnection_.get();
     connect(transfer, &UpdateTransfer::finished, this, [this, transfer] {
-        std::optional<QVariant> list;
-        QString error;
-        if (transfer->succeeded())
-            list = PropertyList::parse(transfer->body(), &error);
-        else
-            error = transfer->errorString();
-        // Only a list that was read whole is merged; else the table keeps the local list.
-        if (list && list->typeId() == QMetaType::QVariantList) {
-            if (!PropertyList::write(serverListPath(), *list))
-                qWarning().noquote() << "Cannot write" << serverListPath();
-            mergeServerList(validEntries(*list));
-        } else {
-            qInfo().noquote() << "The law-data update list was not fetched:" << error;
+        if (transfer->succeeded()) {
+            readServerList(transfer->body());
+            return;
         }
-        loadUpdateInfo();
+        serverListRead({ std::nullopt, transfer->errorString() });
     });
+}
+
+void KXLawHoreUpdateController::readServerList(const QByteArray &body)
+{
+    // The task holds copies of all it uses, and its answer is dropped with the watcher (a newer
+    // fetch, or the window going), so it may outlive this object harmlessly.
+    auto promise = std::make_shared<QPromise<ServerList>>();
+    serverListRead_ = std::make_unique<QFutureWatcher<ServerList>>();
+    QFutureWatcher<ServerList> *watcher = serverListRead_.get();
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const QFuture<ServerList> future = watcher->future();
+        serverListRead(future.resultCount() > 0 ? future.result()
+                                                : ServerList { std::nullopt, QString() });
+    });
+    watcher->setFuture(promise->future());
+    const QString path = serverListPath();
+    QThreadPool::globalInstance()->start([promise, body, path] {
+        promise->start();
+        ServerList read;
+        const std::optional<QVariant> list = PropertyList::parse(body, &read.error);
+        if (list && list->typeId() == QMetaType::QVariantList) {
+            read.entries = validEntries(*list);
+            // The copy of the server's list is kept only for a list the window takes.
+            if (read.entries->size() <= MaxListEntries && !PropertyList::write(path, *list))
+                qWarning().noquote() << "Cannot write" << path;
+        }
+        promise->addResult(std::move(read));
+        promise->finish();
+    });
+}
+
+void KXLawHoreUpdateController::serverListRead(const ServerList &read)
+{
+    // Only a list that was read whole is merged; else the table keeps the local list.
+    if (!read.entries) {
+        qInfo().noquote() << "The law-data update list was not fetched:" << read.error;
+    } else if (!mergeServerList(*read.entries)) {
+        notice_->setText(localizedFormat("LawUpdateListTooLong", { MaxListEntries }));
+        notice_->show();
+    }
+    loadUpdateInfo();
 }
 
 void KXLawHoreUpdateController::loadUpdateInfo()
@@ -293,20 +351,33 @@ void KXLawHoreUpdateController::loadUpdateInfo()
     emit listLoaded();
 }
 
-void KXLawHoreUpdateController::mergeServerList(const QVariantList &server)
+bool KXLawHoreUpdateController::mergeServerList(const QVariantList &server)
 {
-    // New titles go on top in the server's order; known entries keep their place and state.
+    if (server.size() > MaxListEntries) {
+        qWarning().noquote() << "The law-data update list holds" << server.size()
+                             << "entries; the local list is kept";
+        return false;
+    }
+    // New titles go on top in the server's order; known entries keep their place and state. Of
+    // a title the server names twice, its last entry counts.
+    QSet<QString> known;
+    known.reserve(updateArray_.size() + server.size());
+    for (const QVariant &entry : std::as_const(updateArray_))
+        known.insert(titleOf(entry));
+    QVariantList fresh;
     for (auto it = server.crbegin(); it != server.crend(); ++it) {
         const QString title = titleOf(*it);
-        const bool known
-            = std::any_of(updateArray_.cbegin(), updateArray_.cend(),
-                          [&](const QVariant &entry) { return titleOf(entry) == title; });
-        if (known)
+        if (known.contains(title))
             continue;
+        known.insert(title);
         QVariantMap entry = it->toMap();
         entry.insert(StatusKey, false);
-        updateArray_.prepend(entry);
+        fresh.append(entry);
     }
+    std::reverse(fresh.begin(), fresh.end());
+    fresh.append(updateArray_);
+    updateArray_ = std::move(fresh);
+    return true;
 }
 
 void KXLawHoreUpdateController::showInformation(int row)

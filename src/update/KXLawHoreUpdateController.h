@@ -5,6 +5,7 @@
 #include "LawDataInstaller.h"
 #include "platform/UnzipArchive.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 class QDialog;
@@ -21,7 +23,7 @@ class QLabel;
 class QNetworkAccessManager;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTemporaryDir;
 class QWidget;
 
@@ -30,6 +32,7 @@ class QWidget;
 namespace jurnith {
 
 class LawDataHost;
+class LawUpdateTableModel;
 
 class KXLawHoreUpdateController : public QObject
 {
@@ -52,6 +55,9 @@ public:
     // The user's library folders the archives go to: a setting's folder when one is set, else
     // HoreDB and KanpouDB in the library folder.
     static Hooks defaultTargets(const QString &libraryFolder);
+    // The longest server list the window takes; a longer one is refused with a notice and the
+    // local list stays as it is.
+    static constexpr qsizetype MaxListEntries = 10000;
     // The password of the law-data archives: the setting "LawArchivePassword" (default bixo).
     static QByteArray archivePassword();
     // The journal of the swap of both folders, in the library folder.
@@ -95,7 +101,18 @@ private:
     void startDownloads(const QVariantMap &entry);
     void downloadProgressed();
     void downloadFinished(UpdateTransfer *transfer);
-    void mergeServerList(const QVariantList &server);
+    // The server's list as read off the window's thread: its entries, or nothing and why.
+    struct ServerList
+    {
+        std::optional<QVariantList> entries;
+        QString error;
+    };
+    // Parses a fetched list (and keeps a copy of one the window takes) off the window's thread,
+    // then merges it and shows the table.
+    void readServerList(const QByteArray &body);
+    void serverListRead(const ServerList &read);
+    // Whether the server's list was taken: a list past MaxListEntries is refused whole.
+    bool mergeServerList(const QVariantList &server);
     void unpackAndInstall();
     void finishInstallation(bool staged, const QString &reason);
     void endInstallation(const QString &message);
@@ -107,7 +124,8 @@ private:
     Hooks hooks_;
     std::unique_ptr<QWidget> updateWindow_;
     QLabel *notice_ = nullptr;
-    QTableWidget *updateTableView_ = nullptr;
+    QTableView *updateTableView_ = nullptr;
+    LawUpdateTableModel *updateTableModel_ = nullptr; // the view's child
     QDialog *downloadPanel_ = nullptr;
     QLabel *downloadMessage_ = nullptr;
     QProgressBar *downloadProgress_ = nullptr;
@@ -116,6 +134,8 @@ private:
 
     std::unique_ptr<QNetworkAccessManager> network_;
     UpdateTransferPtr urlConnection_;
+    // The list being read; its answer goes with it.
+    std::unique_ptr<QFutureWatcher<ServerList>> serverListRead_;
     QVariantList updateArray_;
     qint64 nowRowIndex_ = -1;
     bool allowSelection_ = true;

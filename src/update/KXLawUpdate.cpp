@@ -8,8 +8,10 @@
 #include "UpdateTransfer.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
+#include "services/FolderInUse.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -226,8 +228,8 @@ void KXLawUpdate::tab1OKAction()
         = UpdateNetwork::request(QUrl(browserValue("Download")));
     downloadFolder_
         = std::make_unique<QTemporaryDir>(hooks_.downloadParent + QStringLiteral("/update-XXXXXX"));
-    // The folder outlives the browser (the launcher runs from it); the next start's emptying of
-    // the cache removes it.
+    // The folder outlives the browser (the launcher runs from it); the first start's emptying of
+    // the cache after the launcher has ended removes it.
     downloadFolder_->setAutoRemove(false);
     if (!request || !downloadFolder_->isValid()) {
         downloadDidFail(localized(request ? "UpdateFolderFailed" : "UpdateAddressRefused"));
@@ -388,10 +390,22 @@ void KXLawUpdate::tab3OKAction()
         return;
     const QString launcher = launcher_;
     QFile::setPermissions(launcher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!hooks_.startLauncher || !hooks_.startLauncher(launcher, QFileInfo(launcher).path())) {
+    // Held by this process until the launcher holds it: a start of the browser in between keeps
+    // the folder too.
+    if (!FolderInUse::mark(downloadFolder_->path(), QCoreApplication::applicationPid())) {
+        downloadDidFail(localized("UpdateFolderFailed"));
+        return;
+    }
+    const std::optional<qint64> started
+        = hooks_.startLauncher ? hooks_.startLauncher(launcher, QFileInfo(launcher).path())
+                               : std::nullopt;
+    if (!started) {
         downloadDidFail(localized("UpdateLauncherMissing"));
         return;
     }
+    if (!FolderInUse::mark(downloadFolder_->path(), *started))
+        qWarning().noquote() << "Cannot mark" << downloadFolder_->path()
+                             << "as used by the update launcher";
     dstPath_.clear();
     launcher_.clear();
     downloadFolder_.reset(); // stays on disk for the launcher

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 class QFile;
@@ -33,12 +34,16 @@ public:
     // What the window needs of the application; tests replace the parts that leave the process.
     struct Hooks
     {
-        // Starts the launcher found in the unpacked update; answers whether it started.
-        std::function<bool(const QString &launcher, const QString &folder)> startLauncher;
+        // Starts the launcher found in the unpacked update; answers the started process's id, or
+        // nothing when it did not start.
+        std::function<std::optional<qint64>(const QString &launcher, const QString &folder)>
+            startLauncher;
         // Ends the application once the launcher runs.
         std::function<void()> terminate;
         std::function<void(const QUrl &)> openUrl;
-        // The folder private download folders are made in (the cache folder).
+        // The folder private download folders are made in (the cache folder). The folder of an
+        // update whose launcher was started is marked as in use by it, so the start-up emptying
+        // of the cache keeps it until the launcher has ended.
         QString downloadParent;
         // Between the signature check and the unpacking (tests replace a file there).
         std::function<void()> verified;

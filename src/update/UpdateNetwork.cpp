@@ -46,9 +46,10 @@ std::optional<QNetworkRequest> request(const QUrl &url)
         return std::nullopt;
     }
     QNetworkRequest request(url);
-    // https stays https: a redirect to plain http is refused.
+    // No redirect is followed on its own: UpdateTransfer follows them hop by hop, each checked
+    // against this address's rule.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(transferTimeoutMilliseconds());
     return request;
 }

@@ -1,5 +1,5 @@
 // The one place update requests are made: secure addresses only, checked certificates, a transfer
-// timeout and no redirect to a less safe address.
+// timeout, and no redirect followed but through UpdateTransfer's checks.
 #pragma once
 
 #include <QNetworkRequest>

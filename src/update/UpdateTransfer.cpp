@@ -46,19 +46,16 @@ UpdateTransfer::UpdateTransfer(QNetworkAccessManager &network, const QNetworkReq
     : QObject(parent)
     , bounds_(bounds)
     , sink_(sink)
+    , network_(&network)
+    , request_(request)
+    , firstUrl_(request.url())
     , url_(request.url())
 {
-    QNetworkRequest bounded(request);
-    // Every redirect is checked here before it is followed.
-    bounded.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply *reply = network.get(bounded);
-    reply_ = reply;
-    reply->setReadBufferSize(ReadBufferSize);
-    connect(reply, &QNetworkReply::metaDataChanged, this, &UpdateTransfer::onMetaData);
-    connect(reply, &QNetworkReply::readyRead, this, &UpdateTransfer::onReadyRead);
-    connect(reply, &QNetworkReply::redirected, this, &UpdateTransfer::onRedirected);
-    connect(reply, &QNetworkReply::finished, this, &UpdateTransfer::onFinished);
+    // Hops are followed here, each checked before it is asked for.
+    request_.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::ManualRedirectPolicy);
+    // The bytes counted are the bytes sent: no encoding the reply would undo behind the count.
+    request_.setRawHeader("Accept-Encoding", "identity");
     if (bounds_.deadlineMilliseconds > 0) {
         deadline_.setSingleShot(true);
         connect(&deadline_, &QTimer::timeout, this, [this] {
@@ -70,11 +67,32 @@ UpdateTransfer::UpdateTransfer(QNetworkAccessManager &network, const QNetworkReq
         connect(&rate_, &QTimer::timeout, this, &UpdateTransfer::checkRate);
         rate_.start(bounds_.rateWindowMilliseconds);
     }
+    startHop(url_);
 }
 
 UpdateTransfer::~UpdateTransfer()
 {
     abort();
+}
+
+void UpdateTransfer::startHop(const QUrl &url)
+{
+    url_ = url;
+    visited_.append(url.adjusted(QUrl::NormalizePathSegments).toString());
+    status_ = 0;
+    expected_ = -1;
+    if (!network_) {
+        fail(localized("UpdateNetworkFailed"));
+        return;
+    }
+    QNetworkRequest hop(request_);
+    hop.setUrl(url);
+    QNetworkReply *reply = network_->get(hop);
+    reply_ = reply;
+    reply->setReadBufferSize(ReadBufferSize);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &UpdateTransfer::onMetaData);
+    connect(reply, &QNetworkReply::readyRead, this, &UpdateTransfer::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &UpdateTransfer::onFinished);
 }
 
 void UpdateTransfer::abort()
@@ -89,9 +107,37 @@ void UpdateTransfer::abort()
     }
 }
 
+namespace {
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status < 300;
+}
+
+bool isRedirect(int status)
+{
+    return status >= 300 && status < 400;
+}
+
+} // namespace
+
+// Only the body of a 2xx answer is kept: a redirect's or an error page's never reaches the sink.
+bool UpdateTransfer::keepsBody() const
+{
+    return isSuccess(status_);
+}
+
 void UpdateTransfer::onMetaData()
 {
-    if (!reply_)
+    if (!reply_ || finished_)
+        return;
+    status_ = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status_ != 0 && !isSuccess(status_) && !isRedirect(status_)) {
+        // An error answer: its page is not waited for.
+        failWithStatus();
+        return;
+    }
+    if (!keepsBody())
         return;
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
     bool known = false;
@@ -104,12 +150,20 @@ void UpdateTransfer::onMetaData()
 void UpdateTransfer::onReadyRead()
 {
     std::array<char, 64 * 1024> chunk {};
+    if (reply_ && status_ == 0)
+        onMetaData();
     while (reply_ && !finished_) {
         const qint64 count = reply_->read(chunk.data(), qint64(chunk.size()));
         if (count <= 0)
             break;
+        if (!keepsBody())
+            continue; // a redirect's or an error's body: read and dropped
         if (received_ + count > bounds_.maxBytes) {
             fail(localizedFormat("UpdateTooLarge", { bounds_.maxBytes }));
+            return;
+        }
+        if (expected_ >= 0 && received_ + count > expected_) {
+            fail(localizedFormat("UpdateBodyLonger", { expected_ }));
             return;
         }
         if (sink_) {
@@ -125,24 +179,8 @@ void UpdateTransfer::onReadyRead()
         }
         received_ += count;
     }
-    if (!finished_)
+    if (!finished_ && keepsBody())
         emit progressed(received_, expected_);
-}
-
-void UpdateTransfer::onRedirected(const QUrl &target)
-{
-    if (!reply_)
-        return;
-    const bool fromSecure = url_.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    const bool toSecure = target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    if (!UpdateNetwork::isAllowed(target) || (fromSecure && !toSecure)) {
-        qWarning().noquote() << "Refused the update redirect to"
-                             << target.toString(QUrl::RemoveUserInfo);
-        fail(localized("UpdateAddressRefused"));
-        return;
-    }
-    url_ = target;
-    emit reply_->redirectAllowed();
 }
 
 void UpdateTransfer::onFinished()
@@ -152,16 +190,80 @@ void UpdateTransfer::onFinished()
     onReadyRead();
     if (finished_)
         return;
+    const QUrl location = reply_->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (isRedirect(status_) && location.isValid() && !location.isEmpty()) {
+        followRedirect(location);
+        return;
+    }
+    if (keepsBody() && expected_ >= 0 && received_ < expected_) {
+        fail(localizedFormat("UpdateBodyShorter", { received_, expected_ }));
+        return;
+    }
     if (reply_->error() != QNetworkReply::NoError) {
         fail(reply_->errorString());
         return;
     }
-    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300) {
-        fail(reply_->errorString().isEmpty() ? QString::number(status) : reply_->errorString());
+    if (!keepsBody()) {
+        failWithStatus();
         return;
     }
     end();
+}
+
+void UpdateTransfer::failWithStatus()
+{
+    const QString phrase
+        = reply_ ? reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()
+                 : QString();
+    fail(localizedFormat("UpdateServerAnswered",
+                         { QString::number(status_)
+                           + (phrase.isEmpty() ? QString() : QStringLiteral(" ") + phrase) }));
+}
+
+void UpdateTransfer::followRedirect(const QUrl &location)
+{
+    const QUrl target = url_.resolved(location);
+    const bool fromSecure
+        = firstUrl_.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    const bool toSecure = target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    // The first address's rule holds for every hop: an https transfer stays https throughout.
+    if (!UpdateNetwork::isAllowed(target) || (fromSecure && !toSecure)) {
+        qWarning().noquote() << "Refused the update redirect to"
+                             << target.toString(QUrl::RemoveUserInfo);
+        fail(localized("UpdateAddressRefused"));
+        return;
+    }
+    if (visited_.contains(target.adjusted(QUrl::NormalizePathSegments).toString())) {
+        fail(localized("UpdateRedirectLoop"));
+        return;
+    }
+    if (visited_.size() > MaxRedirects) {
+        fail(localizedFormat("UpdateTooManyRedirects", { MaxRedirects }));
+        return;
+    }
+    if (!restartSink())
+        return;
+    if (QNetworkReply *done = reply_.data()) {
+        reply_.clear();
+        done->disconnect(this);
+        done->deleteLater();
+    }
+    startHop(target);
+}
+
+// Each hop's body starts at the beginning of the sink.
+bool UpdateTransfer::restartSink()
+{
+    if (received_ == 0)
+        return true;
+    received_ = 0;
+    body_.clear();
+    auto *file = qobject_cast<QFileDevice *>(sink_);
+    if (sink_ && !(file && file->seek(0) && file->resize(0))) {
+        fail(localizedFormat("UpdateCannotSave", { sink_->errorString() }));
+        return false;
+    }
+    return true;
 }
 
 void UpdateTransfer::checkRate()

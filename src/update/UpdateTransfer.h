@@ -1,14 +1,18 @@
 // One bounded download of the updates: the body goes to a file as it arrives (or, for a list,
 // into memory), and the transfer is ended as soon as it passes its size cap, its overall
-// deadline, or stays below its minimum rate; every redirect must pass the same address rule as
-// the first address.
+// deadline, or stays below its minimum rate. Redirects are followed here, one request per hop, up
+// to a hop limit: every hop must pass the same address rule as the first address, and only the
+// body of the last answer (a 2xx one) is kept. A transfer succeeds only with all the bytes its
+// Content-Length announced, no fewer and no more.
 #pragma once
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -17,7 +21,6 @@
 class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QNetworkRequest;
 
 namespace jurnith {
 
@@ -47,6 +50,9 @@ public:
     static Bounds listBounds();
     // An archive: streamed to a file, up to the archive cap, at the minimum rate.
     static Bounds archiveBounds();
+
+    // The most redirects one transfer follows.
+    static constexpr int MaxRedirects = 10;
 
     static UpdateTransferPtr start(QNetworkAccessManager &network, const QNetworkRequest &request,
                                    Bounds bounds, QIODevice *sink = nullptr)
@@ -78,18 +84,27 @@ signals:
     void finished();
 
 private:
+    void startHop(const QUrl &url);
     void onMetaData();
     void onReadyRead();
-    void onRedirected(const QUrl &target);
     void onFinished();
+    void followRedirect(const QUrl &location);
+    bool keepsBody() const;
+    void failWithStatus();
+    bool restartSink();
     void checkRate();
     void fail(const QString &reason);
     void end();
 
     Bounds bounds_;
     QIODevice *sink_;
+    QPointer<QNetworkAccessManager> network_;
+    QNetworkRequest request_; // the first request, each hop's template
     QPointer<QNetworkReply> reply_;
-    QUrl url_;
+    QUrl firstUrl_;
+    QUrl url_; // the current hop's
+    QStringList visited_; // every hop's address, to tell a loop
+    int status_ = 0; // the current hop's HTTP status, once known
     QByteArray body_;
     qint64 received_ = 0;
     qint64 expected_ = -1;

@@ -1,7 +1,9 @@
 // The cache folder's emptying and the user database file's installation and check.
 #include "services/CacheFolderCleaner.h"
+#include "services/FolderInUse.h"
 #include "services/UserDatabaseFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,6 +93,35 @@ TEST_F(CacheFolderCleanerTest, ASpellingOfTheSameFolderIsAccepted)
     EXPECT_EQ(CacheFolderCleaner::empty(cache + QStringLiteral("//sub/.."), cache + u'/'),
               CacheFolderCleaner::Result::Emptied);
     EXPECT_TRUE(cacheEntries().isEmpty());
+}
+
+TEST_F(CacheFolderCleanerTest, OnlyAFolderMarkedByARunningProcessIsKept)
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    ASSERT_TRUE(FolderInUse::mark(cache + QStringLiteral("/sub"), self));
+    const QByteArray mark = [&] {
+        QFile file(cache + QStringLiteral("/sub/") + FolderInUse::markName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QList<QByteArray> fields = mark.trimmed().split(' ');
+    ASSERT_EQ(fields.size(), 3);
+    // Marks that hold nothing: another start time (a reused process id), another boot, a
+    // process that does not run, text, and a running process's mark one level further down.
+    for (const auto &[folder, text] :
+         { std::pair { "otherStart", fields[0] + " 1 " + fields[2] },
+           std::pair { "otherBoot", fields[0] + ' ' + fields[1] + " 0-0-0" },
+           std::pair { "notRunning", "999999999 " + fields[1] + ' ' + fields[2] },
+           std::pair { "text", QByteArray("in use") },
+           std::pair { "nested/deeper", mark } })
+        writeFile(cache + u'/' + QString::fromLatin1(folder) + u'/' + FolderInUse::markName(),
+                  text);
+    EXPECT_TRUE(FolderInUse::isInUse(cache + QStringLiteral("/sub")));
+    EXPECT_FALSE(FolderInUse::isInUse(cache + QStringLiteral("/otherStart")));
+
+    EXPECT_EQ(CacheFolderCleaner::empty(cache, cache), CacheFolderCleaner::Result::Emptied);
+    EXPECT_EQ(cacheEntries(), QStringList { QStringLiteral("sub") });
+    EXPECT_TRUE(QFileInfo::exists(cache + QStringLiteral("/sub/deep/b.css")));
+    EXPECT_TRUE(siblingIntact());
 }
 
 class UserDatabaseFileTest : public ::testing::Test

@@ -2,6 +2,7 @@
 // else is refused before it is unpacked or run.
 #include "update/KXLawUpdate.h"
 #include "LoopbackServer.h"
+#include "services/CacheFolderCleaner.h"
 #include "SigningKey.h"
 #include "ZipFixture.h"
 #include "platform/Localized.h"
@@ -50,9 +51,10 @@ protected:
                            QString::fromLatin1(release.publicKey().toBase64()));
         defaults.synchronize();
         archivePath = makeArchive("update.zip", "9.0.0");
-        hooks.startLauncher = [this](const QString &launcher, const QString &) {
+        hooks.startLauncher = [this](const QString &launcher,
+                                     const QString &) -> std::optional<qint64> {
             started.append(launcher);
-            return true;
+            return launcherPid;
         };
         hooks.terminate = [this] { ++terminations; };
         hooks.downloadParent = work.path();
@@ -111,6 +113,7 @@ protected:
     QString archivePath;
     KXLawUpdate::Hooks hooks;
     QStringList started;
+    qint64 launcherPid = QCoreApplication::applicationPid();
     int terminations = 0;
 };
 
@@ -133,6 +136,35 @@ TEST_F(KXLawUpdateTest, ASignedUpdateStartsItsLauncherAndEndsTheBrowser)
     EXPECT_TRUE(started[0].endsWith("/JurnithUpdate/JurnithUpInstaller"));
     EXPECT_TRUE(QFileInfo(started[0]).isExecutable());
     EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(KXLawUpdateTest, TheStartedUpdateSurvivesTheCacheEmptyingUntilItsLauncherEnds)
+{
+    // The launcher: a process that runs until the test ends it.
+    QProcess launcher;
+    launcher.start(QStringLiteral("sleep"), { QStringLiteral("60") });
+    ASSERT_TRUE(launcher.waitForStarted(5000));
+    launcherPid = launcher.processId();
+    KXLawUpdate update(list(release.signFile(archivePath)), true, "1.7.0", hooks);
+    download(update);
+    update.tab3OKAction();
+    ASSERT_EQ(started.size(), 1);
+    const QStringList folders = updateFolders();
+    ASSERT_EQ(folders.size(), 1);
+
+    // A second start while the launcher runs: its package stays.
+    EXPECT_EQ(CacheFolderCleaner::empty(work.path(), work.path()),
+              CacheFolderCleaner::Result::Emptied);
+    EXPECT_EQ(updateFolders(), folders);
+    EXPECT_TRUE(QFileInfo(started[0]).isFile());
+    EXPECT_EQ(QDir(QFileInfo(started[0]).path()).entryList({ "*.deb" }).size(), 1);
+
+    // Once it has ended, the next start removes the folder.
+    launcher.kill();
+    ASSERT_TRUE(launcher.waitForFinished(5000));
+    EXPECT_EQ(CacheFolderCleaner::empty(work.path(), work.path()),
+              CacheFolderCleaner::Result::Emptied);
+    EXPECT_TRUE(updateFolders().isEmpty());
 }
 
 TEST_F(KXLawUpdateTest, AnUpdateNotSignedByTheReleaseKeyIsNeitherUnpackedNorRun)

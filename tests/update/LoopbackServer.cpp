@@ -27,7 +27,10 @@ struct LoopbackServer::Connection
     std::unique_ptr<QFile> file;
     qint64 total = 0; // body bytes to send
     qint64 sent = 0;
+    bool closeAfter = true; // the connection ends with this answer
+    bool done = false;
     std::unique_ptr<QTimer> trickle;
+    QMetaObject::Connection pumping;
 
     QByteArray next(qint64 size)
     {
@@ -51,6 +54,7 @@ LoopbackServer::LoopbackServer()
     connect(&server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = server_.nextPendingConnection()) {
             socket->setParent(this);
+            ++connections_;
             // A small send buffer: what the server counts as sent is close to what the client
             // took.
             socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 64 * 1024);
@@ -95,16 +99,24 @@ void LoopbackServer::respond(QTcpSocket *socket, const QString &path)
         connection->total = answer.body.isEmpty() ? 0 : answer.body.size() * answer.repeat;
     }
     sentBeforeClose_.remove(path);
+    const qint64 stated = answer.statedLength >= 0 ? answer.statedLength : connection->total;
+    // A body that ends with the connection, or falls short of its length, ends it.
+    connection->closeAfter = !keepAlive_ || !answer.withLength
+        || (!answer.chunked && stated > connection->total);
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\n"
-        + "Content-Type: " + answer.contentType + "\r\nConnection: close\r\n" + answer.headers;
+        + "Content-Type: " + answer.contentType + "\r\n"
+        + (connection->closeAfter ? "Connection: close\r\n" : "Connection: keep-alive\r\n")
+        + answer.headers;
     if (answer.withLength)
-        head += "Content-Length: " + QByteArray::number(connection->total) + "\r\n";
+        head += "Content-Length: " + QByteArray::number(stated) + "\r\n";
+    if (answer.chunked)
+        head += "Transfer-Encoding: chunked\r\n";
     socket->write(head + "\r\n");
 
     QPointer<QTcpSocket> guarded(socket);
-    const auto pump = [this, guarded, connection] {
+    const auto pump = [guarded, connection] {
         QTcpSocket *socket = guarded.data();
-        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState || connection->done)
             return;
         const qint64 step = connection->answer.trickleBytes > 0 ? connection->answer.trickleBytes
                                                                 : ChunkSize;
@@ -113,10 +125,20 @@ void LoopbackServer::respond(QTcpSocket *socket, const QString &path)
                 return;
             const QByteArray chunk = connection->next(step);
             if (chunk.isEmpty()) {
-                socket->disconnectFromHost();
+                if (connection->answer.chunked)
+                    socket->write("0\r\n\r\n");
+                connection->done = true;
+                if (connection->trickle)
+                    connection->trickle->stop();
+                QObject::disconnect(connection->pumping);
+                if (connection->closeAfter)
+                    socket->disconnectFromHost();
                 return;
             }
-            socket->write(chunk);
+            if (connection->answer.chunked)
+                socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+            else
+                socket->write(chunk);
             connection->sent += chunk.size();
         } while (connection->answer.trickleBytes == 0);
     };
@@ -131,7 +153,7 @@ void LoopbackServer::respond(QTcpSocket *socket, const QString &path)
         connect(connection->trickle.get(), &QTimer::timeout, socket, pump);
         connection->trickle->start(answer.trickleMilliseconds);
     } else {
-        connect(socket, &QTcpSocket::bytesWritten, this, pump);
+        connection->pumping = connect(socket, &QTcpSocket::bytesWritten, this, pump);
         pump();
     }
 }

@@ -1,5 +1,6 @@
 // A small web server on 127.0.0.1 for the update tests: it answers paths with canned bodies (or
-// files, or bodies sent a few bytes at a time), redirects, and records what was asked and how
+// files, or bodies sent a few bytes at a time, or in chunks, or under a wrong length), redirects,
+// keeps connections alive when asked, and records what was asked and how
 // much of each body went out before the client closed.
 #pragma once
 
@@ -37,6 +38,8 @@ public:
         qint64 repeat = 1; // the body sent this many times over
         int trickleBytes = 0; // when set: this many bytes every trickleMilliseconds
         int trickleMilliseconds = 0;
+        qint64 statedLength = -1; // when set: the Content-Length announced instead of the size
+        bool chunked = false; // sent in chunks (with the Content-Length still announced)
     };
 
     LoopbackServer();
@@ -47,6 +50,11 @@ public:
     void answer(const QString &path, const QByteArray &body) { answer(path, Answer { body }); }
     // A redirect to location.
     void redirect(const QString &path, const QByteArray &location);
+    // Whether connections stay open for further requests after an answer (off: each answer
+    // closes its connection). A body shorter than its announced length always closes it.
+    void setKeepAlive(bool keepAlive) { keepAlive_ = keepAlive; }
+    // Connections accepted so far.
+    int connections() const { return connections_; }
     // Paths asked so far, in order.
     QStringList requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
@@ -66,6 +74,8 @@ private:
     QHash<QString, Answer> answers_;
     QStringList requests_;
     QHash<QString, qint64> sentBeforeClose_;
+    bool keepAlive_ = false;
+    int connections_ = 0;
 };
 
 } // namespace jurnith::test

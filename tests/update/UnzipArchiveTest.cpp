@@ -275,6 +275,51 @@ TEST_F(UnzipArchiveTest, TheLimitsOnBytesAndEntriesAreNamedInTheFailure)
     }
 }
 
+TEST_F(UnzipArchiveTest, AZip64EntryPastACapIsNamedAsTooLarge)
+{
+    constexpr qint64 GiB = qint64(1) << 30;
+    struct Case
+    {
+        qint64 claimed;
+        UnzipArchive::Limits limits;
+        qint64 maxEntrySize;
+        bool oneEntry; // unpacked by name, without the whole archive's scan
+        QString reason;
+    };
+    const UnzipArchive::Limits standard;
+    constexpr qint64 Readable = 0xFFFFFFFE; // the most the zip reader unpacks of one entry
+    const Case cases[] = {
+        { 20 * GiB, standard, 0, false,
+          localizedFormat("UnzipEntryTooLarge", { "big.bin", Readable }) },
+        { 5 * GiB, standard, 0, true, localizedFormat("UnzipEntryTooLarge", { "big.bin", Readable }) },
+        { 5 * GiB, standard, GiB, false, localizedFormat("UnzipEntryTooLarge", { "big.bin", GiB }) },
+        { 3 * GiB, { 2 * GiB, 10 }, 0, false, localizedFormat("UnzipTooLarge", { 2 * GiB }) },
+        { 3 * GiB, { 2 * GiB, 10 }, 0, true, localizedFormat("UnzipTooLarge", { 2 * GiB }) },
+        // Within every cap, an entry that holds far less than it claims is damaged.
+        { GiB, standard, 0, false, localizedFormat("UnzipDamagedEntry", { "big.bin" }) },
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        const QString zip = work.filePath(QStringLiteral("zip64-%1.zip").arg(++n));
+        ASSERT_TRUE(test::writeZip64Claim(zip, "big.bin", "abc", quint64(c.claimed)));
+        const QString folder = target(QStringLiteral("zip64-%1").arg(n));
+        UnzipArchive unzip;
+        unzip.setLimits(c.limits);
+        unzip.setMaxEntrySize(c.maxEntrySize);
+        ASSERT_TRUE(unzip.openZipFile(zip));
+        const auto entries = unzip.entries();
+        ASSERT_TRUE(entries.has_value());
+        ASSERT_EQ(entries->size(), 1);
+        EXPECT_EQ(entries->first().size, c.claimed); // the 64-bit size, not 0xFFFFFFFF
+        EXPECT_EQ(unzip.statedTotalSize(), c.claimed);
+        EXPECT_FALSE(unzip.unzipFileTo(folder, c.oneEntry ? QStringLiteral("big.bin") : QString(),
+                                       true));
+        EXPECT_EQ(unzip.lastError(), c.reason);
+        EXPECT_THAT(filesBelow(folder), testing::IsEmpty());
+    }
+}
+
 TEST_F(UnzipArchiveTest, UnreadableArchivesAndNamesInUtf8)
 {
     UnzipArchive unzip;

@@ -70,7 +70,7 @@ TEST(UpdateToolsTest, OnlySecureAddressesOrTheLoopbackAreFetched)
         = UpdateNetwork::request(QUrl(QStringLiteral("https://updates.example/x")));
     ASSERT_TRUE(request);
     EXPECT_EQ(request->attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),
-              int(QNetworkRequest::NoLessSafeRedirectPolicy));
+              int(QNetworkRequest::ManualRedirectPolicy)); // followed by UpdateTransfer
     EXPECT_GT(request->transferTimeout(), 0);
     EXPECT_EQ(
         UpdateNetwork::address(QStringLiteral("https://a.example"), QStringLiteral("/p.plist")),

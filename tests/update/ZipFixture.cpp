@@ -95,4 +95,88 @@ bool damageStoredEntry(const QString &path, const QByteArray &data)
     return file.seek(0) && file.write(bytes) == bytes.size();
 }
 
+namespace {
+
+void put16(QByteArray &out, quint32 value)
+{
+    out.append(char(value & 0xff)).append(char((value >> 8) & 0xff));
+}
+
+void put32(QByteArray &out, quint32 value)
+{
+    put16(out, value & 0xffff);
+    put16(out, value >> 16);
+}
+
+void put64(QByteArray &out, quint64 value)
+{
+    put32(out, quint32(value & 0xffffffffu));
+    put32(out, quint32(value >> 32));
+}
+
+} // namespace
+
+bool writeZip64Claim(const QString &path, const QString &name, const QByteArray &data,
+                     quint64 claimedSize)
+{
+    const QByteArray fileName = name.toUtf8();
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()),
+                                      uInt(data.size())));
+    constexpr quint32 DosTime = (5 << 11) | (6 << 5) | 4; // 05:06:08
+    constexpr quint32 DosDate = ((2021 - 1980) << 9) | (3 << 5) | 4;
+    // The ZIP64 extra field: the plain size, then the stored size.
+    QByteArray extra;
+    put16(extra, 0x0001);
+    put16(extra, 16);
+    put64(extra, claimedSize);
+    put64(extra, quint64(data.size()));
+    const auto sizes = [&](QByteArray &out) {
+        put32(out, crc);
+        put32(out, 0xffffffffu); // both sizes in the extra field
+        put32(out, 0xffffffffu);
+        put16(out, quint32(fileName.size()));
+        put16(out, quint32(extra.size()));
+    };
+
+    QByteArray zip;
+    put32(zip, 0x04034b50);
+    put16(zip, 45); // version needed: ZIP64
+    put16(zip, 0); // flags
+    put16(zip, 0); // stored
+    put16(zip, DosTime);
+    put16(zip, DosDate);
+    sizes(zip);
+    zip += fileName + extra + data;
+
+    const quint32 directoryAt = quint32(zip.size());
+    put32(zip, 0x02014b50);
+    put16(zip, (3 << 8) | 45); // made on Unix
+    put16(zip, 45);
+    put16(zip, 0);
+    put16(zip, 0);
+    put16(zip, DosTime);
+    put16(zip, DosDate);
+    sizes(zip);
+    put16(zip, 0); // comment
+    put16(zip, 0); // disk
+    put16(zip, 0); // internal attributes
+    put32(zip, quint32(0100644) << 16); // a regular file
+    put32(zip, 0); // the local header's place
+    zip += fileName + extra;
+    const quint32 directorySize = quint32(zip.size()) - directoryAt;
+
+    put32(zip, 0x06054b50);
+    put16(zip, 0);
+    put16(zip, 0);
+    put16(zip, 1);
+    put16(zip, 1);
+    put32(zip, directorySize);
+    put32(zip, directoryAt);
+    put16(zip, 0);
+
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(zip) == zip.size();
+}
+
+
 } // namespace jurnith::test

@@ -23,6 +23,12 @@ struct ZipEntry
 bool writeZip(const QString &path, const QList<ZipEntry> &entries, const QByteArray &password = {},
               bool stored = false);
 
+// Writes an archive of one stored entry whose ZIP64 fields claim claimedSize plain bytes (the
+// 32-bit size fields hold 0xFFFFFFFF), though it carries only data: a directory that claims an
+// entry of many gigabytes, in a few bytes.
+bool writeZip64Claim(const QString &path, const QString &name, const QByteArray &data,
+                     quint64 claimedSize);
+
 // Turns over one byte of an entry's data in a stored archive: its CRC no longer matches.
 bool damageStoredEntry(const QString &path, const QByteArray &data);
 
