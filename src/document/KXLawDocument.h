@@ -126,9 +126,10 @@ public:
     void directSearchKeyword(const QString &text) override;
 
     // Requests of other applications.
-    // Opens the links of a burst one per event-loop turn; when lawsLeft laws of the burst are
-    // not opened (a burst opens at most mostAtOnce), one sheet says how many (a later burst adds
-    // to the sheet that still shows).
+    // Opens the links of a burst one per event-loop turn, with at most mostAtOnce waiting (the
+    // ones past it are left); when links are left (lawsLeft laws the burst did not hand on, and
+    // those past the bound), one sheet says how many (a later burst adds to the sheet that still
+    // shows).
     void openRequestedLinks(const QStringList &links, int lawsLeft, int mostAtOnce);
     // The opener of requested links; its finished() says the last one is open.
     LinkBurstOpener &requestedLinks();

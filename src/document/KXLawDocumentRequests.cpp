@@ -9,6 +9,8 @@
 
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace jurnith {
 
 LinkBurstOpener &KXLawDocument::requestedLinks()
@@ -27,7 +29,13 @@ LinkBurstOpener &KXLawDocument::requestedLinks()
 
 void KXLawDocument::openRequestedLinks(const QStringList &links, int lawsLeft, int mostAtOnce)
 {
-    requestedLinks().open(links);
+    // Bursts that come faster than their tabs open do not pile up: the links waiting are kept
+    // to the bound, and the ones past it are left like the burst's own.
+    LinkBurstOpener &opener = requestedLinks();
+    const qsizetype room = std::clamp<qsizetype>(mostAtOnce - opener.waitingCount(), 0,
+                                                 links.size());
+    opener.open(links.mid(0, room));
+    lawsLeft += int(links.size() - room);
     if (lawsLeft <= 0 || closed_)
         return;
     // One sheet, however many bursts leave links while it shows.
