@@ -69,8 +69,8 @@ struct Case
 {
     const char *name;
     std::vector<Step> steps;
-    std::vector<Searched> searched;
-    QStringList links;
+    std::vector<Searched> searched = {};
+    QStringList links = {};
     int lawsLeft = 0;
     // When the links were handed over.
     qint64 linksAt = -1;
