@@ -302,10 +302,12 @@ TEST_F(RequestsTest, LinksToMoreLawsThanABurstOpensLeaveTheRestToOneSheet)
     UserDefaults defaults;
     defaults.setInteger(QStringLiteral("OpenMode"), 0);
     defaults.synchronize();
+    // All in one turn of the event loop, so that one gathering holds them whatever the load;
+    // a burst over the bus is the test above.
     for (int i = 0; i < Bound + 5; ++i)
-        send(QStringLiteral("link"), { linkTo(laws.at(i), 1) });
+        controller->linkFindDistributed(linkTo(laws.at(i), 1));
     // The first law again, with another link: its one tab takes the last link.
-    send(QStringLiteral("link"), { linkTo(laws.at(0), 2) });
+    controller->linkFindDistributed(linkTo(laws.at(0), 2));
     ASSERT_TRUE(waitFor([] {
         const QList<KXLawDocument *> list = documents();
         return list.size() == 1 && lawTabs(list.first()).size() == Bound
