@@ -147,7 +147,8 @@ public:
     void textFindDistributed(const QString &text);
     // A law link: dropped unless the law data names a law by it; else the window opens it.
     void linkFindDistributed(const QString &link);
-    // The requests gathered: a burst gives one search (the last text) and one opening per law.
+    // The requests gathered: a burst gives one search (the last text, once no keyword search
+    // runs) and one opening per law, of at most ExternalRequestQueue::MaxLinksPerBurst laws.
     ExternalRequestQueue &requests();
 
     // How alerts are shown (a window-modal message box by default); tests record them instead.
