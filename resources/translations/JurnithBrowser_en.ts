@@ -113,6 +113,8 @@
     <message id="Hore DB Error Body"><source>Hore DB Error Body</source><translation>The law database could not be opened.</translation></message>
     <message id="Referencing"><source>Referencing</source><translation>Searching</translation></message>
     <message id="Reference is a Running."><source>Reference is a Running.</source><translation>A keyword search is running.</translation></message>
+    <message id="LinksLeft Title"><source>LinksLeft Title</source><translation>Links not opened</translation></message>
+    <message id="LinksLeft Body %d %d"><source>LinksLeft Body %d %d</source><translation>%d of the requested laws were not opened: at most %d laws open at once.</translation></message>
     <message id="Help Error Title"><source>Help Error Title</source><translation>Help cannot be opened</translation></message>
     <message id="Help Error Body"><source>Help Error Body</source><translation>The help page could not be opened.</translation></message>
     <message id="SettingTool"><source>SettingTool</source><translation>Preferences</translation></message>

@@ -113,6 +113,8 @@
     <message id="Hore DB Error Body"><source>Hore DB Error Body</source><translation>法令データベースを開けませんでした。</translation></message>
     <message id="Referencing"><source>Referencing</source><translation>検索中</translation></message>
     <message id="Reference is a Running."><source>Reference is a Running.</source><translation>用語検索を実行中です。</translation></message>
+    <message id="LinksLeft Title"><source>LinksLeft Title</source><translation>開かなかったリンク</translation></message>
+    <message id="LinksLeft Body %d %d"><source>LinksLeft Body %d %d</source><translation>依頼された法令のうち %d 件は開きませんでした。一度に開くのは %d 件までです。</translation></message>
     <message id="Help Error Title"><source>Help Error Title</source><translation>ヘルプを開けません</translation></message>
     <message id="Help Error Body"><source>Help Error Body</source><translation>ヘルプのページを開けませんでした。</translation></message>
     <message id="SettingTool"><source>SettingTool</source><translation>環境設定</translation></message>

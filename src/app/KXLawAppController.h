@@ -7,6 +7,7 @@
 #include "services/UserDatabaseFile.h"
 #include "update/LawDataHost.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -146,7 +147,8 @@ public:
     void textFindDistributed(const QString &text);
     // A law link: dropped unless the law data names a law by it; else the window opens it.
     void linkFindDistributed(const QString &link);
-    // The requests gathered: a burst gives one search (the last text) and one opening per law.
+    // The requests gathered: a burst gives one search (the last text, once no keyword search
+    // runs) and one opening per law, of at most ExternalRequestQueue::MaxLinksPerBurst laws.
     ExternalRequestQueue &requests();
 
     // How alerts are shown (a window-modal message box by default); tests record them instead.
@@ -186,6 +188,10 @@ private:
     static void bringToFront(QMainWindow *window);
     // The window of a request of another application, in front.
     KXLawDocument *documentForRequest();
+    // Searches a requested text in the window of requests; answers false, and watches for the
+    // end of what it waits for, when the window's keyword search or requested links still run.
+    bool searchRequestedText(const QString &text);
+    void watchForTextRetry(KXLawDocument &document);
     // The law-data folders and database paths, from the settings and the folders that exist.
     void resolveLawDataPaths();
     // At start-up: a swap of the law-data folders that was cut short is finished or undone.
@@ -233,6 +239,8 @@ private:
     // The History and Bookmark items every window's menu shows.
     std::unique_ptr<LawMenuSource> menuSource_;
     std::unique_ptr<ExternalRequestQueue> requests_;
+    // What a held-back text waits for: the end of a window's keyword search or requested links.
+    QList<QMetaObject::Connection> textRetryWatch_;
 };
 
 } // namespace jurnith

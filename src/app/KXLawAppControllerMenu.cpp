@@ -8,10 +8,15 @@
 #include "db/LawSql.h"
 #include "document/KXLawDocument.h"
 #include "document/LawLinkTarget.h"
+#include "document/LinkBurstOpener.h"
+#include "panes/common/KXLawDocumentBase.h"
+#include "panes/search/KXLawDocumentSearch.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 
 #include <QUrl>
+
+#include <utility>
 
 namespace jurnith {
 
@@ -128,18 +133,54 @@ ExternalRequestQueue &KXLawAppController::requests()
     if (!requests_) {
         requests_ = std::make_unique<ExternalRequestQueue>(
             [this](const QString &text) {
-                if (KXLawDocument *document = documentForRequest())
-                    document->directSearchKeyword(text);
+                return searchRequestedText(text) ? ExternalRequestQueue::TextTaken::Searched
+                                                 : ExternalRequestQueue::TextTaken::Busy;
             },
-            [this](const QStringList &links) {
-                KXLawDocument *document = documentForRequest();
-                for (const QString &link : links) {
-                    if (document)
-                        document->addNewDocLink(link);
-                }
+            [this](const QStringList &links, int lawsLeft) {
+                if (KXLawDocument *document = documentForRequest())
+                    document->openRequestedLinks(links, lawsLeft,
+                                                 ExternalRequestQueue::MaxLinksPerBurst);
             });
     }
     return *requests_;
+}
+
+bool KXLawAppController::searchRequestedText(const QString &text)
+{
+    KXLawDocument *document = documentForRequest();
+    // No window can be made: nothing would ever search the text.
+    if (!document)
+        return true;
+    if (document->keywordRequestMustWait()) {
+        watchForTextRetry(*document);
+        return false;
+    }
+    for (const QMetaObject::Connection &connection : std::exchange(textRetryWatch_, {}))
+        QObject::disconnect(connection);
+    document->directSearchKeyword(text);
+    return true;
+}
+
+void KXLawAppController::watchForTextRetry(KXLawDocument &document)
+{
+    for (const QMetaObject::Connection &connection : std::exchange(textRetryWatch_, {}))
+        QObject::disconnect(connection);
+    // Queued: the text is searched once the pane or window has finished what it does now.
+    ExternalRequestQueue *queue = requests_.get();
+    const auto retry = [queue] { queue->retryText(); };
+    textRetryWatch_ = {
+        QObject::connect(
+            document.docKeywordController(), &KXLawDocumentBase::queryButtonChanged, queue,
+            [queue](bool running) {
+                if (!running)
+                    queue->retryText();
+            },
+            Qt::QueuedConnection),
+        QObject::connect(&document.requestedLinks(), &LinkBurstOpener::finished, queue, retry,
+                         Qt::QueuedConnection),
+        // A window that goes hands the text to the next window of requests.
+        QObject::connect(&document, &QObject::destroyed, queue, retry, Qt::QueuedConnection),
+    };
 }
 
 } // namespace jurnith

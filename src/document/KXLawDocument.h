@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
+#include <QStringList>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
@@ -40,6 +41,7 @@ class KXLawAbbrPanelController;
 class KXLawDocumentTitle;
 class KXLawRelativePanelController;
 class LawDetailSql;
+class LinkBurstOpener;
 class LawSql;
 class SegmentedControl;
 
@@ -122,6 +124,18 @@ public:
     void actionSegment(SegmentedControl *sender);
     void changeSearchTab(int tag) override;
     void directSearchKeyword(const QString &text) override;
+
+    // Requests of other applications.
+    // Opens the links of a burst one per event-loop turn, with at most mostAtOnce waiting (the
+    // ones past it are left); when links are left (lawsLeft laws the burst did not hand on, and
+    // those past the bound), one sheet says how many (a later burst adds to the sheet that still
+    // shows).
+    void openRequestedLinks(const QStringList &links, int lawsLeft, int mostAtOnce);
+    // The opener of requested links; its finished() says the last one is open.
+    LinkBurstOpener &requestedLinks();
+    // A requested keyword search waits while the keyword pane's worker runs or winds down, and
+    // while requested links still open (the search comes after them).
+    bool keywordRequestMustWait() const;
 
     // Status line.
     void showStatusMessage(const QString &text) override;
@@ -288,6 +302,11 @@ private:
     bool closed_ = false;
     // The "Referencing" sheet while it shows.
     QPointer<QMessageBox> referencingSheet_;
+    // Made on the first requested links; a child of the window.
+    LinkBurstOpener *requestedLinks_ = nullptr;
+    // The sheet on the links a burst left, while it shows, and the laws it counts.
+    QPointer<QMessageBox> linksLeftSheet_;
+    int linksLeftShown_ = 0;
 
     static QPoint cascadePoint;
 };

@@ -1,11 +1,13 @@
 // Requests of other applications reaching the running application: a keyword search, a law link.
 #include "EventWaits.h"
+#include "app/ExternalRequestQueue.h"
 #include "app/KXLawAppController.h"
 #include "document/KXLawDocument.h"
 #include "document/SearchModes.h"
 #include "document/SegmentedControl.h"
 #include "panes/search/KXLawDocumentSearch.h"
 #include "platform/DistributedNotificationCenter.h"
+#include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
@@ -25,8 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace jurnith {
 namespace {
@@ -255,11 +260,68 @@ TEST_F(RequestsTest, ABurstOfRequestsCostsOneWindowOneSheetAndOneTabPerLaw)
     PingWatch third(sender);
     EXPECT_TRUE(third.answeredWithin(5000));
     ASSERT_TRUE(waitFor([&searched] { return !searched.isEmpty(); }));
+    // The last text stands: it waits for any search before it, then is searched.
+    KXLawDocumentBase *keyword = window->docKeywordController();
+    ASSERT_TRUE(waitFor([window, keyword] {
+        return window->docKeywordController()->queryField()->text() == QStringLiteral("法999")
+            && !keyword->flagThread() && !keyword->runningThread();
+    }));
     spin(500);
+    EXPECT_EQ(window->docKeywordController()->queryField()->text(), QStringLiteral("法999"));
     EXPECT_EQ(documents().size(), 1);
-    EXPECT_LE(sheetsOf(window), 1);
+    EXPECT_EQ(sheetsOf(window), 0) << "a text that waits needs no sheet";
     EXPECT_LT(searched.size(), 100) << "the texts of a burst are searched together";
     EXPECT_EQ(lawTabs(window).size(), 3);
+}
+
+// The laws of the sample library, by id.
+QList<qint64> sampleLaws()
+{
+    QList<qint64> laws;
+    sqlite3 *db = nullptr;
+    const std::string path = JB_SAMPLE_DIR "/HoreDB/hore_base.db";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT DISTINCT f_hore_id FROM t_hore ORDER BY f_hore_id", -1,
+                               &statement, nullptr)
+            == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                laws.append(sqlite3_column_int64(statement, 0));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return laws;
+}
+
+TEST_F(RequestsTest, LinksToMoreLawsThanABurstOpensLeaveTheRestToOneSheet)
+{
+    constexpr int Bound = ExternalRequestQueue::MaxLinksPerBurst;
+    const QList<qint64> laws = sampleLaws();
+    ASSERT_GE(laws.size(), Bound + 5);
+    UserDefaults defaults;
+    defaults.setInteger(QStringLiteral("OpenMode"), 0);
+    defaults.synchronize();
+    // All in one turn of the event loop, so that one gathering holds them whatever the load;
+    // a burst over the bus is the test above.
+    for (int i = 0; i < Bound + 5; ++i)
+        controller->linkFindDistributed(linkTo(laws.at(i), 1));
+    // The first law again, with another link: its one tab takes the last link.
+    controller->linkFindDistributed(linkTo(laws.at(0), 2));
+    ASSERT_TRUE(waitFor([] {
+        const QList<KXLawDocument *> list = documents();
+        return list.size() == 1 && lawTabs(list.first()).size() == Bound
+            && sheetsOf(list.first()) == 1;
+    }));
+    spin(300);
+    KXLawDocument *window = documents().first();
+    EXPECT_EQ(lawTabs(window), laws.mid(0, Bound)) << "the laws first asked for, in that order";
+    EXPECT_EQ(sheetsOf(window), 1);
+    const QList<QMessageBox *> boxes = window->findChildren<QMessageBox *>();
+    const auto sheet = std::find_if(boxes.begin(), boxes.end(),
+                                    [](QMessageBox *box) { return box->isVisible(); });
+    ASSERT_NE(sheet, boxes.end());
+    EXPECT_EQ((*sheet)->informativeText(), localizedFormat("LinksLeft Body %d %d", { 5, Bound }));
 }
 
 TEST(RequestTexts, LengthIsCountedInCharacters)

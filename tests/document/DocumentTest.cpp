@@ -2,6 +2,7 @@
 #include "db/LawSql.h"
 #include "db/LawSqlRenovate.h"
 #include "document/KXLawDocument.h"
+#include "document/LinkBurstOpener.h"
 #include "document/SearchModes.h"
 #include "document/SegmentedControl.h"
 #include "panes/common/ColumnManager.h"
@@ -21,6 +22,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -402,6 +404,28 @@ TEST_F(Document, DirectKeywordSearchSelectsTheKeywordMode)
     EXPECT_EQ(window.docKeywordController()->queryString(), "契約");
     ASSERT_EQ(posts.count(), 1);
     EXPECT_EQ(posts.first().first().value<QObject *>(), window.docKeywordController());
+}
+
+// Bursts of requested links that come faster than their tabs open keep at most the bound
+// waiting; what is past it, and what the bursts left themselves, is counted in one sheet.
+TEST_F(Document, RequestedLinksPastTheBoundAreCountedInOneSheet)
+{
+    constexpr int Bound = 20;
+    KXLawDocument window;
+    QStringList links;
+    for (int i = 0; i < Bound + 5; ++i)
+        links.append(QStringLiteral("1:%1&1:1").arg(1000 + i));
+    window.openRequestedLinks(links.mid(0, 15), 0, Bound);
+    EXPECT_TRUE(window.findChildren<QMessageBox *>().isEmpty()) << "nothing left, no sheet";
+    window.openRequestedLinks(links.mid(15), 3, Bound);
+    EXPECT_EQ(window.requestedLinks().waitingCount(), Bound);
+    EXPECT_TRUE(window.keywordRequestMustWait()) << "a requested search comes after the links";
+    window.openRequestedLinks(links.mid(0, 2), 1, Bound);
+    const QList<QMessageBox *> sheets = window.findChildren<QMessageBox *>();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets.first()->informativeText(),
+              localizedFormat("LinksLeft Body %d %d", { 5 + 3 + 2 + 1, Bound }));
+    EXPECT_EQ(window.requestedLinks().waitingCount(), Bound);
 }
 
 TEST_F(Document, DisplayColumnShowsTheColumnInThePanes)

@@ -14,6 +14,7 @@
 #include "platform/Localized.h"
 #include "services/AppGlobals.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -334,9 +336,66 @@ TEST_F(ListPanesTest, TheStatusLineTellsTheCountOrAFailure)
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_FALSE(finished.first().at(1).toBool());
     EXPECT_EQ(host.messages,
-              (QStringList { localized("Searching..."), localized("SearchFailed") }));
+              (QStringList { localized("Searching..."), localized("Search Failed") }));
     EXPECT_EQ(host.counts.size(), 1) << "no count for a failed search";
     mishikouPane.setParentDoc(nullptr);
+}
+
+// A database that is closed, or whose file has gone, fails the search at once, in each pane:
+// no worker starts, the rows of the search before are gone and no count is shown.
+TEST_F(ListPanesTest, AClosedOrMissingDatabaseFailsTheSearchAtOnce)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString lawCopy = folder.filePath("hore_base.db");
+    const QString gazetteCopy = folder.filePath("hore_kanpou.db");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(kBase), lawCopy));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(kKanpou), gazetteCopy));
+    LawSql closedLaw;
+    LawKanpouSql closedGazette;
+    LawSql goneLaw;
+    LawKanpouSql goneGazette;
+    ASSERT_TRUE(goneLaw.initSQL(lawCopy.toStdString()));
+    ASSERT_TRUE(goneGazette.initSQL(gazetteCopy.toStdString()));
+    ASSERT_TRUE(QFile::remove(lawCopy));
+    ASSERT_TRUE(QFile::remove(gazetteCopy));
+
+    const struct
+    {
+        const char *name;
+        LawSql *law;
+        LawKanpouSql *gazette;
+    } databases[] = {
+        { "closed", &closedLaw, &closedGazette },
+        { "missing", &goneLaw, &goneGazette },
+    };
+    for (const auto &database : databases) {
+        for (ListPagePane *pane : { static_cast<ListPagePane *>(&kanpouPane),
+                                    static_cast<ListPagePane *>(&haishiPane),
+                                    static_cast<ListPagePane *>(&mishikouPane) }) {
+            SCOPED_TRACE(std::string(database.name) + " " + pane->metaObject()->className());
+            kanpouPane.setKanpouSql(&gazette);
+            haishiPane.setLawSql(&law);
+            mishikouPane.setLawSql(&law);
+            ASSERT_FALSE(search(*pane, "").isEmpty()) << "rows of an earlier search";
+            kanpouPane.setKanpouSql(database.gazette);
+            haishiPane.setLawSql(database.law);
+            mishikouPane.setLawSql(database.law);
+            test::RecordingHost host;
+            pane->setParentDoc(&host);
+            QSignalSpy finished(pane, &ListPagePane::searchFinished);
+            pane->actionFind();
+            ASSERT_EQ(finished.count(), 1) << "said at once";
+            EXPECT_FALSE(finished.first().at(1).toBool());
+            EXPECT_FALSE(pane->runningThread());
+            EXPECT_TRUE(pane->resultArray().isEmpty());
+            EXPECT_EQ(pane->resultTable()->model()->rowCount(), 0);
+            EXPECT_EQ(host.messages, QStringList { localized("SearchFailed") });
+            EXPECT_TRUE(host.counts.isEmpty());
+            EXPECT_EQ(pane->queryButton()->text(), localized("Search"));
+            pane->setParentDoc(nullptr);
+        }
+    }
 }
 
 } // namespace

@@ -50,10 +50,10 @@ KXLawDocumentHaishi::KXLawDocumentHaishi(QWidget *parent)
 
 ListPagePane::Search KXLawDocumentHaishi::prepareSearch()
 {
-    LawSql *sql = searchSql();
-    if (!sql)
+    std::string path = searchableFile(searchSql());
+    if (path.empty())
         return {};
-    return [path = sql->filePath(), query = queryField()->text(),
+    return [path = std::move(path), query = queryField()->text(),
             typeTag = typePopup_->currentData().toInt(),
             kindTag = haishiTypePopup_->currentData().toInt()](const std::atomic<bool> &flagThread,
                                                                QueryInterruptTarget &interrupt) {

@@ -63,11 +63,11 @@ void KXLawDocumentKanpou::actionTypePopup()
 
 ListPagePane::Search KXLawDocumentKanpou::prepareSearch()
 {
-    LawKanpouSql *sql = kanpouSql();
-    if (!sql)
+    std::string path = searchableFile(kanpouSql());
+    if (path.empty())
         return {};
     const int kind = kanpouKindForTag(typePopup_->currentData().toInt());
-    return [path = sql->filePath(), query = query_, kind](const std::atomic<bool> &flagThread,
+    return [path = std::move(path), query = query_, kind](const std::atomic<bool> &flagThread,
                                                           QueryInterruptTarget &interrupt) {
         return onOwnConnection<LawKanpouSql>(path, flagThread, [&](LawKanpouSql &own) {
             return ListSearch::kanpou(own, query, kind, flagThread, interrupt);

@@ -17,10 +17,10 @@ KXLawDocumentMishikou::KXLawDocumentMishikou(QWidget *parent)
 
 ListPagePane::Search KXLawDocumentMishikou::prepareSearch()
 {
-    LawSql *sql = searchSql();
-    if (!sql)
+    std::string path = searchableFile(searchSql());
+    if (path.empty())
         return {};
-    return [path = sql->filePath(), query = queryField()->text()](
+    return [path = std::move(path), query = queryField()->text()](
                const std::atomic<bool> &flagThread, QueryInterruptTarget &interrupt) {
         return onOwnConnection<LawSql>(path, flagThread, [&](LawSql &own) {
             return ListSearch::mishikou(own, query, flagThread, interrupt);

@@ -83,41 +83,39 @@ ListPagePane::~ListPagePane()
 
 void ListPagePane::actionFind()
 {
-    if (flagThread()) {
-        clearFlagThread();
-        return;
-    }
-    // A cancelled search is still winding down: no second worker.
-    if (runningThread())
+    // A request while a search runs cancels it; while a cancelled one winds down it is dropped.
+    if (!takeSearchRequest())
         return;
 
-    showSearching();
     resultTable_->clearSelection();
     resultArray_.clear();
     reloadResultTableView();
-    queryButtonCanel(true);
     Search search = prepareSearch();
-    const quint64 generation = ++generation_;
-    auto result = std::make_shared<ListSearchResult>();
-    worker().start(
-        [search = std::move(search), result](PaneJob &job) {
-            if (search)
-                *result = search(job.flag(), job.interrupt());
-            // Read before the worker's end clears it: a cleared flag means the search was
-            // cancelled, even when its last row had come.
-            if (!job.wanted())
-                result->outcome = ListSearchResult::Outcome::Cancelled;
+    // A database that is closed or missing says so at once: no statement would run.
+    if (!search) {
+        abandonSearch();
+        if (PaneHost *host = parentDoc())
+            host->showStatusMessage(localized("SearchFailed"));
+        emit searchFinished(0, false);
+        return;
+    }
+
+    showSearching();
+    queryButtonCanel(true);
+    startSearch<ListSearchResult>(
+        [search = std::move(search)](PaneJob &job, quint64) {
+            return search(job.flag(), job.interrupt());
         },
-        [this, result, generation](PaneJob &job) {
-            // Reaches the pane only while it is there.
-            job.post([this, result, generation] { finishSearch(std::move(*result), generation); });
+        [this](ListSearchResult result, bool ranToEnd) {
+            // A cleared flag means the search was cancelled, even when its last row had come.
+            if (!ranToEnd)
+                result.outcome = ListSearchResult::Outcome::Cancelled;
+            finishSearch(std::move(result));
         });
 }
 
-void ListPagePane::finishSearch(ListSearchResult result, quint64 generation)
+void ListPagePane::finishSearch(ListSearchResult result)
 {
-    if (generation != generation_)
-        return;
     const int count = int(result.rows.size());
     resultTable_->clearSelection();
     resultArray_ = std::move(result.rows);
@@ -167,7 +165,7 @@ void ListPagePane::showSearchEnded(int count, ListSearchResult::Outcome outcome)
         break;
     case ListSearchResult::Outcome::Failed:
         // Rows of a search that failed are never reported as its count.
-        host->showStatusMessage(localized("SearchFailed"));
+        host->showStatusMessage(localized("Search Failed"));
         break;
     }
 }

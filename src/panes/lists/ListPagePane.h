@@ -59,7 +59,8 @@ protected:
     void useOwnModel(QAbstractItemModel *model);
 
     // The search as the worker runs it, with every value it needs read on the main thread now;
-    // an empty function when there is nothing to search (no rows).
+    // an empty function when its database is closed or missing (see searchableFile), which
+    // fails the search at once.
     using Search = std::function<ListSearchResult(const std::atomic<bool> &flagThread,
                                                   QueryInterruptTarget &interrupt)>;
     virtual Search prepareSearch() = 0;
@@ -75,7 +76,7 @@ protected:
     QList<QVariantMap> resultArray_;
 
 private:
-    void finishSearch(ListSearchResult result, quint64 generation);
+    void finishSearch(ListSearchResult result);
     void selectionChanged();
     void showSearching();
     void showSearchEnded(int count, ListSearchResult::Outcome outcome);
@@ -86,7 +87,6 @@ private:
     QVBoxLayout *optionBox_ = nullptr;
     QWidget *pageArea_ = nullptr;
     QWebEngineView *pageView_ = nullptr;
-    quint64 generation_ = 0;
 };
 
 } // namespace jurnith

@@ -8,7 +8,9 @@
 #include "db/QueryInterruptTarget.h"
 #include "platform/LawRecordKeys.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace jurnith {
 
@@ -20,6 +22,12 @@ QString fromUtf8(std::string_view text)
 }
 
 } // namespace
+
+bool isDatabaseFile(const std::string &path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
 
 int kanpouKindForTag(int tag)
 {

@@ -60,16 +60,25 @@ struct ListSearch
                                      QueryInterruptTarget &interrupt);
 };
 
+// The file a search of the object reads: empty when there is no object, it is closed or its file
+// has gone, so that the pane can say at once that it cannot search.
+bool isDatabaseFile(const std::string &path);
+template<class Sql>
+std::string searchableFile(const Sql *sql)
+{
+    if (!sql || !sql->isOpen() || !isDatabaseFile(sql->filePath()))
+        return {};
+    return sql->filePath();
+}
+
 // Runs a search (run(Sql &)) on a connection of the worker's own to the file at path, opened and
-// closed on the worker's thread and stopped once flagThread is cleared, so that the main thread's page reads on the shared object never
-// wait for it. An empty path (the shared object is closed) gives no rows; a file that cannot be
-// opened fails the search.
+// closed on the worker's thread and stopped once flagThread is cleared, so that the main thread's
+// page reads on the shared object never wait for it. A file that cannot be opened (or no file)
+// fails the search.
 template<class Sql, class Run>
 ListSearchResult onOwnConnection(const std::string &path, const std::atomic<bool> &flagThread,
                                  Run run)
 {
-    if (path.empty())
-        return {};
     const std::unique_ptr<Sql> own = openOwnConnection<Sql>(path, &flagThread);
     if (!own)
         return ListSearchResult { {}, ListSearchResult::Outcome::Failed };

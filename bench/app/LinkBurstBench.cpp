@@ -1,0 +1,201 @@
+// A burst of link requests from another application, naming 300 different laws of the synthetic
+// library, through the application controller and its window: the longest stall of the GUI
+// thread from the first request until the burst's tabs are open and its sheet shows, the tabs
+// opened and the growth of the resident memory.
+#include "app/ExternalRequestQueue.h"
+#include "app/KXLawAppController.h"
+#include "document/KXLawDocument.h"
+#include "document/LinkBurstOpener.h"
+#include "platform/UserDefaults.h"
+
+#include "SetupSql.h"
+#include "SyntheticLibrary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace jurnith;
+
+namespace {
+
+constexpr int Laws = 300;
+
+// The longest time the event loop went without running a 1 ms timer.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        timer_.setInterval(1);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, clock_.nsecsElapsed());
+            clock_.restart();
+        });
+    }
+    void start()
+    {
+        longest_ = 0;
+        clock_.start();
+        timer_.start();
+    }
+    double stopMilliseconds()
+    {
+        timer_.stop();
+        longest_ = std::max(longest_, clock_.nsecsElapsed());
+        return double(longest_) / 1e6;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+};
+
+// A value of /proc/self/status in kB ("VmRSS").
+qint64 statusKilobytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// The first count law ids of the library; the first failed statement goes into error.
+QList<qint64> lawIds(const std::string &base, int count, std::string &error)
+{
+    QList<qint64> ids;
+    bench::SetupDb db(base, SQLITE_OPEN_READONLY);
+    bench::SetupStatement select(db, "SELECT DISTINCT f_hore_id FROM t_hore LIMIT ?1;");
+    if (select.bind({ std::int64_t { count } })) {
+        while (select.step())
+            ids.append(sqlite3_column_int64(select.handle(), 0));
+    }
+    error = db.error();
+    return ids;
+}
+
+bool runUntil(const std::function<bool()> &done, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+bool sheetShows(KXLawDocument &window)
+{
+    const QList<QMessageBox *> boxes = window.findChildren<QMessageBox *>();
+    return std::any_of(boxes.begin(), boxes.end(), [](QMessageBox *box) { return box->isVisible(); });
+}
+
+void BM_LinkBurst(benchmark::State &state)
+{
+    const std::string base = bench::syntheticBase();
+    if (base.empty()) {
+        state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library");
+        return;
+    }
+    std::string error;
+    const QList<qint64> laws = lawIds(base, Laws, error);
+    if (laws.size() < Laws) {
+        state.SkipWithError(("fewer laws than the burst names: " + error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        KXLawAppController controller;
+        controller.setAlertPresenter([](const QString &, const QString &) {});
+        controller.applicationWillFinishLaunching();
+        controller.applicationDidFinishLaunching();
+        KXLawDocument *window = KXLawDocument::documentForWindow(controller.newDocument());
+        if (!window) {
+            state.SkipWithError("no window");
+            return;
+        }
+        QCoreApplication::processEvents();
+        const qint64 before = statusKilobytes("VmRSS");
+
+        // Each request reaches the controller in an event of its own, as bus messages do.
+        for (const qint64 law : laws) {
+            const QString link = QStringLiteral("1:%1&1:1").arg(law);
+            QMetaObject::invokeMethod(
+                &controller, [&controller, link] { controller.linkFindDistributed(link); },
+                Qt::QueuedConnection);
+        }
+        StallMeter meter;
+        QElapsedTimer elapsed;
+        meter.start();
+        elapsed.start();
+        const bool ended = runUntil(
+            [window] {
+                return window->searchDetailTabView()->count() > 1
+                    && !window->requestedLinks().isOpening() && sheetShows(*window);
+            },
+            120'000);
+        const double stall = meter.stopMilliseconds();
+        state.SetIterationTime(double(elapsed.nsecsElapsed()) / 1e9);
+        if (!ended) {
+            state.SkipWithError("the burst's tabs did not open");
+            return;
+        }
+        state.counters["max_stall_ms"] = stall;
+        state.counters["tabs"] = window->searchDetailTabView()->count() - 1;
+        state.counters["rss_growth_MB"] = double(statusKilobytes("VmRSS") - before) / 1024.0;
+        delete window;
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_LinkBurst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The law tabs start the web engine, which refuses to run as root without this switch.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    // Settings of their own, away from the user's; the law data is the synthetic library.
+    QTemporaryDir settingsFolder;
+    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QApplication app(argc, argv);
+    if (const char *folder = std::getenv("JB_SYNTHETIC_DIR")) {
+        UserDefaults defaults;
+        defaults.setString(QStringLiteral("HoreDB"), QString::fromUtf8(folder) + "/HoreDB");
+        // Each law in a tab of its own.
+        defaults.setInteger(QStringLiteral("OpenMode"), 0);
+        defaults.synchronize();
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
