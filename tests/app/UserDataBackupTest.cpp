@@ -120,6 +120,21 @@ void writeUnderstatedZip(const QString &archive, const QByteArray &bytes, uLong 
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
+// A database's bytes whose header states pages of pageSize bytes, count of them.
+QByteArray withStatedPages(QByteArray bytes, int pageSize, quint32 count)
+{
+    const auto put = [&bytes](int at, quint32 value, int length) {
+        for (int i = length - 1; i >= 0; --i, value >>= 8)
+            bytes[at + i] = char(value & 0xff);
+    };
+    put(16, quint32(pageSize == 65536 ? 1 : pageSize), 2);
+    put(28, count, 4);
+    // The count holds while the stamp at 92 repeats the change counter at 24.
+    for (int i = 0; i < 4; ++i)
+        bytes[92 + i] = bytes[24 + i];
+    return bytes;
+}
+
 // Files of a folder, by name: a file an operation created and left shows here.
 QStringList filesIn(const QString &folder)
 {
@@ -525,6 +540,8 @@ TEST_F(UserDataBackupTest, AWriteAheadLogIsInTheNextBackup)
                  " INSERT INTO t_history (f_hore_id, f_time_int) SELECT i, i FROM n;");
     ASSERT_TRUE(flow().restoreFrom(walFile));
     ASSERT_EQ(controller->userSql()->countOfHistory(), 300);
+    // A restore writes one self-contained file; the open database goes back to its log.
+    test::runSql(databasePath(), "PRAGMA journal_mode = WAL;");
     ASSERT_TRUE(controller->userSql()->appendToHistory(777, "later", 5000, "1:1"));
     ASSERT_GT(QFileInfo(databasePath() + QStringLiteral("-wal")).size(), 0);
     const QString archive = backup();
@@ -570,9 +587,14 @@ TEST_F(UserDataBackupTest, EachHostileOrUnfitArchiveEndsWithItsAlertAndTheDataba
     const QString trigger = archiveOf(
         "trigger", "CREATE TRIGGER wipe AFTER INSERT ON t_history BEGIN DELETE FROM t_note; END;");
     const QString view = archiveOf("view", "CREATE VIEW v AS SELECT * FROM t_note;");
-    // 64 MB of the good file's bytes over and over, stated as 1 kB.
+    // 64 MB of the good file's bytes over and over, stated as 1 kB, as its header says too.
     const QString understated = work.filePath(QStringLiteral("understated.zip"));
-    writeUnderstatedZip(understated, goodBytes.repeated(64 * 1024 * 1024 / goodBytes.size()), 1024);
+    writeUnderstatedZip(
+        understated,
+        withStatedPages(goodBytes, 512, 2).repeated(64 * 1024 * 1024 / goodBytes.size()), 1024);
+    // The same stated as 1 kB, while its header states the good file's size.
+    const QString disagreeing = work.filePath(QStringLiteral("disagreeing.zip"));
+    writeUnderstatedZip(disagreeing, goodBytes.repeated(64 * 1024 * 1024 / goodBytes.size()), 1024);
 
     struct Case
     {
@@ -588,6 +610,7 @@ TEST_F(UserDataBackupTest, EachHostileOrUnfitArchiveEndsWithItsAlertAndTheDataba
         { "file past the cap", good, "RestoreTooLarge %@", goodBytes.size() - 1 },
         { "would not fit", plain, "RestoreNoSpace %@", qint64(1) << 30, 1000 },
         { "inflates past its stated size", understated, "RestoreUnreadable %@" },
+        { "its header disagrees with its stated size", disagreeing, "RestoreRefused %@" },
         { "two USER.db entries", twice, "RestoreManyEntries %@" },
         { "a trigger", trigger, "RestoreHasCode %@" },
         { "a view", view, "RestoreHasCode %@" },
