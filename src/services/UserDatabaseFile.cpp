@@ -193,11 +193,6 @@ bool referenceTypes(sqlite3 *reference, std::string_view table,
     return !types->empty();
 }
 
-bool isOrderColumn(std::string_view column)
-{
-    return column == "f_order" || column == "f_folder_order";
-}
-
 Check unfit(std::string_view table, const QString &what)
 {
     return failed(Problem::UnfitLayout, fromUtf8(table) + u' ' + what);
@@ -237,8 +232,6 @@ Check checkTableFits(const SqlConnection &connection, sqlite3 *reference, std::s
                     QStringLiteral("has a column %1 that needs a value").arg(fromUtf8(name)));
             continue;
         }
-        if (columns.columnInt(5) != 0)
-            return unfit(table, QStringLiteral("computes %1").arg(fromUtf8(name)));
         const std::string_view declared = columns.columnText(1);
         if (!fits(affinityOf(known->second), affinityOf(declared)))
             return unfit(table,
@@ -247,10 +240,11 @@ Check checkTableFits(const SqlConnection &connection, sqlite3 *reference, std::s
                                   fromUtf8(declared).isEmpty() ? QStringLiteral("untyped")
                                                                : fromUtf8(declared),
                                   fromUtf8(known->second)));
-        if (isOrderColumn(name) && columns.columnInt(4) != 0)
+        if (columns.columnInt(4) != 0)
             return unfit(table, QStringLiteral("makes %1 its primary key").arg(fromUtf8(name)));
     }
-    // An index that makes an order unique fails the shifts of the orders.
+    // The writes assume no value is unique: a shift of the orders passes through repeated
+    // values, and notes and bookmarks all write 0 as their sequence number.
     SqlStatement unique;
     if (!unique.prepare(connection.handle(),
                         "SELECT info.name FROM pragma_index_list(?1) AS list,"
@@ -258,7 +252,7 @@ Check checkTableFits(const SqlConnection &connection, sqlite3 *reference, std::s
         || !unique.bindText(1, table))
         return failedWithError(Problem::Damaged, "the indexes cannot be read", connection);
     while (unique.step()) {
-        if (isOrderColumn(unique.columnText(0)))
+        if (wanted.find(unique.columnText(0)) != wanted.end())
             return unfit(table,
                          QStringLiteral("keeps %1 unique").arg(fromUtf8(unique.columnText(0))));
     }

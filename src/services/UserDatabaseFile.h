@@ -40,10 +40,11 @@ public:
     // The check of a file that is to replace the user database: also no trigger and no view,
     // which would run in the browser, and list and folder tables the access class can use as the
     // empty database declares them: ordinary tables with row ids, each column it names of the
-    // same kind (a number column holds numbers, a text column keeps texts as written, a
-    // generated column is none it can write), no added column that would need a value its
-    // inserts do not give, and no order column that must be unique, as a shift of the orders
-    // passes through repeated values. Other tables, columns and indexes are left alone.
+    // same kind (a number column holds numbers, a text column keeps texts as written), no added
+    // column that would need a value its
+    // inserts do not give, and no column it names that must be unique (a primary key or a unique
+    // index), as a shift of the orders passes through repeated values. Other tables, columns
+    // and indexes are left alone.
     static Check checkCandidate(const QString &path);
 
     // The localized key of the alert message for a problem ("%@" is the path); null for None.

@@ -135,6 +135,54 @@ QByteArray withStatedPages(QByteArray bytes, int pageSize, quint32 count)
     return bytes;
 }
 
+// An archive whose one entry "USER.db" is bytes zeros, deflated: about a thousandth of that.
+void writeZerosZip(const QString &archive, qint64 bytes)
+{
+    constexpr int Chunk = 1 << 20;
+    ASSERT_EQ(bytes % Chunk, 0);
+    const QByteArray zeros(Chunk, '\0');
+    z_stream stream {};
+    ASSERT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+                           Z_DEFAULT_STRATEGY),
+              Z_OK);
+    // After a full flush the next chunk deflates alone, so one deflated chunk stands for all.
+    const auto deflateChunk = [&](const QByteArray &input, int flush) {
+        QByteArray out(int(deflateBound(&stream, uLong(input.size()))) + 64, '\0');
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
+        stream.avail_in = uInt(input.size());
+        stream.next_out = reinterpret_cast<Bytef *>(out.data());
+        stream.avail_out = uInt(out.size());
+        EXPECT_NE(deflate(&stream, flush), Z_STREAM_ERROR);
+        out.resize(out.size() - int(stream.avail_out));
+        return out;
+    };
+    const QByteArray first = deflateChunk(zeros, Z_FULL_FLUSH);
+    const QByteArray next = deflateChunk(zeros, Z_FULL_FLUSH);
+    const QByteArray last = deflateChunk(QByteArray(), Z_FINISH);
+    deflateEnd(&stream);
+    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(zeros.constData()), Chunk);
+    const uLong chunkCrc = crc;
+    for (qint64 done = Chunk; done < bytes; done += Chunk)
+        crc = crc32_combine(crc, chunkCrc, Chunk);
+    zipFile zip = zipOpen(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info {};
+    ASSERT_EQ(zipOpenNewFileInZip2(zip, "USER.db", &info, nullptr, 0, nullptr, 0, nullptr,
+                                   Z_DEFLATED, Z_BEST_COMPRESSION, 1),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, first.constData(), unsigned(first.size())), ZIP_OK);
+    for (qint64 done = Chunk; done < bytes; done += Chunk)
+        ASSERT_EQ(zipWriteInFileInZip(zip, next.constData(), unsigned(next.size())), ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, last.constData(), unsigned(last.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZipRaw(zip, uLong(bytes), crc), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+// The columns of t_note as the browser writes them, for tables declared otherwise.
+constexpr const char *NoteColumns
+    = "f_hore_id INTEGER, f_name_full TEXT, f_note_text TEXT, f_sequence_no INTEGER,"
+      " f_note_no INTEGER, f_anchor TEXT, f_abbr_user TEXT, f_title_no TEXT, f_update INTEGER";
+
 // Files of a folder, by name: a file an operation created and left shows here.
 QStringList filesIn(const QString &folder)
 {
@@ -657,6 +705,134 @@ TEST_F(UserDataBackupTest, EachHostileOrUnfitArchiveEndsWithItsAlertAndTheDataba
     }
     // The open database was writable all along; the trigger's file never ran in it.
     EXPECT_TRUE(controller->userSql()->appendToHistory(97, "last", 3000, "9:7"));
+}
+
+TEST_F(UserDataBackupTest, EachRestoreSourceBringsEveryCommittedRowOrItsAlertAtOnce)
+{
+    fillUserData(*controller->userSql(), "open");
+    const QString good = work.filePath(QStringLiteral("good.db"));
+    ASSERT_TRUE(QFile::copy(databasePath(), good));
+    QFile::setPermissions(good, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    test::runSql(good,
+                 "DELETE FROM t_history;"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)"
+                 " INSERT INTO t_history (f_sequence_no, f_hore_id, f_time_int)"
+                 " SELECT i, i, i FROM n;");
+    const QByteArray goodBytes = fileBytes(good);
+    const QString goodZip = work.filePath(QStringLiteral("good.zip"));
+    {
+        const QString folder = work.filePath(QStringLiteral("good-content"));
+        QDir().mkpath(folder);
+        ASSERT_TRUE(QFile::copy(good, folder + QStringLiteral("/USER.db")));
+        makeZip(goodZip, folder, { QStringLiteral("USER.db") });
+    }
+
+    // 200 more rows committed while a writer keeps them in its log: the main file and the log
+    // are copied as they lie, without the writer's -shm.
+    const QString walFolder = work.filePath(QStringLiteral("wal"));
+    QDir().mkpath(walFolder);
+    const QString wal = walFolder + QStringLiteral("/source.db");
+    {
+        const QString writerFile = work.filePath(QStringLiteral("writer.db"));
+        ASSERT_TRUE(QFile::copy(good, writerFile));
+        QFile::setPermissions(writerFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        sqlite3 *writer = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(writerFile).constData(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer,
+                               "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                               " WHERE i < 200) INSERT INTO t_history"
+                               " (f_sequence_no, f_hore_id, f_time_int)"
+                               " SELECT 100 + i, 100 + i, 100 + i FROM n;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(QFile::copy(writerFile, wal));
+        ASSERT_TRUE(QFile::copy(writerFile + QStringLiteral("-wal"), wal + QStringLiteral("-wal")));
+        sqlite3_close(writer);
+    }
+    ASSERT_GT(QFileInfo(wal + QStringLiteral("-wal")).size(), 0);
+
+    const auto layout = [&](const char *name, const char *sql) {
+        const QString path = work.filePath(QString::fromLatin1(name) + QStringLiteral(".db"));
+        EXPECT_TRUE(QFile::copy(good, path));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        test::runSql(path, sql);
+        return path;
+    };
+    const QString textOrder = layout(
+        "text-order",
+        QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order TEXT, %1);")
+            .arg(QLatin1String(NoteColumns))
+            .toUtf8()
+            .constData());
+    const QString needsValue
+        = layout("needs-value",
+                 "DROP TABLE t_history; CREATE TABLE t_history (f_sequence_no INTEGER,"
+                 " f_hore_id INTEGER, f_name_full TEXT, f_anchor TEXT, f_time_int INTEGER,"
+                 " f_visits INTEGER NOT NULL);");
+    const QString withoutRowid = layout(
+        "without-rowid",
+        QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order INTEGER, %1,"
+                       " PRIMARY KEY (f_order, f_hore_id)) WITHOUT ROWID;")
+            .arg(QLatin1String(NoteColumns))
+            .toUtf8()
+            .constData());
+    // 1 GiB of zeros in an archive of about 1 MB: no header, so nothing of it is written.
+    const QString zeros = work.filePath(QStringLiteral("zeros.zip"));
+    writeZerosZip(zeros, qint64(1) << 30);
+    ASSERT_LT(QFileInfo(zeros).size(), 2 * 1000 * 1000);
+    // A small entry whose header states a database past the cap.
+    const QString overCap = work.filePath(QStringLiteral("over-cap.zip"));
+    writeZip(overCap, { { QStringLiteral("USER.db"),
+                          withStatedPages(goodBytes, 4096, (quint32(1) << 18) + 1) } });
+
+    struct Case
+    {
+        const char *name;
+        QString source;
+        const char *message; // null: restored
+        int history = 0; // the rows of the history once restored
+    };
+    const Case cases[] = {
+        { "a database file", good, nullptr, 50 },
+        { "an archive", goodZip, nullptr, 50 },
+        { "rows in the file's log", wal, nullptr, 250 },
+        { "orders declared as text", textOrder, "RestoreUnfitLayout %@" },
+        { "a column that needs a value", needsValue, "RestoreUnfitLayout %@" },
+        { "notes without row ids", withoutRowid, "RestoreUnfitLayout %@" },
+        { "1 GiB of zeros", zeros, "RestoreRefused %@" },
+        { "a header past the cap", overCap, "RestoreTooLarge %@" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        flow().setTools({});
+        const QStringList sidecars = filesIn(QFileInfo(c.source).absolutePath());
+        const QByteArray source = fileBytes(c.source);
+        const QByteArray before = fileBytes(databasePath());
+        LawUserDBSql *open = controller->userSql();
+        alerts.clear();
+        QElapsedTimer timer;
+        timer.start();
+        const bool restored = flow().restoreFrom(c.source);
+        const qint64 elapsed = timer.elapsed();
+        // The source is only read, and gains no -shm or -wal file beside it.
+        EXPECT_EQ(fileBytes(c.source), source);
+        EXPECT_EQ(filesIn(QFileInfo(c.source).absolutePath()), sidecars);
+        EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
+        ASSERT_NE(controller->userSql(), nullptr);
+        if (!c.message) {
+            EXPECT_TRUE(restored);
+            EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+            EXPECT_EQ(controller->userSql()->countOfHistory(), c.history);
+        } else {
+            EXPECT_FALSE(restored);
+            EXPECT_EQ(alerts, restoreAlert(c.message, c.source));
+            EXPECT_LT(elapsed, 1000);
+            EXPECT_EQ(fileBytes(databasePath()), before);
+            EXPECT_EQ(controller->userSql(), open);
+        }
+        EXPECT_TRUE(controller->userSql()->appendToHistory(96, "after", 3000, "9:6"));
+    }
 }
 
 TEST_F(UserDataBackupTest, ASourceInAStagingPlaceIsKept)
