@@ -467,19 +467,20 @@ TEST_F(StartupTest, WhatACutShortBackupOrRestoreLeftGoesAndNothingElse)
     const auto soundDatabase = [&](const QString &at, int horeId) {
         QFile::remove(at);
         ASSERT_EQ(UserDatabaseFile::install(at), Problem::None);
-        test::runSql(at, QStringLiteral("INSERT INTO t_history (f_hore_id) VALUES (%1);")
-                             .arg(horeId)
-                             .toUtf8()
-                             .constData());
+        test::runSql(at,
+                     QStringLiteral("INSERT INTO t_history (f_hore_id) VALUES (%1);")
+                         .arg(horeId)
+                         .toUtf8()
+                         .constData());
     };
-    const auto stagingFolder = [&](const QString &name, const QStringList &files,
-                                   QFileDevice::Permissions mode) {
-        const QString at = library + u'/' + name;
-        for (const QString &file : files)
-            writeFile(at + u'/' + file, "staged");
-        QFile::setPermissions(at, mode);
-        return at;
-    };
+    const auto stagingFolder
+        = [&](const QString &name, const QStringList &files, QFileDevice::Permissions mode) {
+              const QString at = library + u'/' + name;
+              for (const QString &file : files)
+                  writeFile(at + u'/' + file, "staged");
+              QFile::setPermissions(at, mode);
+              return at;
+          };
     const QString kept = path + QStringLiteral(".kept-Qw34Er");
     const QString older = path + QStringLiteral(".kept-As56Df");
 
@@ -557,8 +558,7 @@ TEST_F(StartupTest, WhatACutShortBackupOrRestoreLeftGoesAndNothingElse)
         writeFile(path + QStringLiteral(".kept-notes.txt"), "mine");
         writeFile(path + QStringLiteral(".kept-Mine12"), "mine, not a database");
         writeFile(library + QStringLiteral("/.userdata-mine/USER.db"), "mine");
-        stagingFolder(QStringLiteral(".userdata-Mn34Op"), { QStringLiteral("notes.txt") },
-                      Private);
+        stagingFolder(QStringLiteral(".userdata-Mn34Op"), { QStringLiteral("notes.txt") }, Private);
         stagingFolder(QStringLiteral(".userdata-Kl56Mn"), { QStringLiteral("USER.db") },
                       Private | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
         writeFile(library + QStringLiteral("/.userdata-Rs78Tu"), "a file");
@@ -584,8 +584,7 @@ TEST_F(StartupTest, WhatACutShortBackupOrRestoreLeftGoesAndNothingElse)
             EXPECT_EQ(controller.userDatabaseProblem(), Problem::None);
             ASSERT_NE(controller.userSql(), nullptr);
             std::vector<LawUserDBSql::ListRow> rows;
-            ASSERT_TRUE(
-                controller.userSql()->listRows(LawUserDBSql::UserList::History, 0, rows));
+            ASSERT_TRUE(controller.userSql()->listRows(LawUserDBSql::UserList::History, 0, rows));
             ASSERT_EQ(rows.size(), 1u);
             EXPECT_EQ(rows.front().horeId, c.history);
         } else {

@@ -142,9 +142,9 @@ void writeZerosZip(const QString &archive, qint64 bytes)
     ASSERT_EQ(bytes % Chunk, 0);
     const QByteArray zeros(Chunk, '\0');
     z_stream stream {};
-    ASSERT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
-                           Z_DEFAULT_STRATEGY),
-              Z_OK);
+    ASSERT_EQ(
+        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+        Z_OK);
     // After a full flush the next chunk deflates alone, so one deflated chunk stands for all.
     const auto deflateChunk = [&](const QByteArray &input, int flush) {
         QByteArray out(int(deflateBound(&stream, uLong(input.size()))) + 64, '\0');
@@ -759,32 +759,33 @@ TEST_F(UserDataBackupTest, EachRestoreSourceBringsEveryCommittedRowOrItsAlertAtO
         test::runSql(path, sql);
         return path;
     };
-    const QString textOrder = layout(
-        "text-order",
-        QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order TEXT, %1);")
-            .arg(QLatin1String(NoteColumns))
-            .toUtf8()
-            .constData());
+    const QString textOrder
+        = layout("text-order",
+                 QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order TEXT, %1);")
+                     .arg(QLatin1String(NoteColumns))
+                     .toUtf8()
+                     .constData());
     const QString needsValue
         = layout("needs-value",
                  "DROP TABLE t_history; CREATE TABLE t_history (f_sequence_no INTEGER,"
                  " f_hore_id INTEGER, f_name_full TEXT, f_anchor TEXT, f_time_int INTEGER,"
                  " f_visits INTEGER NOT NULL);");
-    const QString withoutRowid = layout(
-        "without-rowid",
-        QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order INTEGER, %1,"
-                       " PRIMARY KEY (f_order, f_hore_id)) WITHOUT ROWID;")
-            .arg(QLatin1String(NoteColumns))
-            .toUtf8()
-            .constData());
+    const QString withoutRowid
+        = layout("without-rowid",
+                 QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order INTEGER, %1,"
+                                " PRIMARY KEY (f_order, f_hore_id)) WITHOUT ROWID;")
+                     .arg(QLatin1String(NoteColumns))
+                     .toUtf8()
+                     .constData());
     // 1 GiB of zeros in an archive of about 1 MB: no header, so nothing of it is written.
     const QString zeros = work.filePath(QStringLiteral("zeros.zip"));
     writeZerosZip(zeros, qint64(1) << 30);
     ASSERT_LT(QFileInfo(zeros).size(), 2 * 1000 * 1000);
     // A small entry whose header states a database past the cap.
     const QString overCap = work.filePath(QStringLiteral("over-cap.zip"));
-    writeZip(overCap, { { QStringLiteral("USER.db"),
-                          withStatedPages(goodBytes, 4096, (quint32(1) << 18) + 1) } });
+    writeZip(overCap,
+             { { QStringLiteral("USER.db"),
+                 withStatedPages(goodBytes, 4096, (quint32(1) << 18) + 1) } });
 
     struct Case
     {
