@@ -8,6 +8,7 @@
 #include "panes/search/KXLawDocumentTitle.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
+#include "platform/UnzipArchive.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "services/KXLawMyCategoryObject.h"
@@ -694,6 +695,9 @@ TEST_F(UserDataBackupTest, EachHostileOrUnfitArchiveEndsWithItsAlertAndTheDataba
         if (c.freeBytes >= 0) {
             EXPECT_TRUE(alerts.at(1).contains(QStringLiteral("disk is full")))
                 << alerts.at(1).toStdString();
+            // Small figures read as what they are, not as "0.0 MB".
+            EXPECT_TRUE(alerts.at(1).contains(QStringLiteral("1.0 kB are free")))
+                << alerts.at(1).toStdString();
         } else {
             EXPECT_EQ(alerts.at(1), localizedFormat(c.message, { c.source }));
         }
@@ -1138,6 +1142,36 @@ TEST_F(UserDataBackupTest, ARestoredFileThatDoesNotOpenGivesWayToTheReplacedOne)
     EXPECT_EQ(filesIn(folder), QStringList { QStringLiteral("USER.db") });
     EXPECT_EQ(alerts, restoreAlert("RestoreNotOpened %@", path));
     EXPECT_EQ(restoreErrors().size(), 1);
+}
+
+TEST(UserDataArchiveTest, ASizeReadsWithAFigureThatIsNeverABareZero)
+{
+    const std::pair<qint64, const char *> sizes[] = {
+        { 0, "0 bytes" },        { 999, "999 bytes" },
+        { 1000, "1.0 kB" },      { 65536, "65.5 kB" },
+        { 999949, "999.9 kB" },  { 1000000, "1.0 MB" },
+        { 52000000, "52.0 MB" }, { qint64(1) << 30, "1073.7 MB" },
+    };
+    for (const auto &[bytes, text] : sizes)
+        EXPECT_EQ(UserDataArchive::sizeText(bytes), QString::fromLatin1(text)) << bytes;
+}
+
+TEST(UserDataArchiveTest, TheStartOfAnEntryIsReadWithoutTheRest)
+{
+    QTemporaryDir folder;
+    const QString archive = folder.filePath(QStringLiteral("a.zip"));
+    QByteArray large(4 << 20, 'a');
+    large.replace(0, 5, "start");
+    writeZip(archive, { { QStringLiteral("USER.db"), large }, { QStringLiteral("short"), "abc" } });
+    UnzipArchive unzip;
+    ASSERT_TRUE(unzip.openZipFile(archive));
+    EXPECT_EQ(unzip.entryStart(QStringLiteral("USER.db"), 5), QByteArray("start"));
+    EXPECT_EQ(unzip.entryStart(QStringLiteral("short"), 100), QByteArray("abc"));
+    EXPECT_EQ(unzip.entryStart(QStringLiteral("missing"), 100), std::nullopt);
+    EXPECT_FALSE(unzip.lastError().isEmpty());
+    // The archive is still whole for what follows.
+    EXPECT_TRUE(unzip.unzipFileTo(folder.path(), QStringLiteral("USER.db"), true));
+    EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("USER.db"))), large);
 }
 
 TEST(UserDatabaseReplacementTest, TheKeptCopyGoesBackWhenAskedAndOtherwiseGoes)
