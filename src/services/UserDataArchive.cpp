@@ -387,7 +387,8 @@ UserDataArchive::Outcome UserDataArchive::stageCopy(const QString &source,
     const QFileInfo info(source);
     if (!info.isFile())
         return failure(QStringLiteral("%1: not a file").arg(source));
-    const QString path = info.absoluteFilePath();
+    // SQLite keeps the log and its index beside the file a link leads to.
+    const QString path = info.canonicalFilePath();
     // What SQLite reads: the file and the committed frames of its log.
     const qint64 bytes = info.size() + fileSize(path + QLatin1String(WalSuffix));
     Outcome outcome = checkSize(bytes);

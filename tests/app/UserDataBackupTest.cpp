@@ -755,6 +755,9 @@ TEST_F(UserDataBackupTest, EachRestoreSourceBringsEveryCommittedRowOrItsAlertAtO
         sqlite3_close(writer);
     }
     ASSERT_GT(QFileInfo(wal + QStringLiteral("-wal")).size(), 0);
+    const QString walLink = work.filePath(QStringLiteral("link/source.db"));
+    QDir().mkpath(QFileInfo(walLink).absolutePath());
+    ASSERT_TRUE(QFile::link(wal, walLink));
 
     const auto layout = [&](const char *name, const char *sql) {
         const QString path = work.filePath(QString::fromLatin1(name) + QStringLiteral(".db"));
@@ -802,6 +805,7 @@ TEST_F(UserDataBackupTest, EachRestoreSourceBringsEveryCommittedRowOrItsAlertAtO
         { "a database file", good, nullptr, 50 },
         { "an archive", goodZip, nullptr, 50 },
         { "rows in the file's log", wal, nullptr, 250 },
+        { "a link to a file with rows in its log", walLink, nullptr, 250 },
         { "orders declared as text", textOrder, "RestoreUnfitLayout %@" },
         { "a column that needs a value", needsValue, "RestoreUnfitLayout %@" },
         { "notes without row ids", withoutRowid, "RestoreUnfitLayout %@" },
@@ -811,7 +815,9 @@ TEST_F(UserDataBackupTest, EachRestoreSourceBringsEveryCommittedRowOrItsAlertAtO
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         flow().setTools({});
-        const QStringList sidecars = filesIn(QFileInfo(c.source).absolutePath());
+        const auto besideSources
+            = [&] { return filesIn(QFileInfo(c.source).absolutePath()) + filesIn(walFolder); };
+        const QStringList sidecars = besideSources();
         const QByteArray source = fileBytes(c.source);
         const QByteArray before = fileBytes(databasePath());
         LawUserDBSql *open = controller->userSql();
@@ -822,7 +828,7 @@ TEST_F(UserDataBackupTest, EachRestoreSourceBringsEveryCommittedRowOrItsAlertAtO
         const qint64 elapsed = timer.elapsed();
         // The source is only read, and gains no -shm or -wal file beside it.
         EXPECT_EQ(fileBytes(c.source), source);
-        EXPECT_EQ(filesIn(QFileInfo(c.source).absolutePath()), sidecars);
+        EXPECT_EQ(besideSources(), sidecars);
         EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
         ASSERT_NE(controller->userSql(), nullptr);
         if (!c.message) {
