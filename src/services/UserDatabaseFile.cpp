@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -214,6 +215,17 @@ Check checkTableFits(const SqlConnection &connection, sqlite3 *reference, std::s
         return unfit(table, QStringLiteral("is a %1 table").arg(fromUtf8(kind.columnText(0))));
     if (kind.columnInt(1) != 0)
         return unfit(table, QStringLiteral("has no row ids (WITHOUT ROWID)"));
+    // A check of the values may refuse what the writes pass through, such as the order -1 a
+    // move parks its row at; no pragma lists them, the table's statement shows them.
+    SqlStatement statement;
+    if (!statement.prepare(connection.handle(),
+                           "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1;")
+        || !statement.bindText(1, table) || !statement.step())
+        return failedWithError(Problem::Damaged, "the tables cannot be read", connection);
+    const QRegularExpression checkClause(QStringLiteral("\\bCHECK\\s*\\("),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (fromUtf8(statement.columnText(0)).contains(checkClause))
+        return unfit(table, QStringLiteral("checks the values written"));
 
     SqlStatement columns;
     if (!columns.prepare(connection.handle(),

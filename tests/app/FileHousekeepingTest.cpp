@@ -256,6 +256,11 @@ TEST_F(UserDatabaseFileTest, ACandidateMustDeclareItsListsAsTheListsCanUseThem)
           Problem::UnfitLayout },
         { "unique orders", QStringLiteral("CREATE UNIQUE INDEX u_order ON t_marker (f_order);"),
           Problem::UnfitLayout },
+        { "a check of the values",
+          QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order INTEGER"
+                         " CHECK (f_order > 0), %1);")
+              .arg(QLatin1String(note)),
+          Problem::UnfitLayout },
     };
     int number = 0;
     for (const Case &c : cases) {
