@@ -43,8 +43,8 @@ public:
     // same kind (a number column holds numbers, a text column keeps texts as written), no added
     // column that would need a value its
     // inserts do not give, and no column it names that must be unique (a primary key or a unique
-    // index), as a shift of the orders passes through repeated values. Other tables, columns
-    // and indexes are left alone.
+    // index), as a shift of the orders passes through repeated values, and no check of the
+    // values written. Other tables, columns and indexes are left alone.
     static Check checkCandidate(const QString &path);
 
     // The localized key of the alert message for a problem ("%@" is the path); null for None.
