@@ -311,6 +311,11 @@
     <message id="RestoreNotWrittenNotReopened %@ %@"><source>RestoreNotWrittenNotReopened %@ %@</source><translation>復元したユーザーデータを書き込めませんでした（%@）。これまでのユーザーデータ %@ も開き直せませんでした。次に起動するまで、履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
     <message id="RestoreNotReopened %@"><source>RestoreNotReopened %@</source><translation>復元したユーザーデータを開けなかったため、これまでのユーザーデータを %@ に戻しましたが、開き直せませんでした。次に起動するまで、履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
     <message id="UserDBHasCode %@"><source>UserDBHasCode %@</source><translation>ユーザーデータベース %@ にトリガーまたはビューがあります。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="RestoreUnfitLayout %@"><source>RestoreUnfitLayout %@</source><translation>%@ のリストまたはマイカテゴリの作りが、このブラウザでは使えません（型の違う列、値のいる列、行 ID のない表など）。ユーザーデータは変わっていません。</translation></message>
+    <message id="UserDBUnfitLayout %@"><source>UserDBUnfitLayout %@</source><translation>ユーザーデータベース %@ のリストまたはマイカテゴリの作りが、このブラウザでは使えません。履歴、しおり、メモ、マーカー、マイカテゴリは保存されません。</translation></message>
+    <message id="UserDBKeptCopyPutBack %@"><source>UserDBKeptCopyPutBack %@</source><translation>ユーザーデータの復元が途中で終わり、使えないユーザーデータベースが残っていたため、復元前のユーザーデータを %@ に戻しました。</translation></message>
+    <message id="UserDBKeptCopyLeft %@"><source>UserDBKeptCopyLeft %@</source><translation>ユーザーデータの復元が途中で終わりました。復元前のユーザーデータは %@ に残してあります。</translation></message>
+    <message id="AlreadyRunningTitle"><source>AlreadyRunningTitle</source><translation>ブラウザはすでに起動しています</translation></message>
     <message id="AlreadyRunning %@"><source>AlreadyRunning %@</source><translation>このブラウザはすでに起動しています（ロック %@）。何も変えずに終了します。</translation></message>
     <message id="ListQueryPlaceholder"><source>ListQueryPlaceholder</source><translation>本文の語</translation></message>
     <message id="MenuRelativeLaw"><source>MenuRelativeLaw</source><translation>関連法令</translation></message>

@@ -77,6 +77,14 @@ void KXLawAppController::makeFolders()
         qWarning().noquote() << "The user folder cannot be made; using" << gDocuPathString;
 }
 
+void KXLawAppController::recoverUserDataLeftovers()
+{
+    userDataLeftovers_ = UserDataLeftovers::recover(gLibraryPathString,
+                                                    gDocuPathString + QStringLiteral("/USER.db"));
+    for (const QString &path : std::as_const(userDataLeftovers_.removed))
+        qInfo().noquote() << "Removed" << path << "that a backup or restore cut short left";
+}
+
 void KXLawAppController::installUserDatabase()
 {
     const QString path = gDocuPathString + QStringLiteral("/USER.db");
@@ -115,6 +123,7 @@ void KXLawAppController::applicationWillFinishLaunching()
     makeFolders();
     recoverLawDataSwaps();
     resolveLawDataPaths();
+    recoverUserDataLeftovers();
     installUserDatabase();
     emptyCache();
     imageColumnStatusDown = AppImages::columnStatusImage(false);
@@ -258,9 +267,18 @@ void KXLawAppController::showStartupAlerts()
         showAlert(localized("UserFolderAlertTitle"),
                   localizedFormat("UserFolderFallback %@", { gDocuPathString }));
     }
+    if (!userDataLeftovers_.putBack.isEmpty()) {
+        showAlert(localized("UserDBAlertTitle"),
+                  localizedFormat("UserDBKeptCopyPutBack %@",
+                                  { gDocuPathString + QStringLiteral("/USER.db") }));
+    }
     if (const char *key = UserDatabaseFile::messageKey(userDatabaseProblem_)) {
         showAlert(localized("UserDBAlertTitle"),
                   localizedFormat(key, { gDocuPathString + QStringLiteral("/USER.db") }));
+    }
+    if (!userDataLeftovers_.keptLeft.isEmpty()) {
+        showAlert(localized("UserDBAlertTitle"),
+                  localizedFormat("UserDBKeptCopyLeft %@", { userDataLeftovers_.keptLeft }));
     }
     if (!lawLibrary_.usable) {
         const UserDefaults defaults;

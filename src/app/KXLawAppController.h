@@ -4,6 +4,7 @@
 #include "services/LawLibraryCheck.h"
 #include "UserDataBackupFlow.h"
 #include "services/AppServices.h"
+#include "services/UserDataLeftovers.h"
 #include "services/UserDatabaseFile.h"
 #include "update/LawDataHost.h"
 
@@ -199,6 +200,8 @@ private:
     void releaseUpdateWindows();
     int askQuestion(const QString &title, const QString &message, const QStringList &buttons);
     void makeFolders();
+    // At start-up, before the user database opens: what a backup or restore cut short left.
+    void recoverUserDataLeftovers();
     void installUserDatabase();
     void emptyCache();
     void openUserDatabase();
@@ -206,7 +209,8 @@ private:
     void addUserDatabaseIndexes();
     void openAbbreviationStore();
     // The problems found while launching, each once: the user folder in the home folder, an
-    // unusable user database, no usable law library.
+    // unusable user database (and the copy a restore cut short kept or put back), no usable law
+    // library.
     void showStartupAlerts();
     void showAlert(const QString &title, const QString &message);
     void connectNotifications();
@@ -221,6 +225,7 @@ private:
     UserDatabaseFile::Problem userDatabaseProblem_ = UserDatabaseFile::Problem::None;
     // What the last check before an open found.
     UserDatabaseFile::Check userDatabaseCheck_;
+    UserDataLeftovers::Result userDataLeftovers_;
     LawLibraryCheck::Check lawLibrary_;
     bool userFolderFallback_ = false;
     std::unique_ptr<QTemporaryDir> temporaryFolder_;

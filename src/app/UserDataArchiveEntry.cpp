@@ -45,15 +45,20 @@ Outcome UserDataArchiveEntry::extract(const QString &archivePath, const UserData
         return UserDataArchive::failure(QStringLiteral("\"USER.db\" is stored as a link"));
     if (Outcome size = limits.checkSize(entry.size); !size.ok)
         return size;
+    // Only the header is inflated before the entry is known for a database of the size it states.
+    const std::optional<QByteArray> header = archive.entryStart(name, UserDataArchive::HeaderBytes);
+    if (!header)
+        return UserDataArchive::failure(archive.lastError());
+    if (Outcome database = limits.checkHeader(*header, entry.size); !database.ok)
+        return database;
     if (Outcome room = limits.ensureSpace({ { staging.path(), entry.size } }); !room.ok)
         return room;
     // The stated size bounds what is written: an entry that inflates further fails at it.
     archive.setMaxEntrySize(std::max<qint64>(entry.size, 1));
     if (!archive.unzipFileTo(staging.path(), name, true)) {
         QFile::remove(staging.databasePath());
-        if (Outcome room = limits.ensureSpace({ { staging.path(), entry.size } }); !room.ok)
-            return room;
-        return UserDataArchive::failure(archive.lastError());
+        return limits.namingFullDisk(UserDataArchive::failure(archive.lastError()),
+                                     { { staging.path(), entry.size } });
     }
     const QString staged = staging.databasePath();
     if (!QFile::setPermissions(staged, QFileDevice::ReadOwner | QFileDevice::WriteOwner))

@@ -126,6 +126,8 @@ const char *refusalMessage(UserDataArchive::Fault fault)
         return "RestoreTooLarge %@";
     case Fault::NoSpace:
         return "RestoreNoSpace %@";
+    case Fault::NotDatabase:
+        return "RestoreRefused %@";
     case Fault::None:
     case Fault::TargetInUse:
     case Fault::Failed:
@@ -162,11 +164,13 @@ UserDataBackupFlow::stageCandidate(const QString &source, const UserDataArchive:
     if (const UserDatabaseFile::Check check
         = UserDatabaseFile::checkCandidate(staging.databasePath());
         !check.usable()) {
-        return { check.problem == UserDatabaseFile::Problem::HasCode ? "RestoreHasCode %@"
-                                                                     : "RestoreRefused %@",
-                 source, check.reason };
+        using Problem = UserDatabaseFile::Problem;
+        const char *message = check.problem == Problem::HasCode ? "RestoreHasCode %@"
+            : check.problem == Problem::UnfitLayout             ? "RestoreUnfitLayout %@"
+                                                                : "RestoreRefused %@";
+        return { message, source, check.reason };
     }
-    // The replaced file is kept beside the new one until the new one opened.
+    // The replaced file is kept beside the new one until the new one opens, and then removed.
     const UserDataArchive::Outcome room
         = archive.ensureSpace({ { QFileInfo(hooks_.databasePath).absolutePath(),
                                   sizeOf(hooks_.databasePath) + sizeOf(staging.databasePath()) } });

@@ -10,8 +10,25 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QLocale>
+#include <QMessageBox>
 
 #include <unistd.h>
+
+namespace {
+
+// A start from the desktop has no terminal to read: where a screen shows windows, the message
+// comes in one as well. Platforms that draw nowhere (offscreen, minimal) get the line only.
+void tellAlreadyRunning(const QString &lockPath)
+{
+    const QString message = jurnith::localizedFormat("AlreadyRunning %@", { lockPath });
+    qWarning().noquote() << message;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    QMessageBox::warning(nullptr, jurnith::localized("AlreadyRunningTitle"), message);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -50,7 +67,7 @@ int main(int argc, char *argv[])
     case jurnith::InstanceLock::Result::Acquired:
         break;
     case jurnith::InstanceLock::Result::HeldElsewhere:
-        qWarning().noquote() << jurnith::localizedFormat("AlreadyRunning %@", { lock.path() });
+        tellAlreadyRunning(lock.path());
         return 1;
     case jurnith::InstanceLock::Result::Failed:
         qWarning().noquote() << "The lock" << lock.path()

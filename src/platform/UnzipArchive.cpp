@@ -483,6 +483,48 @@ std::optional<QList<UnzipArchive::Entry>> UnzipArchive::entries()
     return list;
 }
 
+std::optional<QByteArray> UnzipArchive::entryStart(const QString &name, int count)
+{
+    lastError_.clear();
+    if (!unzipFile_) {
+        fail(localized("UnzipDamaged"));
+        return std::nullopt;
+    }
+    unzFile file = handle(unzipFile_);
+    if (unzLocateFile(file, name.toUtf8().constData(), 1) != UNZ_OK) {
+        fail(localizedFormat("UnzipNoEntry", { name }));
+        return std::nullopt;
+    }
+    unz_file_info64 info {};
+    QString entryName;
+    if (!currentEntry(file, &info, &entryName)) {
+        fail(localized("UnzipDamaged"));
+        return std::nullopt;
+    }
+    EntryReader reader(file, info, password_);
+    if (!reader.isOpen() || reader.passwordRefused()) {
+        if (reader.isOpen())
+            reader.close();
+        fail(reader.passwordRefused() ? localized("UnzipWrongPassword")
+                                      : localized("UnzipDamaged"));
+        return std::nullopt;
+    }
+    QByteArray bytes(qMax(count, 0), '\0');
+    int have = 0;
+    int read = 0;
+    while (have < bytes.size()
+           && (read = reader.read(bytes.data() + have, int(bytes.size()) - have)) > 0)
+        have += read;
+    // Only an entry read to its end can be checked against its CRC.
+    const bool closed = reader.close();
+    if (read < 0 || (have < bytes.size() && !closed)) {
+        fail(localizedFormat("UnzipDamagedEntry", { name }));
+        return std::nullopt;
+    }
+    bytes.resize(have);
+    return bytes;
+}
+
 void UnzipArchive::setMaxEntrySize(qint64 bytes)
 {
     maxEntrySize_ = bytes;

@@ -62,6 +62,9 @@ public:
     bool unzipCloseFile();
     // The entries of the open archive, in their order; none when its directory cannot be read.
     std::optional<QList<Entry>> entries();
+    // The first count plain bytes of the entry named name (case-sensitive), or all of a shorter
+    // one, read without inflating the rest; none when it is missing or cannot be read.
+    std::optional<QByteArray> entryStart(const QString &name, int count);
     // The most bytes one entry may inflate to (0: no limit of its own; the reader still reads
     // no entry of 4 GiB or more). A larger entry is refused as too large before it is read, and
     // one that inflates past its stated size stops at the limit; neither leaves a file.

@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <map>
@@ -49,10 +50,11 @@ QString existingFolder(const QString &path)
     return info.absoluteFilePath();
 }
 
-QString megabytes(qint64 bytes)
-{
-    return QString::number(double(bytes) / 1e6, 'f', 1) + QStringLiteral(" MB");
-}
+// The files SQLite keeps beside a database in write-ahead-log mode.
+constexpr const char *WalSuffix = "-wal";
+constexpr const char *ShmSuffix = "-shm";
+// The byte of the -shm file that every connection to the database holds a read lock on.
+constexpr off_t ShmConnectedByte = 128;
 
 struct SqliteClose
 {
@@ -77,6 +79,63 @@ qint64 fileSize(const QString &path)
     const QFileInfo info(path);
     return info.isFile() ? info.size() : 0;
 }
+
+quint32 bigEndian(const QByteArray &bytes, int at, int length)
+{
+    quint32 value = 0;
+    for (int i = 0; i < length; ++i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+// The -wal and -shm files a read-only read of database made where there were none: they go once
+// no connection holds the -shm's connection lock, which this process takes for the removal, so no
+// other reader or writer loses the files it shares.
+class SidecarFiles
+{
+public:
+    explicit SidecarFiles(QString database)
+        : database_(std::move(database))
+        , hadWal_(QFileInfo::exists(database_ + QLatin1String(WalSuffix)))
+        , hadShm_(QFileInfo::exists(database_ + QLatin1String(ShmSuffix)))
+    {
+    }
+    SidecarFiles(const SidecarFiles &) = delete;
+    SidecarFiles &operator=(const SidecarFiles &) = delete;
+    // Called once the connection that read the database is closed.
+    void removeMade() const
+    {
+        const QString wal = database_ + QLatin1String(WalSuffix);
+        const QString shm = database_ + QLatin1String(ShmSuffix);
+        if (hadShm_ && hadWal_)
+            return;
+        const QByteArray shmName = QFile::encodeName(shm);
+        const int shmFile = ::open(shmName.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (shmFile < 0 && QFileInfo::exists(shm))
+            return;
+        flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = ShmConnectedByte;
+        lock.l_len = 1;
+        if (shmFile >= 0 && ::fcntl(shmFile, F_SETLK, &lock) != 0) {
+            ::close(shmFile);
+            return; // another connection uses the files
+        }
+        // A -wal file a reader made holds nothing; one with frames is a writer's.
+        if (!hadWal_ && QFileInfo(wal).isFile() && QFileInfo(wal).size() == 0)
+            QFile::remove(wal);
+        if (!hadShm_ && shmFile >= 0)
+            QFile::remove(shm);
+        if (shmFile >= 0)
+            ::close(shmFile); // releases the lock
+    }
+
+private:
+    QString database_;
+    bool hadWal_;
+    bool hadShm_;
+};
 
 // The name pattern of a new staging folder; the library folder is made first when missing.
 QString stagingTemplate(const QString &libraryFolder)
@@ -143,10 +202,62 @@ UserDataArchive::Outcome UserDataArchive::checkSize(qint64 bytes) const
     if (bytes > tools_.maxDatabaseBytes) {
         return failure(
             QStringLiteral("the database would take %1, more than the %2 a restore takes")
-                .arg(megabytes(bytes), megabytes(tools_.maxDatabaseBytes)),
+                .arg(sizeText(bytes), sizeText(tools_.maxDatabaseBytes)),
             Fault::TooLarge);
     }
     return {};
+}
+
+UserDataArchive::Outcome UserDataArchive::checkHeader(const QByteArray &header, qint64 bytes) const
+{
+    static constexpr char Magic[] = "SQLite format 3";
+    if (header.size() < HeaderBytes || !header.startsWith(QByteArrayView(Magic, sizeof Magic)))
+        return failure(QStringLiteral("it does not begin as an SQLite database"),
+                       Fault::NotDatabase);
+    const quint32 pageField = bigEndian(header, 16, 2);
+    const qint64 pageSize = pageField == 1 ? 65536 : pageField;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return failure(QStringLiteral("its header states no valid page size"), Fault::NotDatabase);
+    // The page count in the header holds where the file's last writer stamped it with the
+    // change counter; else the size alone tells the pages.
+    const bool countValid = bigEndian(header, 92, 4) == bigEndian(header, 24, 4);
+    const qint64 pages = countValid ? bigEndian(header, 28, 4) : 0;
+    if (pages == 0) {
+        if (bytes % pageSize != 0)
+            return failure(QStringLiteral("its %1 are no whole number of its pages of %2 bytes")
+                               .arg(sizeText(bytes))
+                               .arg(pageSize),
+                           Fault::NotDatabase);
+        return checkSize(bytes);
+    }
+    const qint64 stated = pages * pageSize;
+    if (Outcome size = checkSize(stated); !size.ok)
+        return size;
+    if (stated != bytes)
+        return failure(QStringLiteral("its header states %1, the file holds %2")
+                           .arg(sizeText(stated), sizeText(bytes)),
+                       Fault::NotDatabase);
+    return {};
+}
+
+UserDataArchive::Outcome
+UserDataArchive::namingFullDisk(Outcome failed,
+                                std::initializer_list<std::pair<QString, qint64>> needs) const
+{
+    if (failed.ok || failed.fault != Fault::Failed)
+        return failed;
+    if (Outcome room = ensureSpace(needs); !room.ok)
+        return room;
+    return failed;
+}
+
+QString UserDataArchive::sizeText(qint64 bytes)
+{
+    if (bytes < 1000)
+        return QStringLiteral("%1 bytes").arg(bytes);
+    if (bytes < 1000 * 1000)
+        return QString::number(double(bytes) / 1e3, 'f', 1) + QStringLiteral(" kB");
+    return QString::number(double(bytes) / 1e6, 'f', 1) + QStringLiteral(" MB");
 }
 
 UserDataArchive::Outcome
@@ -166,7 +277,7 @@ UserDataArchive::ensureSpace(std::initializer_list<std::pair<QString, qint64>> n
         const qint64 free = freeSpace(need.first);
         if (free >= 0 && free < need.second) {
             return failure(QStringLiteral("the disk is full: %1 needs %2, %3 are free")
-                               .arg(need.first, megabytes(need.second), megabytes(free)),
+                               .arg(need.first, sizeText(need.second), sizeText(free)),
                            Fault::NoSpace);
         }
     }
@@ -215,9 +326,11 @@ UserDataArchive::Outcome UserDataArchive::snapshot(const QString &source, const 
     const int finished = sqlite3_backup_finish(backup);
     if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
         const int code = stepped != SQLITE_DONE ? stepped : finished;
+        const Fault fault = code == SQLITE_FULL               ? Fault::NoSpace
+            : code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? Fault::NotDatabase
+                                                              : Fault::Failed;
         return failure(
-            QStringLiteral("%1: %2").arg(source, QString::fromUtf8(sqlite3_errstr(code))),
-            code == SQLITE_FULL ? Fault::NoSpace : Fault::Failed);
+            QStringLiteral("%1: %2").arg(source, QString::fromUtf8(sqlite3_errstr(code))), fault);
     }
     // The archive holds one self-contained file, whatever journal mode the database uses.
     if (sqlite3_exec(to.get(), "PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr)
@@ -253,21 +366,17 @@ UserDataArchive::Outcome UserDataArchive::backup(const QString &databasePath,
         if (outcome.ok && exitCode != 0) {
             const QString status
                 = QStringLiteral("%1 exited with %2").arg(tools_.zip).arg(exitCode);
-            outcome
-                = failure(firstLine.isEmpty() ? status : status + QStringLiteral(": ") + firstLine);
-            if (const Outcome room = ensureSpace({ { staging.path(), fileSize(copy) } }); !room.ok)
-                outcome = room;
+            outcome = namingFullDisk(
+                failure(firstLine.isEmpty() ? status : status + QStringLiteral(": ") + firstLine),
+                { { staging.path(), fileSize(copy) } });
         }
     }
     if (outcome.ok) {
         const QString folder = QFileInfo(resolvedPath(target)).absolutePath();
         outcome = ensureSpace({ { folder, fileSize(archive) } });
         if (outcome.ok)
-            outcome = writeAtomically(archive, target);
-        if (!outcome.ok && outcome.fault == Fault::Failed) {
-            if (const Outcome room = ensureSpace({ { folder, fileSize(archive) } }); !room.ok)
-                outcome = room;
-        }
+            outcome = namingFullDisk(writeAtomically(archive, target),
+                                     { { folder, fileSize(archive) } });
     }
     return outcome;
 }
@@ -278,20 +387,30 @@ UserDataArchive::Outcome UserDataArchive::stageCopy(const QString &source,
     const QFileInfo info(source);
     if (!info.isFile())
         return failure(QStringLiteral("%1: not a file").arg(source));
+    // SQLite keeps the log and its index beside the file a link leads to.
+    const QString path = info.canonicalFilePath();
+    // What SQLite reads: the file and the committed frames of its log.
+    const qint64 bytes = info.size() + fileSize(path + QLatin1String(WalSuffix));
+    Outcome outcome = checkSize(bytes);
+    if (outcome.ok)
+        outcome = ensureSpace({ { staging.path(), bytes } });
+    if (!outcome.ok)
+        return outcome;
     const QString staged = staging.databasePath();
-    Outcome outcome = checkSize(info.size());
+    {
+        const SidecarFiles sidecars(path);
+        outcome = snapshot(path, staged);
+        sidecars.removeMade();
+    }
+    // A writer may have added to the source since its size was taken.
     if (outcome.ok)
-        outcome = ensureSpace({ { staging.path(), info.size() } });
-    if (outcome.ok)
-        outcome = writeAtomically(info.absoluteFilePath(), staged);
+        outcome = checkSize(fileSize(staged));
     if (outcome.ok
         && !QFile::setPermissions(staged, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         outcome = failure(QStringLiteral("%1 cannot be made writable").arg(staged));
-    if (!outcome.ok && outcome.fault == Fault::Failed) {
-        if (const Outcome room = ensureSpace({ { staging.path(), info.size() } }); !room.ok)
-            outcome = room;
-    }
-    return outcome;
+    if (!outcome.ok)
+        QFile::remove(staged);
+    return namingFullDisk(std::move(outcome), { { staging.path(), bytes } });
 }
 
 UserDataArchive::Outcome UserDataArchive::writeAtomically(const QString &source,

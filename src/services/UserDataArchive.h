@@ -36,6 +36,7 @@ public:
         Encrypted, // the archive entry is password-protected
         NoEntry, // the archive holds no entry "USER.db"
         ManyEntries, // the archive holds more than one entry "USER.db"
+        NotDatabase, // the source is no SQLite database, or its header disagrees with its size
         Failed, // a tool failed, or a file could not be read or written
     };
 
@@ -84,14 +85,28 @@ public:
     // folder, zips it there as the one entry "USER.db" and writes the archive to target
     // atomically. Nothing but target is written outside the staging folder.
     Outcome backup(const QString &databasePath, const QString &target) const;
-    // Copies the database file source (not an archive) to the staged database, when it is within
-    // the size limit and fits the disk. The copy is writable, so the check can run on it.
+    // Has SQLite read the database file source (not an archive) into the staged database, when
+    // it is within the size limit and fits the disk: committed rows of its write-ahead log come
+    // along, and a file SQLite cannot read is refused. The source is opened read-only; a -wal or
+    // -shm file that its read made beside it goes again once no other connection uses it. The
+    // copy is writable, so the check can run on it.
     Outcome stageCopy(const QString &source, const Staging &staging) const;
 
+    // The length of a database file's header, which states its page size and page count.
+    static constexpr int HeaderBytes = 100;
+    // Whether header, the first bytes of a database of bytes in all, is an SQLite header whose
+    // stated size is bytes and within the limit: NotDatabase or TooLarge when not.
+    Outcome checkHeader(const QByteArray &header, qint64 bytes) const;
     // TooLarge when bytes exceed the limit on a restored database.
     Outcome checkSize(qint64 bytes) const;
     // NoSpace unless every file system can take what the folders on it need.
     Outcome ensureSpace(std::initializer_list<std::pair<QString, qint64>> needs) const;
+    // A write that failed may have failed on a full disk: then the NoSpace outcome for needs,
+    // which names it, else failed as it is.
+    Outcome namingFullDisk(Outcome failed,
+                           std::initializer_list<std::pair<QString, qint64>> needs) const;
+    // A size for the user: bytes, kB or MB, with a figure that is never a bare zero.
+    static QString sizeText(qint64 bytes);
     qint64 freeSpace(const QString &folder) const;
     const Tools &tools() const { return tools_; }
 

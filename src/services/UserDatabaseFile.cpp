@@ -7,7 +7,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace jurnith {
@@ -106,6 +113,176 @@ Check checkNoCode(const SqlConnection &connection)
     return {};
 }
 
+// The affinity SQLite gives a column of a declared type, by its rules of type names.
+enum class Affinity { Integer, Text, Blob, Real, Numeric };
+
+Affinity affinityOf(std::string_view declared)
+{
+    std::string type(declared);
+    std::transform(type.begin(), type.end(), type.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    const auto has = [&type](const char *part) { return type.find(part) != std::string::npos; };
+    if (has("INT"))
+        return Affinity::Integer;
+    if (has("CHAR") || has("CLOB") || has("TEXT"))
+        return Affinity::Text;
+    if (type.empty() || has("BLOB"))
+        return Affinity::Blob;
+    if (has("REAL") || has("FLOA") || has("DOUB"))
+        return Affinity::Real;
+    return Affinity::Numeric;
+}
+
+// Whether a column of the candidate's affinity stores what the access class writes into one the
+// empty database declares with the wanted affinity, and reads it back alike: numbers stay whole
+// numbers (so orders sort as numbers), texts stay as written (no "007" turning into 7).
+bool fits(Affinity wanted, Affinity candidate)
+{
+    switch (wanted) {
+    case Affinity::Integer:
+        return candidate == Affinity::Integer || candidate == Affinity::Numeric
+            || candidate == Affinity::Blob;
+    case Affinity::Text:
+        return candidate == Affinity::Text || candidate == Affinity::Blob;
+    case Affinity::Blob:
+    case Affinity::Real:
+    case Affinity::Numeric:
+        break;
+    }
+    return candidate == wanted;
+}
+
+struct SqliteClose
+{
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteClose>;
+
+// The empty database of the resources, read into memory: the layout the browser writes.
+SqliteHandle openReferenceLayout()
+{
+    QFile file(QString::fromLatin1(UserDatabaseFile::EmptyDatabaseResource));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+    SqliteHandle db(raw);
+    auto *buffer = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(bytes.size())));
+    if (!db || !buffer) {
+        sqlite3_free(buffer);
+        return {};
+    }
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    if (sqlite3_deserialize(db.get(), "main", buffer, bytes.size(), bytes.size(),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY)
+        != SQLITE_OK)
+        return {};
+    return db;
+}
+
+// The declared type of every column of table in the reference layout.
+bool referenceTypes(sqlite3 *reference, std::string_view table,
+                    std::map<std::string, std::string, std::less<>> *types)
+{
+    SqlStatement columns;
+    if (!columns.prepare(reference, "SELECT name, type FROM pragma_table_xinfo(?1);")
+        || !columns.bindText(1, table))
+        return false;
+    while (columns.step())
+        types->emplace(std::string(columns.columnText(0)), std::string(columns.columnText(1)));
+    return !types->empty();
+}
+
+Check unfit(std::string_view table, const QString &what)
+{
+    return failed(Problem::UnfitLayout, fromUtf8(table) + u' ' + what);
+}
+
+// One list or folder table of the candidate against the same table of the reference.
+Check checkTableFits(const SqlConnection &connection, sqlite3 *reference, std::string_view table)
+{
+    std::map<std::string, std::string, std::less<>> wanted;
+    if (!referenceTypes(reference, table, &wanted))
+        return failed(Problem::NotOpened, QStringLiteral("the empty database cannot be read"));
+    SqlStatement kind;
+    if (!kind.prepare(connection.handle(),
+                      "SELECT type, wr FROM pragma_table_list WHERE schema = 'main'"
+                      " AND name = ?1;")
+        || !kind.bindText(1, table) || !kind.step())
+        return failedWithError(Problem::Damaged, "the tables cannot be read", connection);
+    if (kind.columnText(0) != "table")
+        return unfit(table, QStringLiteral("is a %1 table").arg(fromUtf8(kind.columnText(0))));
+    if (kind.columnInt(1) != 0)
+        return unfit(table, QStringLiteral("has no row ids (WITHOUT ROWID)"));
+    // A check of the values may refuse what the writes pass through, such as the order -1 a
+    // move parks its row at; no pragma lists them, the table's statement shows them.
+    SqlStatement statement;
+    if (!statement.prepare(connection.handle(),
+                           "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1;")
+        || !statement.bindText(1, table) || !statement.step())
+        return failedWithError(Problem::Damaged, "the tables cannot be read", connection);
+    const QRegularExpression checkClause(QStringLiteral("\\bCHECK\\s*\\("),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (fromUtf8(statement.columnText(0)).contains(checkClause))
+        return unfit(table, QStringLiteral("checks the values written"));
+
+    SqlStatement columns;
+    if (!columns.prepare(connection.handle(),
+                         "SELECT name, type, [notnull], dflt_value IS NOT NULL, pk, hidden"
+                         " FROM pragma_table_xinfo(?1);")
+        || !columns.bindText(1, table))
+        return failedWithError(Problem::Damaged, "the columns cannot be read", connection);
+    while (columns.step()) {
+        const std::string_view name = columns.columnText(0);
+        const auto known = wanted.find(name);
+        if (known == wanted.end()) {
+            // A column the inserts do not name takes its default, or NULL.
+            if (columns.columnInt(2) != 0 && columns.columnInt(3) == 0 && columns.columnInt(5) == 0)
+                return unfit(
+                    table,
+                    QStringLiteral("has a column %1 that needs a value").arg(fromUtf8(name)));
+            continue;
+        }
+        const std::string_view declared = columns.columnText(1);
+        if (!fits(affinityOf(known->second), affinityOf(declared)))
+            return unfit(table,
+                         QStringLiteral("declares %1 as %2, not %3")
+                             .arg(fromUtf8(name),
+                                  fromUtf8(declared).isEmpty() ? QStringLiteral("untyped")
+                                                               : fromUtf8(declared),
+                                  fromUtf8(known->second)));
+        if (columns.columnInt(4) != 0)
+            return unfit(table, QStringLiteral("makes %1 its primary key").arg(fromUtf8(name)));
+    }
+    // The writes assume no value is unique: a shift of the orders passes through repeated
+    // values, and notes and bookmarks all write 0 as their sequence number.
+    SqlStatement unique;
+    if (!unique.prepare(connection.handle(),
+                        "SELECT info.name FROM pragma_index_list(?1) AS list,"
+                        " pragma_index_info(list.name) AS info WHERE list.[unique] = 1;")
+        || !unique.bindText(1, table))
+        return failedWithError(Problem::Damaged, "the indexes cannot be read", connection);
+    while (unique.step()) {
+        if (wanted.find(unique.columnText(0)) != wanted.end())
+            return unfit(table,
+                         QStringLiteral("keeps %1 unique").arg(fromUtf8(unique.columnText(0))));
+    }
+    return {};
+}
+
+Check checkLayoutFits(const SqlConnection &connection)
+{
+    const SqliteHandle reference = openReferenceLayout();
+    if (!reference)
+        return failed(Problem::NotOpened, QStringLiteral("the empty database cannot be read"));
+    for (const UserDbLayout::Table &layout : UserDbLayout::Tables) {
+        if (Check table = checkTableFits(connection, reference.get(), layout.name); !table.usable())
+            return table;
+    }
+    return {};
+}
+
 Check checkIntegrity(const SqlConnection &connection)
 {
     SqlStatement check;
@@ -161,8 +338,10 @@ Check checkFileWith(const QString &path, bool candidate)
         return layout;
     // Before the trial write, which a trigger could otherwise answer.
     if (candidate) {
-        if (Check code = checkNoCode(connection); !code.usable())
-            return code;
+        for (Check (*step)(const SqlConnection &) : { checkNoCode, checkLayoutFits }) {
+            if (Check result = step(connection); !result.usable())
+                return result;
+        }
     }
     for (Check (*step)(const SqlConnection &) : { checkIntegrity, checkWrite }) {
         if (Check result = step(connection); !result.usable())
@@ -202,6 +381,8 @@ const char *UserDatabaseFile::messageKey(Problem problem)
         return "UserDBDamaged %@";
     case Problem::HasCode:
         return "UserDBHasCode %@";
+    case Problem::UnfitLayout:
+        return "UserDBUnfitLayout %@";
     }
     return nullptr;
 }

@@ -17,6 +17,7 @@ public:
         OlderLayout, // the tables are there, but a column the application uses is not
         Damaged, // SQLite finds the file corrupt
         HasCode, // a file to restore carries triggers or views, which the user database never has
+        UnfitLayout, // a file to restore declares a list or folder table the lists cannot use
     };
 
     // The answer of a check: the problem found first and, for the log, what exactly was wrong.
@@ -37,7 +38,13 @@ public:
     // Runs before the user database is opened, so a file that fails is never written.
     static Check check(const QString &path);
     // The check of a file that is to replace the user database: also no trigger and no view,
-    // which would run in the browser (other tables and indexes are left alone).
+    // which would run in the browser, and list and folder tables the access class can use as the
+    // empty database declares them: ordinary tables with row ids, each column it names of the
+    // same kind (a number column holds numbers, a text column keeps texts as written), no added
+    // column that would need a value its
+    // inserts do not give, and no column it names that must be unique (a primary key or a unique
+    // index), as a shift of the orders passes through repeated values, and no check of the
+    // values written. Other tables, columns and indexes are left alone.
     static Check checkCandidate(const QString &path);
 
     // The localized key of the alert message for a problem ("%@" is the path); null for None.

@@ -27,7 +27,7 @@ UserDataArchive::Outcome UserDatabaseReplacement::replace(const QString &candida
     // file of anyone else's is ever replaced or removed.
     dropKept();
     if (QFileInfo::exists(databasePath_)) {
-        QTemporaryFile kept(databasePath_ + QStringLiteral(".kept-XXXXXX"));
+        QTemporaryFile kept(databasePath_ + QLatin1String(KeptInfix) + QStringLiteral("XXXXXX"));
         kept.setAutoRemove(false);
         if (!kept.open())
             return UserDataArchive::failure(

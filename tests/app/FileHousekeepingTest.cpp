@@ -1,4 +1,5 @@
 // The cache folder's emptying and the user database file's installation and check.
+#include "db/LawUserDBSql.h"
 #include "services/CacheFolderCleaner.h"
 #include "services/FolderInUse.h"
 #include "services/UserDatabaseFile.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+
+#include <vector>
 
 namespace jurnith {
 namespace {
@@ -176,6 +179,141 @@ TEST_F(UserDatabaseFileTest, UnusableFilesAreTold)
     EXPECT_STREQ(UserDatabaseFile::messageKey(UserDatabaseFile::Problem::LacksTables),
                  "UserDBNoTables %@");
     EXPECT_EQ(UserDatabaseFile::messageKey(UserDatabaseFile::Problem::None), nullptr);
+}
+
+// The lists at work on a file: every list takes new rows on top, moves and removes them, and the
+// folders take a folder and a law.
+void expectListsWork(const QString &path)
+{
+    LawUserDBSql user;
+    ASSERT_TRUE(user.initSQL(path.toStdString()));
+    for (int i = 1; i <= 11; ++i) {
+        const std::string anchor = std::to_string(i) + ":1";
+        ASSERT_TRUE(user.appendToHistory(i, "law", 1000 + i, anchor));
+        ASSERT_TRUE(user.appendToNote(i, "law", "art", anchor, "note " + std::to_string(i)));
+        ASSERT_TRUE(user.appendToMarker(i, "law", "art", anchor, 2, "marker", 1, 2000 + i));
+        ASSERT_TRUE(user.appendToBookmark(i, "law", "art", anchor, "bookmark"));
+    }
+    EXPECT_TRUE(user.moveForNote(11, 1));
+    EXPECT_TRUE(user.moveForMarker(1, 5));
+    EXPECT_TRUE(user.removeAtOrderFromNote(2));
+    EXPECT_TRUE(user.removeAtIndexFromHistory(0));
+    std::vector<LawUserDBSql::ListRow> notes;
+    ASSERT_TRUE(user.listRows(LawUserDBSql::UserList::Note, LawUserDBSql::AllColours, notes));
+    ASSERT_EQ(notes.size(), 10u);
+    // The oldest note moved to the top; orders sort as numbers (10 and 11 after 9).
+    EXPECT_EQ(notes.front().horeId, 1);
+    EXPECT_EQ(notes.back().horeId, 2);
+    EXPECT_EQ(user.countOfHistory(), 10);
+    EXPECT_TRUE(user.addMyCategory("マイカテゴリ:a", "マイカテゴリ", "a", 1));
+}
+
+TEST_F(UserDatabaseFileTest, ACandidateMustDeclareItsListsAsTheListsCanUseThem)
+{
+    using Problem = UserDatabaseFile::Problem;
+    const char *const note = "f_hore_id INTEGER, f_name_full TEXT, f_note_text TEXT,"
+                             " f_sequence_no INTEGER, f_note_no INTEGER, f_anchor TEXT,"
+                             " f_abbr_user TEXT, f_title_no TEXT, f_update INTEGER";
+    const char *const history = "f_sequence_no INTEGER, f_hore_id INTEGER, f_name_full TEXT,"
+                                " f_anchor TEXT";
+    struct Case
+    {
+        const char *name;
+        QString sql; // run on the empty database
+        Problem problem;
+    };
+    const Case cases[] = {
+        { "as the browser writes it", QString(), Problem::None },
+        { "untyped columns",
+          QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order, f_hore_id,"
+                         " f_name_full, f_note_text, f_sequence_no, f_note_no, f_anchor,"
+                         " f_abbr_user, f_title_no, f_update);"),
+          Problem::None },
+        { "other spellings of the types",
+          QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order NUMERIC,"
+                         " f_hore_id BIGINT, f_name_full VARCHAR(200), f_note_text CLOB,"
+                         " f_sequence_no INT, f_note_no SMALLINT, f_anchor NVARCHAR(20),"
+                         " f_abbr_user BLOB, f_title_no CHARACTER(9), f_update BOOLEAN);"),
+          Problem::None },
+        { "added columns that need no value",
+          QStringLiteral("DROP TABLE t_history; CREATE TABLE t_history (%1, f_time_int INTEGER,"
+                         " f_visits INTEGER NOT NULL DEFAULT 1, f_tag TEXT UNIQUE,"
+                         " f_twice INTEGER AS (f_hore_id * 2));")
+              .arg(QLatin1String(history)),
+          Problem::None },
+        { "another table and index",
+          QStringLiteral("CREATE TABLE mine (x INTEGER PRIMARY KEY, y NOT NULL);"
+                         " CREATE INDEX i_mine ON t_note (f_note_text);"),
+          Problem::None },
+        { "orders as text",
+          QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order TEXT, %1);")
+              .arg(QLatin1String(note)),
+          Problem::UnfitLayout },
+        { "orders as real numbers",
+          QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order REAL, %1);")
+              .arg(QLatin1String(note)),
+          Problem::UnfitLayout },
+        { "anchors as numbers",
+          QStringLiteral("DROP TABLE t_history; CREATE TABLE t_history (f_sequence_no INTEGER,"
+                         " f_hore_id INTEGER, f_name_full TEXT, f_anchor NUMERIC,"
+                         " f_time_int INTEGER);"),
+          Problem::UnfitLayout },
+        { "an added column that needs a value",
+          QStringLiteral("DROP TABLE t_history; CREATE TABLE t_history (%1, f_time_int INTEGER,"
+                         " f_visits INTEGER NOT NULL);")
+              .arg(QLatin1String(history)),
+          Problem::UnfitLayout },
+        // Its column is none the lists can write: the start-up check misses it too.
+        { "a computed column the lists write",
+          QStringLiteral("DROP TABLE t_history; CREATE TABLE t_history (%1,"
+                         " f_time_int INTEGER AS (f_hore_id));")
+              .arg(QLatin1String(history)),
+          Problem::OlderLayout },
+        { "no row ids",
+          QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order INTEGER, %1,"
+                         " PRIMARY KEY (f_order, f_hore_id)) WITHOUT ROWID;")
+              .arg(QLatin1String(note)),
+          Problem::UnfitLayout },
+        { "a virtual table",
+          QStringLiteral("DROP TABLE t_note; CREATE VIRTUAL TABLE t_note USING fts4(f_order,"
+                         " f_hore_id, f_name_full, f_note_text, f_sequence_no, f_note_no,"
+                         " f_anchor, f_abbr_user, f_title_no, f_update);"),
+          Problem::UnfitLayout },
+        { "a sequence number as primary key",
+          QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order INTEGER,"
+                         " f_hore_id INTEGER, f_name_full TEXT, f_note_text TEXT,"
+                         " f_sequence_no INTEGER PRIMARY KEY, f_note_no INTEGER, f_anchor TEXT,"
+                         " f_abbr_user TEXT, f_title_no TEXT, f_update INTEGER);"),
+          Problem::UnfitLayout },
+        { "unique orders", QStringLiteral("CREATE UNIQUE INDEX u_order ON t_marker (f_order);"),
+          Problem::UnfitLayout },
+        { "a check of the values",
+          QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order INTEGER"
+                         " CHECK (f_order > 0), %1);")
+              .arg(QLatin1String(note)),
+          Problem::UnfitLayout },
+    };
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("candidate-%1.db").arg(++number));
+        ASSERT_EQ(UserDatabaseFile::install(path), Problem::None);
+        if (!c.sql.isEmpty()) {
+            sqlite3 *db = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, c.sql.toUtf8().constData(), nullptr, nullptr, nullptr),
+                      SQLITE_OK)
+                << sqlite3_errmsg(db);
+            sqlite3_close(db);
+        }
+        const UserDatabaseFile::Check check = UserDatabaseFile::checkCandidate(path);
+        EXPECT_EQ(check.problem, c.problem) << check.reason.toStdString();
+        // The start-up check stays as lenient as it was: only a restore refuses these.
+        EXPECT_EQ(UserDatabaseFile::check(path).usable(), c.problem != Problem::OlderLayout);
+        if (c.problem == Problem::None)
+            expectListsWork(path);
+    }
+    EXPECT_STREQ(UserDatabaseFile::messageKey(Problem::UnfitLayout), "UserDBUnfitLayout %@");
 }
 
 } // namespace

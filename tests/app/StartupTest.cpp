@@ -10,6 +10,7 @@
 #include "db/LawSql.h"
 #include "db/LawSqlRenovate.h"
 #include "db/LawUserDBSql.h"
+#include "platform/AppFolders.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -46,6 +48,12 @@ void collectMessages(QtMsgType, const QMessageLogContext &, const QString &messa
 
 using test::fileBytes;
 using test::writeFile;
+
+// The names in a folder, hidden ones too.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+}
 
 class StartupTest : public ::testing::Test
 {
@@ -445,6 +453,154 @@ TEST_F(StartupTest, TheUserDatabaseIsCheckedBeforeItIsTrusted)
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::remove(path + QStringLiteral("-journal"));
+}
+
+TEST_F(StartupTest, WhatACutShortBackupOrRestoreLeftGoesAndNothingElse)
+{
+    using Problem = UserDatabaseFile::Problem;
+    const QString path = userDatabasePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString library = AppFolders::filePathAppLibrary();
+    static constexpr QFileDevice::Permissions Private
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    // A database that passes its check, with one history row of its own.
+    const auto soundDatabase = [&](const QString &at, int horeId) {
+        QFile::remove(at);
+        ASSERT_EQ(UserDatabaseFile::install(at), Problem::None);
+        test::runSql(at,
+                     QStringLiteral("INSERT INTO t_history (f_hore_id) VALUES (%1);")
+                         .arg(horeId)
+                         .toUtf8()
+                         .constData());
+    };
+    const auto stagingFolder
+        = [&](const QString &name, const QStringList &files, QFileDevice::Permissions mode) {
+              const QString at = library + u'/' + name;
+              for (const QString &file : files)
+                  writeFile(at + u'/' + file, "staged");
+              QFile::setPermissions(at, mode);
+              return at;
+          };
+    const QString kept = path + QStringLiteral(".kept-Qw34Er");
+    const QString older = path + QStringLiteral(".kept-As56Df");
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> make;
+        QStringList gone; // what the start removes
+        int history; // the history row of the database in use afterwards; 0: none opens
+        const char *alert = nullptr; // shown besides an unusable database's
+    };
+    const QString backupStaging = library + QStringLiteral("/.userdata-Ab12Cd");
+    const QString restoreStaging = library + QStringLiteral("/.userdata-Zx98Yw");
+    const Case cases[] = {
+        { "a backup cut while zipping",
+          [&] {
+              soundDatabase(path, 1);
+              stagingFolder(QStringLiteral(".userdata-Ab12Cd"),
+                            { QStringLiteral("USER.db"), QStringLiteral("zi3kQ9aB") }, Private);
+          },
+          { backupStaging },
+          1 },
+        { "a restore cut while staging",
+          [&] {
+              soundDatabase(path, 1);
+              stagingFolder(QStringLiteral(".userdata-Zx98Yw"),
+                            { QStringLiteral("USER.db"), QStringLiteral("USER.db-journal"),
+                              QStringLiteral("USER.db.unzip-Fg45Hj") },
+                            Private);
+          },
+          { restoreStaging },
+          1 },
+        { "a restore cut after the swap",
+          [&] {
+              soundDatabase(path, 2);
+              soundDatabase(kept, 1);
+          },
+          { kept },
+          2 },
+        { "a restore cut with an unusable database in place",
+          [&] {
+              writeFile(path, QByteArray(600, 'x'));
+              soundDatabase(older, 3);
+              QFile file(older);
+              ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+              file.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                               QFileDevice::FileModificationTime);
+              soundDatabase(kept, 1);
+          },
+          { kept, older },
+          1,
+          "UserDBKeptCopyPutBack %@" },
+        { "a kept copy beside no database",
+          [&] { soundDatabase(kept, 1); },
+          { kept },
+          1,
+          "UserDBKeptCopyPutBack %@" },
+        { "a kept copy as unusable as the database",
+          [&] {
+              test::writeOlderLayout(path);
+              test::writeOlderLayout(kept);
+          },
+          {},
+          0,
+          "UserDBKeptCopyLeft %@" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyTheHome();
+        QDir(library).removeRecursively();
+        QDir().mkpath(folder);
+        QDir().mkpath(library);
+        c.make();
+        // The user's own files, some named much like the leftovers: none is touched.
+        writeFile(path + QStringLiteral(".kept-notes.txt"), "mine");
+        writeFile(path + QStringLiteral(".kept-Mine12"), "mine, not a database");
+        writeFile(library + QStringLiteral("/.userdata-mine/USER.db"), "mine");
+        stagingFolder(QStringLiteral(".userdata-Mn34Op"), { QStringLiteral("notes.txt") }, Private);
+        stagingFolder(QStringLiteral(".userdata-Kl56Mn"), { QStringLiteral("USER.db") },
+                      Private | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+        writeFile(library + QStringLiteral("/.userdata-Rs78Tu"), "a file");
+        QStringList before = filesIn(folder) + filesIn(library);
+        for (const QString &gone : c.gone)
+            before.removeOne(QFileInfo(gone).fileName());
+
+        KXLawAppController controller;
+        QStringList alerts;
+        controller.setAlertPresenter(
+            [&](const QString &title, const QString &message) { alerts << title << message; });
+        controller.applicationWillFinishLaunching();
+        controller.applicationDidFinishLaunching();
+        // Everything else is still there (the start adds files of its own beside them).
+        const QStringList after = filesIn(folder) + filesIn(library);
+        for (const QString &name : std::as_const(before))
+            EXPECT_TRUE(after.contains(name)) << name.toStdString();
+        for (const QString &gone : c.gone)
+            EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+        EXPECT_EQ(fileBytes(path + QStringLiteral(".kept-Mine12")), "mine, not a database");
+        EXPECT_EQ(fileBytes(library + QStringLiteral("/.userdata-Mn34Op/notes.txt")), "staged");
+        if (c.history != 0) {
+            EXPECT_EQ(controller.userDatabaseProblem(), Problem::None);
+            ASSERT_NE(controller.userSql(), nullptr);
+            std::vector<LawUserDBSql::ListRow> rows;
+            ASSERT_TRUE(controller.userSql()->listRows(LawUserDBSql::UserList::History, 0, rows));
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows.front().horeId, c.history);
+        } else {
+            EXPECT_NE(controller.userDatabaseProblem(), Problem::None);
+            EXPECT_TRUE(QFileInfo::exists(kept));
+        }
+        if (c.alert) {
+            const QString argument = c.history != 0 ? path : kept;
+            EXPECT_TRUE(alerts.contains(localizedFormat(c.alert, { argument })))
+                << alerts.join(u'|').toStdString();
+        } else {
+            EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+        }
+        controller.applicationShouldTerminate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Stands for a document window: it stops its workers and saves its state when it closes.

@@ -8,6 +8,7 @@
 #include "panes/search/KXLawDocumentTitle.h"
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
+#include "platform/UnzipArchive.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
 #include "services/KXLawMyCategoryObject.h"
@@ -119,6 +120,69 @@ void writeUnderstatedZip(const QString &archive, const QByteArray &bytes, uLong 
     ASSERT_EQ(zipCloseFileInZipRaw(zip, statedSize, crc), ZIP_OK);
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
+
+// A database's bytes whose header states pages of pageSize bytes, count of them.
+QByteArray withStatedPages(QByteArray bytes, int pageSize, quint32 count)
+{
+    const auto put = [&bytes](int at, quint32 value, int length) {
+        for (int i = length - 1; i >= 0; --i, value >>= 8)
+            bytes[at + i] = char(value & 0xff);
+    };
+    put(16, quint32(pageSize == 65536 ? 1 : pageSize), 2);
+    put(28, count, 4);
+    // The count holds while the stamp at 92 repeats the change counter at 24.
+    for (int i = 0; i < 4; ++i)
+        bytes[92 + i] = bytes[24 + i];
+    return bytes;
+}
+
+// An archive whose one entry "USER.db" is bytes zeros, deflated: about a thousandth of that.
+void writeZerosZip(const QString &archive, qint64 bytes)
+{
+    constexpr int Chunk = 1 << 20;
+    ASSERT_EQ(bytes % Chunk, 0);
+    const QByteArray zeros(Chunk, '\0');
+    z_stream stream {};
+    ASSERT_EQ(
+        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+        Z_OK);
+    // After a full flush the next chunk deflates alone, so one deflated chunk stands for all.
+    const auto deflateChunk = [&](const QByteArray &input, int flush) {
+        QByteArray out(int(deflateBound(&stream, uLong(input.size()))) + 64, '\0');
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
+        stream.avail_in = uInt(input.size());
+        stream.next_out = reinterpret_cast<Bytef *>(out.data());
+        stream.avail_out = uInt(out.size());
+        EXPECT_NE(deflate(&stream, flush), Z_STREAM_ERROR);
+        out.resize(out.size() - int(stream.avail_out));
+        return out;
+    };
+    const QByteArray first = deflateChunk(zeros, Z_FULL_FLUSH);
+    const QByteArray next = deflateChunk(zeros, Z_FULL_FLUSH);
+    const QByteArray last = deflateChunk(QByteArray(), Z_FINISH);
+    deflateEnd(&stream);
+    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(zeros.constData()), Chunk);
+    const uLong chunkCrc = crc;
+    for (qint64 done = Chunk; done < bytes; done += Chunk)
+        crc = crc32_combine(crc, chunkCrc, Chunk);
+    zipFile zip = zipOpen(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info {};
+    ASSERT_EQ(zipOpenNewFileInZip2(zip, "USER.db", &info, nullptr, 0, nullptr, 0, nullptr,
+                                   Z_DEFLATED, Z_BEST_COMPRESSION, 1),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, first.constData(), unsigned(first.size())), ZIP_OK);
+    for (qint64 done = Chunk; done < bytes; done += Chunk)
+        ASSERT_EQ(zipWriteInFileInZip(zip, next.constData(), unsigned(next.size())), ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, last.constData(), unsigned(last.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZipRaw(zip, uLong(bytes), crc), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+// The columns of t_note as the browser writes them, for tables declared otherwise.
+constexpr const char *NoteColumns
+    = "f_hore_id INTEGER, f_name_full TEXT, f_note_text TEXT, f_sequence_no INTEGER,"
+      " f_note_no INTEGER, f_anchor TEXT, f_abbr_user TEXT, f_title_no TEXT, f_update INTEGER";
 
 // Files of a folder, by name: a file an operation created and left shows here.
 QStringList filesIn(const QString &folder)
@@ -525,6 +589,8 @@ TEST_F(UserDataBackupTest, AWriteAheadLogIsInTheNextBackup)
                  " INSERT INTO t_history (f_hore_id, f_time_int) SELECT i, i FROM n;");
     ASSERT_TRUE(flow().restoreFrom(walFile));
     ASSERT_EQ(controller->userSql()->countOfHistory(), 300);
+    // A restore writes one self-contained file; the open database goes back to its log.
+    test::runSql(databasePath(), "PRAGMA journal_mode = WAL;");
     ASSERT_TRUE(controller->userSql()->appendToHistory(777, "later", 5000, "1:1"));
     ASSERT_GT(QFileInfo(databasePath() + QStringLiteral("-wal")).size(), 0);
     const QString archive = backup();
@@ -570,9 +636,14 @@ TEST_F(UserDataBackupTest, EachHostileOrUnfitArchiveEndsWithItsAlertAndTheDataba
     const QString trigger = archiveOf(
         "trigger", "CREATE TRIGGER wipe AFTER INSERT ON t_history BEGIN DELETE FROM t_note; END;");
     const QString view = archiveOf("view", "CREATE VIEW v AS SELECT * FROM t_note;");
-    // 64 MB of the good file's bytes over and over, stated as 1 kB.
+    // 64 MB of the good file's bytes over and over, stated as 1 kB, as its header says too.
     const QString understated = work.filePath(QStringLiteral("understated.zip"));
-    writeUnderstatedZip(understated, goodBytes.repeated(64 * 1024 * 1024 / goodBytes.size()), 1024);
+    writeUnderstatedZip(
+        understated,
+        withStatedPages(goodBytes, 512, 2).repeated(64 * 1024 * 1024 / goodBytes.size()), 1024);
+    // The same stated as 1 kB, while its header states the good file's size.
+    const QString disagreeing = work.filePath(QStringLiteral("disagreeing.zip"));
+    writeUnderstatedZip(disagreeing, goodBytes.repeated(64 * 1024 * 1024 / goodBytes.size()), 1024);
 
     struct Case
     {
@@ -588,6 +659,7 @@ TEST_F(UserDataBackupTest, EachHostileOrUnfitArchiveEndsWithItsAlertAndTheDataba
         { "file past the cap", good, "RestoreTooLarge %@", goodBytes.size() - 1 },
         { "would not fit", plain, "RestoreNoSpace %@", qint64(1) << 30, 1000 },
         { "inflates past its stated size", understated, "RestoreUnreadable %@" },
+        { "its header disagrees with its stated size", disagreeing, "RestoreRefused %@" },
         { "two USER.db entries", twice, "RestoreManyEntries %@" },
         { "a trigger", trigger, "RestoreHasCode %@" },
         { "a view", view, "RestoreHasCode %@" },
@@ -623,6 +695,9 @@ TEST_F(UserDataBackupTest, EachHostileOrUnfitArchiveEndsWithItsAlertAndTheDataba
         if (c.freeBytes >= 0) {
             EXPECT_TRUE(alerts.at(1).contains(QStringLiteral("disk is full")))
                 << alerts.at(1).toStdString();
+            // Small figures read as what they are, not as "0.0 MB".
+            EXPECT_TRUE(alerts.at(1).contains(QStringLiteral("1.0 kB are free")))
+                << alerts.at(1).toStdString();
         } else {
             EXPECT_EQ(alerts.at(1), localizedFormat(c.message, { c.source }));
         }
@@ -634,6 +709,141 @@ TEST_F(UserDataBackupTest, EachHostileOrUnfitArchiveEndsWithItsAlertAndTheDataba
     }
     // The open database was writable all along; the trigger's file never ran in it.
     EXPECT_TRUE(controller->userSql()->appendToHistory(97, "last", 3000, "9:7"));
+}
+
+TEST_F(UserDataBackupTest, EachRestoreSourceBringsEveryCommittedRowOrItsAlertAtOnce)
+{
+    fillUserData(*controller->userSql(), "open");
+    const QString good = work.filePath(QStringLiteral("good.db"));
+    ASSERT_TRUE(QFile::copy(databasePath(), good));
+    QFile::setPermissions(good, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    test::runSql(good,
+                 "DELETE FROM t_history;"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)"
+                 " INSERT INTO t_history (f_sequence_no, f_hore_id, f_time_int)"
+                 " SELECT i, i, i FROM n;");
+    const QByteArray goodBytes = fileBytes(good);
+    const QString goodZip = work.filePath(QStringLiteral("good.zip"));
+    {
+        const QString folder = work.filePath(QStringLiteral("good-content"));
+        QDir().mkpath(folder);
+        ASSERT_TRUE(QFile::copy(good, folder + QStringLiteral("/USER.db")));
+        makeZip(goodZip, folder, { QStringLiteral("USER.db") });
+    }
+
+    // 200 more rows committed while a writer keeps them in its log: the main file and the log
+    // are copied as they lie, without the writer's -shm.
+    const QString walFolder = work.filePath(QStringLiteral("wal"));
+    QDir().mkpath(walFolder);
+    const QString wal = walFolder + QStringLiteral("/source.db");
+    {
+        const QString writerFile = work.filePath(QStringLiteral("writer.db"));
+        ASSERT_TRUE(QFile::copy(good, writerFile));
+        QFile::setPermissions(writerFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        sqlite3 *writer = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(writerFile).constData(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer,
+                               "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                               " WHERE i < 200) INSERT INTO t_history"
+                               " (f_sequence_no, f_hore_id, f_time_int)"
+                               " SELECT 100 + i, 100 + i, 100 + i FROM n;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(QFile::copy(writerFile, wal));
+        ASSERT_TRUE(QFile::copy(writerFile + QStringLiteral("-wal"), wal + QStringLiteral("-wal")));
+        sqlite3_close(writer);
+    }
+    ASSERT_GT(QFileInfo(wal + QStringLiteral("-wal")).size(), 0);
+    const QString walLink = work.filePath(QStringLiteral("link/source.db"));
+    QDir().mkpath(QFileInfo(walLink).absolutePath());
+    ASSERT_TRUE(QFile::link(wal, walLink));
+
+    const auto layout = [&](const char *name, const char *sql) {
+        const QString path = work.filePath(QString::fromLatin1(name) + QStringLiteral(".db"));
+        EXPECT_TRUE(QFile::copy(good, path));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        test::runSql(path, sql);
+        return path;
+    };
+    const QString textOrder
+        = layout("text-order",
+                 QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order TEXT, %1);")
+                     .arg(QLatin1String(NoteColumns))
+                     .toUtf8()
+                     .constData());
+    const QString needsValue
+        = layout("needs-value",
+                 "DROP TABLE t_history; CREATE TABLE t_history (f_sequence_no INTEGER,"
+                 " f_hore_id INTEGER, f_name_full TEXT, f_anchor TEXT, f_time_int INTEGER,"
+                 " f_visits INTEGER NOT NULL);");
+    const QString withoutRowid
+        = layout("without-rowid",
+                 QStringLiteral("DROP TABLE t_note; CREATE TABLE t_note (f_order INTEGER, %1,"
+                                " PRIMARY KEY (f_order, f_hore_id)) WITHOUT ROWID;")
+                     .arg(QLatin1String(NoteColumns))
+                     .toUtf8()
+                     .constData());
+    // 1 GiB of zeros in an archive of about 1 MB: no header, so nothing of it is written.
+    const QString zeros = work.filePath(QStringLiteral("zeros.zip"));
+    writeZerosZip(zeros, qint64(1) << 30);
+    ASSERT_LT(QFileInfo(zeros).size(), 2 * 1000 * 1000);
+    // A small entry whose header states a database past the cap.
+    const QString overCap = work.filePath(QStringLiteral("over-cap.zip"));
+    writeZip(overCap,
+             { { QStringLiteral("USER.db"),
+                 withStatedPages(goodBytes, 4096, (quint32(1) << 18) + 1) } });
+
+    struct Case
+    {
+        const char *name;
+        QString source;
+        const char *message; // null: restored
+        int history = 0; // the rows of the history once restored
+    };
+    const Case cases[] = {
+        { "a database file", good, nullptr, 50 },
+        { "an archive", goodZip, nullptr, 50 },
+        { "rows in the file's log", wal, nullptr, 250 },
+        { "a link to a file with rows in its log", walLink, nullptr, 250 },
+        { "orders declared as text", textOrder, "RestoreUnfitLayout %@" },
+        { "a column that needs a value", needsValue, "RestoreUnfitLayout %@" },
+        { "notes without row ids", withoutRowid, "RestoreUnfitLayout %@" },
+        { "1 GiB of zeros", zeros, "RestoreRefused %@" },
+        { "a header past the cap", overCap, "RestoreTooLarge %@" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        flow().setTools({});
+        const auto besideSources
+            = [&] { return filesIn(QFileInfo(c.source).absolutePath()) + filesIn(walFolder); };
+        const QStringList sidecars = besideSources();
+        const QByteArray source = fileBytes(c.source);
+        const QByteArray before = fileBytes(databasePath());
+        LawUserDBSql *open = controller->userSql();
+        alerts.clear();
+        QElapsedTimer timer;
+        timer.start();
+        const bool restored = flow().restoreFrom(c.source);
+        const qint64 elapsed = timer.elapsed();
+        // The source is only read, and gains no -shm or -wal file beside it.
+        EXPECT_EQ(fileBytes(c.source), source);
+        EXPECT_EQ(besideSources(), sidecars);
+        EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
+        ASSERT_NE(controller->userSql(), nullptr);
+        if (!c.message) {
+            EXPECT_TRUE(restored);
+            EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+            EXPECT_EQ(controller->userSql()->countOfHistory(), c.history);
+        } else {
+            EXPECT_FALSE(restored);
+            EXPECT_EQ(alerts, restoreAlert(c.message, c.source));
+            EXPECT_LT(elapsed, 1000);
+            EXPECT_EQ(fileBytes(databasePath()), before);
+            EXPECT_EQ(controller->userSql(), open);
+        }
+        EXPECT_TRUE(controller->userSql()->appendToHistory(96, "after", 3000, "9:6"));
+    }
 }
 
 TEST_F(UserDataBackupTest, ASourceInAStagingPlaceIsKept)
@@ -938,6 +1148,36 @@ TEST_F(UserDataBackupTest, ARestoredFileThatDoesNotOpenGivesWayToTheReplacedOne)
     EXPECT_EQ(filesIn(folder), QStringList { QStringLiteral("USER.db") });
     EXPECT_EQ(alerts, restoreAlert("RestoreNotOpened %@", path));
     EXPECT_EQ(restoreErrors().size(), 1);
+}
+
+TEST(UserDataArchiveTest, ASizeReadsWithAFigureThatIsNeverABareZero)
+{
+    const std::pair<qint64, const char *> sizes[] = {
+        { 0, "0 bytes" },        { 999, "999 bytes" },
+        { 1000, "1.0 kB" },      { 65536, "65.5 kB" },
+        { 999949, "999.9 kB" },  { 1000000, "1.0 MB" },
+        { 52000000, "52.0 MB" }, { qint64(1) << 30, "1073.7 MB" },
+    };
+    for (const auto &[bytes, text] : sizes)
+        EXPECT_EQ(UserDataArchive::sizeText(bytes), QString::fromLatin1(text)) << bytes;
+}
+
+TEST(UserDataArchiveTest, TheStartOfAnEntryIsReadWithoutTheRest)
+{
+    QTemporaryDir folder;
+    const QString archive = folder.filePath(QStringLiteral("a.zip"));
+    QByteArray large(4 << 20, 'a');
+    large.replace(0, 5, "start");
+    writeZip(archive, { { QStringLiteral("USER.db"), large }, { QStringLiteral("short"), "abc" } });
+    UnzipArchive unzip;
+    ASSERT_TRUE(unzip.openZipFile(archive));
+    EXPECT_EQ(unzip.entryStart(QStringLiteral("USER.db"), 5), QByteArray("start"));
+    EXPECT_EQ(unzip.entryStart(QStringLiteral("short"), 100), QByteArray("abc"));
+    EXPECT_EQ(unzip.entryStart(QStringLiteral("missing"), 100), std::nullopt);
+    EXPECT_FALSE(unzip.lastError().isEmpty());
+    // The archive is still whole for what follows.
+    EXPECT_TRUE(unzip.unzipFileTo(folder.path(), QStringLiteral("USER.db"), true));
+    EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("USER.db"))), large);
 }
 
 TEST(UserDatabaseReplacementTest, TheKeptCopyGoesBackWhenAskedAndOtherwiseGoes)
