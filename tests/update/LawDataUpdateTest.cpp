@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gmock/gmock.h>
 
 namespace jurnith {
@@ -74,8 +76,14 @@ QStringList entriesOf(const QString &folder)
 struct RecordingHost : LawDataHost
 {
     void closeLawData() override { calls.append("close"); }
-    void reopenLawData() override { calls.append("reopen"); }
+    void reopenLawData() override
+    {
+        calls.append("reopen");
+        if (onReopen)
+            onReopen();
+    }
     QStringList calls;
+    std::function<void()> onReopen;
 };
 
 QVariantMap entry(const QString &title, const QString &base, const QString &hore = "/hore.zip",
@@ -205,6 +213,61 @@ TEST_F(LawDataUpdateTest, InstallingSwapsInBothArchivesAndMarksOnlyThatEntry)
     }
     KXLawHoreUpdateController again(hooks); // the local list was kept
     EXPECT_EQ(titles(again), QStringList({ "A", "B", "C*" }));
+}
+
+TEST_F(LawDataUpdateTest, TheInstallationEndsOnlyOnceTheOldLibraryIsGone)
+{
+    serveList({ entry("A", server.base()), entry("B", server.base()) });
+    KXLawHoreUpdateController controller(hooks);
+    fetchList(controller);
+    // Queued right after the swap, so it runs while the old library is being removed on its own
+    // thread: the sheet does not say it is done yet, and a click on another entry starts nothing.
+    QStringList during;
+    host.onReopen = [&] {
+        QMetaObject::invokeMethod(
+            &controller,
+            [&] {
+                during << controller.downloadMessage();
+                controller.installRow(1);
+                during << QString::number(controller.nowRowIndex())
+                       << (controller.allowSelection() ? "selectable" : "busy");
+            },
+            Qt::QueuedConnection);
+    };
+    QStringList atTheEnd;
+    QObject::connect(&controller, &KXLawHoreUpdateController::installationEnded, &controller,
+            [&] { atTheEnd = entriesOf(library.path()); });
+    ASSERT_TRUE(install(controller, 0)) << controller.downloadMessage().toStdString();
+    EXPECT_EQ(during, QStringList({ localized("Now Installing"), "0", "busy" }));
+    EXPECT_EQ(controller.downloadMessage(), localized("Update completed"));
+    EXPECT_THAT(atTheEnd, testing::UnorderedElementsAre("HoreDB", "KanpouDB", "lawServer.plist",
+                                                        "lawUpdater.plist"));
+    EXPECT_EQ(host.calls, QStringList({ "close", "reopen" }));
+    host.onReopen = nullptr;
+    controller.cancelDownload();
+    ASSERT_TRUE(install(controller, 1));
+    EXPECT_EQ(titles(controller), QStringList({ "A", "B*" }));
+}
+
+TEST_F(LawDataUpdateTest, AnInstallationKeepsItsWorkBesideATargetOutsideTheLibrary)
+{
+    // The setting puts the law data elsewhere: the work folder sits beside it, so that its
+    // folders move by renames on its own file system, and goes with the installation.
+    const QString elsewhere = work.filePath("ext/Laws");
+    writeFile(elsewhere + "/hore_base.db", "old law");
+    writeFile(work.filePath("ext/Laws.old/2023/notes.txt"), "the user's");
+    hooks.lawTarget = elsewhere;
+    serveList({ entry("A", server.base()) });
+    KXLawHoreUpdateController controller(hooks);
+    fetchList(controller);
+    QStringList besideDuring;
+    host.onReopen = [&] { besideDuring = entriesOf(work.filePath("ext")); };
+    ASSERT_TRUE(install(controller, 0)) << controller.downloadMessage().toStdString();
+    EXPECT_EQ(contents(elsewhere + "/hore_base.db"), newLaw);
+    ASSERT_EQ(besideDuring.size(), 3);
+    EXPECT_TRUE(besideDuring.first().startsWith(".jurnith-update-"));
+    EXPECT_EQ(entriesOf(work.filePath("ext")), QStringList({ "Laws", "Laws.old" }));
+    EXPECT_EQ(contents(work.filePath("ext/Laws.old/2023/notes.txt")), "the user's");
 }
 
 TEST_F(LawDataUpdateTest, AFailedInstallationLeavesTheLawDataAndTheEntryAsTheyWere)
