@@ -239,7 +239,8 @@ struct ClickingHost : LawDataHost
                 clock.start();
                 controller->installRow(1);
                 clickMs = double(clock.nsecsElapsed()) / 1e6;
-                startedDuringRemoval = !controller->allowSelection() && controller->nowRowIndex() == 1;
+                startedDuringRemoval
+                    = !controller->allowSelection() && controller->nowRowIndex() == 1;
             },
             Qt::QueuedConnection);
     }
@@ -305,7 +306,8 @@ void BM_InstallWhileTheOldLibraryIsRemoved(benchmark::State &state)
         // The sheet's OK, then the second entry again: now it installs.
         controller.cancelDownload();
         controller.installRow(1);
-        const bool second = ended.wait(600000) && ended.size() == 2 && ended.last().first().toBool();
+        const bool second
+            = ended.wait(600000) && ended.size() == 2 && ended.last().first().toBool();
         ticks.stop();
         const qint64 total = clock.elapsed();
         if (!first || !second || !host.clicked) {
@@ -324,7 +326,10 @@ void BM_InstallWhileTheOldLibraryIsRemoved(benchmark::State &state)
     defaults.remove(QStringLiteral("BaseURL"));
     defaults.synchronize();
 }
-BENCHMARK(BM_InstallWhileTheOldLibraryIsRemoved)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_InstallWhileTheOldLibraryIsRemoved)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -369,7 +369,8 @@ void KXLawHoreUpdateController::startDownloads(const QVariantMap &entry)
         }
         requests.emplace_back(*request,
                               LawDataInstaller::Archive {
-                                  swap_->downloadFolder() + u'/' + QString::fromLatin1(archive.file),
+                                  swap_->downloadFolder() + u'/'
+                                      + QString::fromLatin1(archive.file),
                                   archive.staging, QString::fromLatin1(archive.marker),
                                   archive.content });
     }
@@ -497,7 +498,8 @@ void KXLawHoreUpdateController::finishInstallation(bool staged, const QString &r
     }
     downloads_.clear();
     endWork(installed,
-            installed ? localized("Update completed") : localizedFormat("LawUpdateFailed", { error }),
+            installed ? localized("Update completed")
+                      : localizedFormat("LawUpdateFailed", { error }),
             true);
 }
 

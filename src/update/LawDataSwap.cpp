@@ -89,8 +89,8 @@ bool makeWorkFolder(const QString &work)
     if (!QDir().mkdir(work))
         return false;
     QFile marker(work + u'/' + MarkerName);
-    if (!marker.open(QIODevice::NewOnly | QIODevice::WriteOnly) || marker.write(MarkerText) != MarkerText.size()
-        || !marker.flush())
+    if (!marker.open(QIODevice::NewOnly | QIODevice::WriteOnly)
+        || marker.write(MarkerText) != MarkerText.size() || !marker.flush())
         return false;
     marker.close();
     return LawDataInstaller::syncFolder(work) && LawDataInstaller::syncFolder(parentOf(work));
@@ -107,8 +107,8 @@ bool removeWorkFolder(const QString &work)
         return false;
     }
     QDir folder(work);
-    const QFileInfoList entries
-        = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                       | QDir::Hidden | QDir::System);
     if (!entries.isEmpty() && !isMarked(work)) {
         qWarning().noquote() << work << "does not hold the update's mark; it is left as it is";
         return false;
@@ -157,12 +157,12 @@ LawDataSwap::Progress undoStep(const QString &journal, Journal::Record record)
                 return ran(rename(target.path, stagedOf(target)));
             if (live && !old)
                 continue; // the old data is in use
-            return stuck(journal, QStringLiteral("%1 is neither the old nor the new data")
-                                      .arg(target.path));
+            return stuck(journal,
+                         QStringLiteral("%1 is neither the old nor the new data").arg(target.path));
         }
         if (old)
-            return stuck(journal, QStringLiteral("%1 had no data, yet a folder is aside")
-                                      .arg(target.path));
+            return stuck(journal,
+                         QStringLiteral("%1 had no data, yet a folder is aside").arg(target.path));
         if (live && !staged)
             return ran(rename(target.path, stagedOf(target)));
         // Absent as before the swap (or made by someone else since: left alone).
@@ -206,8 +206,8 @@ LawDataSwap::LawDataSwap(LawSwapJournal::Record record, QString journal)
 {
 }
 
-std::optional<LawDataSwap> LawDataSwap::prepare(const QStringList &targets,
-                                                const QString &journal, QString *error)
+std::optional<LawDataSwap> LawDataSwap::prepare(const QStringList &targets, const QString &journal,
+                                                QString *error)
 {
     const auto fail = [error](const char *key) {
         if (error)
@@ -353,8 +353,8 @@ LawDataSwap::Progress LawDataSwap::recoverStep(const QString &journal)
         return Progress::Done;
     if (!read.record) {
         const std::optional<QString> aside = Journal::setAside(journal);
-        qWarning().noquote() << "The law-data update journal" << journal
-                             << "cannot be followed (" << read.problem << "); it is kept as"
+        qWarning().noquote() << "The law-data update journal" << journal << "cannot be followed ("
+                             << read.problem << "); it is kept as"
                              << aside.value_or(QStringLiteral("it was"))
                              << "and the law data is left as it is";
         return aside ? Progress::Ran : Progress::Stuck;
@@ -376,7 +376,8 @@ bool LawDataSwap::recover(const QString &journal)
             break;
         }
     }
-    qWarning().noquote() << "The law-data update of" << journal << "did not end; left for the next start";
+    qWarning().noquote() << "The law-data update of" << journal
+                         << "did not end; left for the next start";
     return false;
 }
 

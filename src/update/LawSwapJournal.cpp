@@ -108,7 +108,7 @@ QByteArray LawSwapJournal::serialize(const Record &record)
 }
 
 std::optional<LawSwapJournal::Record> LawSwapJournal::parse(const QByteArray &text,
-                                                             QString *problem)
+                                                            QString *problem)
 {
     if (text.isEmpty())
         return fail(problem, QStringLiteral("it is empty")), std::nullopt;
@@ -209,7 +209,8 @@ bool LawSwapJournal::remove(const QString &path)
 
 std::optional<QString> LawSwapJournal::setAside(const QString &path)
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmss"));
+    const QString stamp
+        = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmss"));
     for (int n = 0; n < 100; ++n) {
         const QString aside = path + QStringLiteral(".unreadable-") + stamp
             + (n > 0 ? QStringLiteral("-%1").arg(n) : QString());

@@ -143,7 +143,8 @@ void writeFile(const QString &path, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(data) == data.size()) << path.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
+        << path.toStdString();
 }
 
 QStringList entriesOf(const QString &folder)
@@ -244,7 +245,8 @@ TEST(LawDataSwapRecoveryTest, ASwapOrARecoveryCutAfterAnyStepEndsInACompletePair
                 }
                 EXPECT_TRUE(LawDataSwap::recover(library.journal()));
                 const bool committed = stop >= CommittedAfter;
-                EXPECT_EQ(library.pair(), committed ? "new/new" : withOld ? "old/old" : "none/none");
+                EXPECT_EQ(library.pair(),
+                          committed ? "new/new" : withOld ? "old/old" : "none/none");
                 EXPECT_EQ(entriesOf(library.dir.path()),
                           committed || withOld ? QStringList({ "HoreDB", "KanpouDB" })
                                                : QStringList());
@@ -267,13 +269,16 @@ TEST(LawDataSwapRecoveryTest, AJournalThatCannotBeReadWholeChangesNothing)
         { "cut mid-line", [](const QByteArray &valid) { return valid.left(valid.size() / 2); } },
         { "without its last line break", [](const QByteArray &valid) { return valid.chopped(1); } },
         { "other text", [](const QByteArray &) { return QByteArray("my notes\nabout laws\n"); } },
-        { "the old one-line form", [](const QByteArray &) { return QByteArray("law-data swap: begun\n"); } },
+        { "the old one-line form",
+          [](const QByteArray &) { return QByteArray("law-data swap: begun\n"); } },
         { "an unknown version",
           [](const QByteArray &valid) {
               return QByteArray(valid).replace("law-data swap 2", "law-data swap 3");
           } },
         { "a changed target",
-          [](const QByteArray &valid) { return QByteArray(valid).replace("/KanpouDB", "/Other"); } },
+          [](const QByteArray &valid) {
+              return QByteArray(valid).replace("/KanpouDB", "/Other");
+          } },
         { "binary", [](const QByteArray &) { return QByteArray("\0\xff\x01\n", 4); } },
     };
     // Without staged folders (the old library alone), and half-way through a swap (the old law
@@ -395,8 +400,9 @@ TEST(LawDataSwapRecoveryTest, AFailedCommitPutsEveryOldFolderBack)
     EXPECT_FALSE(swap.commit(&error));
     EXPECT_EQ(error, localized("LawUpdateNoFolder"));
     EXPECT_EQ(library.pair(), "old/old");
-    EXPECT_EQ(LawSwapJournal::read(library.journal()).record.value_or(LawSwapJournal::Record()).step,
-              LawSwapJournal::Step::Undone);
+    const std::optional<LawSwapJournal::Record> record
+        = LawSwapJournal::read(library.journal()).record;
+    EXPECT_TRUE(record && record->step == LawSwapJournal::Step::Undone);
     EXPECT_FALSE(swap.finish()); // the gazette's work folder stays for the next start
     EXPECT_TRUE(setImmutable(swap.workFolderOf(1), false));
     EXPECT_TRUE(LawDataSwap::recover(library.journal()));
