@@ -13,6 +13,7 @@
 #include "update/LawDataInstaller.h"
 #include "update/LawDataSwap.h"
 #include "update/LawSwapJournal.h"
+#include "update/UpdateWorker.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <functional>
 #include <optional>
 
@@ -129,6 +132,28 @@ TEST_F(LawDataSwapTest, AfterASwapTheApplicationAndItsWindowsReadTheNewFiles)
     EXPECT_EQ(QString::fromStdString(gImageFolder), library + "/HoreDB/image/");
     EXPECT_EQ(rangeFromLawData(controller), (QList<qint64> { 1, 2, 3 }));
     controller.applicationShouldTerminate();
+}
+
+TEST_F(LawDataSwapTest, AnUpdateThreadStillRunningIsHandedOffNeverWaitedFor)
+{
+    // A window that goes while its removal of the old library runs: the thread goes on with the
+    // application's handed-off threads, and its answer reaches nothing.
+    KXLawAppController controller;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> answered { true };
+    {
+        QObject window;
+        UpdateWorker worker(&window);
+        worker.start([released, &answered](const UpdateWorker::Post &post) {
+            released.wait_for(std::chrono::seconds(10)); // a join would wait this long
+            answered = post([] {});
+        });
+    }
+    EXPECT_EQ(controller.handedOffThreads().size(), 1u);
+    release.set_value();
+    EXPECT_EQ(controller.handedOffThreads().joinAll(), 0u);
+    EXPECT_FALSE(answered);
 }
 
 // ---- the swap's journal and its recovery, on folders of small files ----
