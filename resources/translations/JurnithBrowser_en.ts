@@ -192,6 +192,7 @@
 %@</translation></message>
     <message id="LawUpdateNoData"><source>LawUpdateNoData</source><translation>The archive holds no law data.</translation></message>
     <message id="LawUpdateNoFolder"><source>LawUpdateNoFolder</source><translation>The law data folder could not be replaced.</translation></message>
+    <message id="LawUpdatePending"><source>LawUpdatePending</source><translation>An earlier law-data update is not finished yet; it is completed when the browser starts again.</translation></message>
     <message id="MyCategoryTitle"><source>MyCategoryTitle</source><translation>My Category</translation></message>
     <message id="AddFolder"><source>AddFolder</source><translation>New Folder</translation></message>
     <message id="RenameFolder"><source>RenameFolder</source><translation>Rename</translation></message>

@@ -192,6 +192,7 @@
 %@</translation></message>
     <message id="LawUpdateNoData"><source>LawUpdateNoData</source><translation>アーカイブに法令データがありません。</translation></message>
     <message id="LawUpdateNoFolder"><source>LawUpdateNoFolder</source><translation>法令データのフォルダを置き換えられませんでした。</translation></message>
+    <message id="LawUpdatePending"><source>LawUpdatePending</source><translation>前回の法令データの更新が終わっていません。ブラウザを再起動すると完了します。</translation></message>
     <message id="MyCategoryTitle"><source>MyCategoryTitle</source><translation>マイカテゴリ</translation></message>
     <message id="AddFolder"><source>AddFolder</source><translation>新規フォルダ</translation></message>
     <message id="RenameFolder"><source>RenameFolder</source><translation>名前を変更</translation></message>

@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -71,6 +70,8 @@ QVariantList validEntries(const QVariant &list)
 KXLawHoreUpdateController::KXLawHoreUpdateController(Hooks hooks, QObject *parent)
     : QObject(parent)
     , hooks_(std::move(hooks))
+    , stagingWorker_(std::make_unique<UpdateWorker>(this))
+    , removalWorker_(std::make_unique<UpdateWorker>(this))
 {
     buildWindow();
     const QString local = localListPath();
@@ -95,10 +96,12 @@ KXLawHoreUpdateController::~KXLawHoreUpdateController()
 {
     downloads_.clear(); // each transfer aborts as it goes
     urlConnection_.reset();
-    if (unzipThread_.joinable())
-        unzipThread_.join();
-    for (const QString &target : { hooks_.lawTarget, hooks_.gazetteTarget })
-        LawDataInstaller::discardStaging(target);
+    // Threads still unpacking or removing are let go of; each removes the installation's work
+    // itself, or the next start does.
+    stagingWorker_.reset();
+    removalWorker_.reset();
+    if (phase_ == Phase::Downloading && swap_)
+        swap_->finish(); // the downloads so far
     writeLocalList();
 }
 
@@ -129,21 +132,11 @@ QString KXLawHoreUpdateController::journalPath(const Hooks &hooks)
 
 void KXLawHoreUpdateController::recoverLeftovers(const Hooks &hooks)
 {
-    LawDataSwap::recover({ hooks.lawTarget, hooks.gazetteTarget }, journalPath(hooks));
-    // What an update cut short leaves: its download folder and the temporary files of the
-    // lists and the journal written atomically.
-    const QDir library(hooks.libraryFolder);
-    for (const QFileInfo &leftover : library.entryInfoList(
-             { QStringLiteral("download-??????"), QStringLiteral("lawUpdater.plist.??????"),
-               QStringLiteral("lawServer.plist.??????"),
-               QStringLiteral("lawUpdate.journal.??????") },
-             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        const bool removed = leftover.isDir() && !leftover.isSymLink()
-            ? QDir(leftover.filePath()).removeRecursively()
-            : QFile::remove(leftover.filePath());
-        if (!removed)
-            qWarning().noquote() << "Cannot remove" << leftover.filePath();
-    }
+    // Only what the journal records is touched: the update keeps its downloads, staged and
+    // set-aside folders in work folders it names there. Files beside the library that merely
+    // look like an update's (HoreDB.old, download-photos, lawUpdater.plist.backup) are the
+    // user's. The lists are written through unnamed temporary files, so none is left by a crash.
+    LawDataSwap::recover(journalPath(hooks));
 }
 
 QString KXLawHoreUpdateController::localListPath() const
@@ -392,7 +385,7 @@ void KXLawHoreUpdateController::showInformation(int row)
 
 void KXLawHoreUpdateController::installRow(int row)
 {
-    if (!allowSelection_ || row < 0 || row >= updateArray_.size())
+    if (!allowSelection_ || phase_ != Phase::Idle || row < 0 || row >= updateArray_.size())
         return;
     const QVariantMap entry = updateArray_.at(row).toMap();
     if (entry.value(StatusKey).toBool())
@@ -415,23 +408,26 @@ void KXLawHoreUpdateController::installRow(int row)
 void KXLawHoreUpdateController::startDownloads(const QVariantMap &entry)
 {
     downloads_.clear();
-    // Each installation downloads into a folder of its own, each archive under its own name.
-    downloadFolder_ = std::make_unique<QTemporaryDir>(hooks_.libraryFolder
-                                                      + QStringLiteral("/download-XXXXXX"));
-    if (!downloadFolder_->isValid()) {
-        endInstallation(localizedFormat("LawUpdateFailed", { localized("LawUpdateNoFolder") }));
+    // Each installation works in folders of its own beside each target, recorded in the journal:
+    // the archives are downloaded into one of them, each under its own name.
+    QString refused;
+    swap_ = LawDataSwap::prepare({ hooks_.lawTarget, hooks_.gazetteTarget }, journalPath(hooks_),
+                                 &refused);
+    if (!swap_) {
+        endInstallation(localizedFormat("LawUpdateFailed", { refused }));
         return;
     }
+    phase_ = Phase::Downloading;
     if (!network_)
         network_ = std::make_unique<QNetworkAccessManager>();
     const struct
     {
         const char *key, *file, *marker;
-        QString target;
+        QString staging;
         LawDataInstaller::Content content;
-    } archives[] = { { "hore URL", "hore.zip", "hore_base.db", hooks_.lawTarget,
+    } archives[] = { { "hore URL", "hore.zip", "hore_base.db", swap_->stagingOf(0),
                        LawDataInstaller::Content::Law },
-                     { "kanpo URL", "kanpo.zip", "hore_kanpou.db", hooks_.gazetteTarget,
+                     { "kanpo URL", "kanpo.zip", "hore_kanpou.db", swap_->stagingOf(1),
                        LawDataInstaller::Content::Gazette } };
     std::vector<std::pair<QNetworkRequest, LawDataInstaller::Archive>> requests;
     for (const auto &archive : archives) {
@@ -444,8 +440,9 @@ void KXLawHoreUpdateController::startDownloads(const QVariantMap &entry)
         }
         requests.emplace_back(*request,
                               LawDataInstaller::Archive {
-                                  downloadFolder_->filePath(QString::fromLatin1(archive.file)),
-                                  archive.target, QString::fromLatin1(archive.marker),
+                                  swap_->downloadFolder() + u'/'
+                                      + QString::fromLatin1(archive.file),
+                                  archive.staging, QString::fromLatin1(archive.marker),
                                   archive.content });
     }
     for (auto &[request, archive] : requests) {
@@ -524,68 +521,42 @@ void KXLawHoreUpdateController::unpackAndInstall()
     downloadProgress_->hide();
     installProgress_->show();
     cancelButton_->setEnabled(false);
+    phase_ = Phase::Staging;
     std::vector<LawDataInstaller::Archive> archives;
     for (const Download &download : downloads_)
         archives.push_back(download.archive);
     const QByteArray password = archivePassword();
     const UnzipArchive::Limits limits = hooks_.unpackLimits;
-    if (unzipThread_.joinable())
-        unzipThread_.join();
-    // Unpacking and checking touch only the staging folders; the swap runs on the main thread.
-    // The destructor joins the thread, so the queued answer never outlives this object.
-    unzipThread_ = std::thread([this, archives, password, limits] {
+    // Unpacking and checking touch only the work folders; the swap runs on the main thread. A
+    // window that has gone meanwhile gets no answer: the thread removes the work itself.
+    stagingWorker_->start([this, archives, password, limits,
+                           swap = *swap_](const UpdateWorker::Post &post) {
         QString reason;
         bool staged = true;
         for (const LawDataInstaller::Archive &archive : archives) {
             if (!(staged = LawDataInstaller::stage(archive, password, limits, &reason)))
                 break;
         }
-        for (const LawDataInstaller::Archive &archive : archives) {
-            if (!staged)
-                LawDataInstaller::discardStaging(archive.target);
-            // Unpacked or refused, a downloaded archive is no longer needed; a large one takes a
-            // while to remove, so it goes here rather than on the window's thread.
+        // Unpacked or refused, a downloaded archive is no longer needed; a large one takes a
+        // while to remove, so it goes here rather than on the window's thread.
+        for (const LawDataInstaller::Archive &archive : archives)
             QFile::remove(archive.archive);
-        }
-        QMetaObject::invokeMethod(
-            this, [this, staged, reason] { finishInstallation(staged, reason); },
-            Qt::QueuedConnection);
+        if (!post([this, staged, reason] { finishInstallation(staged, reason); }))
+            swap.finish();
     });
 }
 
 void KXLawHoreUpdateController::finishInstallation(bool staged, const QString &reason)
 {
-    if (unzipThread_.joinable())
-        unzipThread_.join();
     QString error = reason;
     bool installed = false;
     if (staged) {
         if (hooks_.host)
             hooks_.host->closeLawData();
         // Both folders or neither: a failure before the commit leaves both old ones in use.
-        LawDataSwap swap({ hooks_.lawTarget, hooks_.gazetteTarget }, journalPath(hooks_));
-        installed = swap.commit(&error);
+        installed = swap_->commit(&error);
         if (hooks_.host)
             hooks_.host->reopenLawData();
-        // The old library can be large: it is removed off the window's thread, and the
-        // installation has ended once it is gone. Only the old folders are touched, and the
-        // destructor waits for it.
-        if (installed)
-            unzipThread_ = std::thread([this, swap]() mutable {
-                swap.removeOld();
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        if (unzipThread_.joinable())
-                            unzipThread_.join();
-                        emit installationEnded(true);
-                    },
-                    Qt::QueuedConnection);
-            });
-    }
-    if (!installed) {
-        for (const QString &target : { hooks_.lawTarget, hooks_.gazetteTarget })
-            LawDataInstaller::discardStaging(target); // no staging folder stays behind
     }
     if (installed) {
         for (QVariant &entry : updateArray_) {
@@ -594,49 +565,76 @@ void KXLawHoreUpdateController::finishInstallation(bool staged, const QString &r
             entry = map;
         }
         writeLocalList();
+        reloadTable();
     }
     downloads_.clear();
-    downloadFolder_.reset();
-    allowSelection_ = true;
+    endWork(installed,
+            installed ? localized("Update completed")
+                      : localizedFormat("LawUpdateFailed", { error }),
+            true);
+}
+
+void KXLawHoreUpdateController::endWork(bool installed, const QString &message, bool announce)
+{
+    if (!swap_) {
+        completeInstallation(installed, message, announce);
+        return;
+    }
+    // The old library can be large: it goes on a thread of its own, never joined while the
+    // window is up, and the installation has ended (its sheet says so, the next one may start)
+    // once it is gone.
+    phase_ = Phase::Removing;
+    cancelButton_->setEnabled(false);
+    removalWorker_->start([this, installed, message, announce,
+                           swap = *swap_](const UpdateWorker::Post &post) {
+        swap.finish();
+        post([this, installed, message, announce] {
+            completeInstallation(installed, message, announce);
+        });
+    });
+}
+
+void KXLawHoreUpdateController::completeInstallation(bool installed, const QString &message,
+                                                     bool announce)
+{
+    phase_ = Phase::Idle;
+    swap_.reset();
     nowRowIndex_ = -1;
-    downloadMessage_->setText(installed ? localized("Update completed")
-                                        : localizedFormat("LawUpdateFailed", { error }));
-    downloadProgress_->hide();
-    installProgress_->hide();
-    cancelButton_->setText(localized("OK"));
+    allowSelection_ = true;
+    if (announce) {
+        downloadMessage_->setText(message);
+        downloadProgress_->hide();
+        installProgress_->hide();
+        cancelButton_->setText(localized("OK"));
+    }
     cancelButton_->setEnabled(true);
     reloadTable();
+    if (!announce)
+        return;
     if (installed)
         QApplication::beep();
-    else
-        emit installationEnded(false);
+    emit installationEnded(installed);
 }
 
 void KXLawHoreUpdateController::endInstallation(const QString &message)
 {
-    resetInstallation();
-    downloadMessage_->setText(message);
-    downloadProgress_->hide();
-    installProgress_->hide();
-    cancelButton_->setText(localized("OK"));
-    cancelButton_->setEnabled(true);
-    emit installationEnded(false);
+    downloads_.clear(); // each transfer aborts as it goes, before its file closes
+    endWork(false, message, true);
 }
 
 void KXLawHoreUpdateController::resetInstallation()
 {
     downloads_.clear(); // each transfer aborts as it goes, before its file closes
-    downloadFolder_.reset();
-    nowRowIndex_ = -1;
-    allowSelection_ = true;
+    allowSelection_ = false;
     reloadTable();
+    endWork(false, QString(), false);
 }
 
 void KXLawHoreUpdateController::cancelDownload()
 {
     if (!cancelButton_->isEnabled())
         return;
-    if (!downloads_.empty() && nowRowIndex_ >= 0)
+    if (phase_ == Phase::Downloading)
         resetInstallation();
     downloadPanel_->hide();
 }

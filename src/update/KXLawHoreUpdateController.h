@@ -3,6 +3,8 @@
 #pragma once
 
 #include "LawDataInstaller.h"
+#include "LawDataSwap.h"
+#include "UpdateWorker.h"
 #include "platform/UnzipArchive.h"
 
 #include <QFutureWatcher>
@@ -15,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 class QDialog;
 class QFile;
@@ -24,7 +25,6 @@ class QNetworkAccessManager;
 class QProgressBar;
 class QPushButton;
 class QTableView;
-class QTemporaryDir;
 class QWidget;
 
 #include "UpdateTransfer.h"
@@ -60,11 +60,11 @@ public:
     static constexpr qsizetype MaxListEntries = 10000;
     // The password of the law-data archives: the setting "LawArchivePassword" (default bixo).
     static QByteArray archivePassword();
-    // The journal of the swap of both folders, in the library folder.
+    // The journal of an update in progress, in the library folder.
     static QString journalPath(const Hooks &hooks);
     // At start-up, before the law data is opened: completes or undoes a swap that was cut short
-    // and removes what an interrupted update left in the library folder (download folders,
-    // temporary list and journal files).
+    // and removes the work folders the journal records (downloads, staging, old folders), and
+    // nothing else.
     static void recoverLeftovers(const Hooks &hooks);
 
     QWidget *updateWindow() const;
@@ -117,6 +117,10 @@ private:
     void finishInstallation(bool staged, const QString &reason);
     void endInstallation(const QString &message);
     void resetInstallation();
+    // Removes the installation's work (the old library after a swap, else what was downloaded
+    // and staged) on the removal thread; the installation has ended when it is gone.
+    void endWork(bool installed, const QString &message, bool announce);
+    void completeInstallation(bool installed, const QString &message, bool announce);
     bool writeLocalList();
     QString localListPath() const;
     QString serverListPath() const;
@@ -152,8 +156,13 @@ private:
         bool done = false;
     };
     std::vector<Download> downloads_;
-    std::unique_ptr<QTemporaryDir> downloadFolder_;
-    std::thread unzipThread_;
+    // Idle, or an installation's phase: its work folders exist from the download to the end of
+    // the removal, and no other installation starts before then.
+    enum class Phase { Idle, Downloading, Staging, Removing };
+    Phase phase_ = Phase::Idle;
+    std::optional<LawDataSwap> swap_;
+    std::unique_ptr<UpdateWorker> stagingWorker_;
+    std::unique_ptr<UpdateWorker> removalWorker_;
 };
 
 } // namespace jurnith

@@ -61,19 +61,20 @@ LawLibraryCheck::Check checkStaged(const QString &folder, const LawDataInstaller
 
 } // namespace
 
-QString LawDataInstaller::stagingOf(const QString &target)
+QString LawDataInstaller::unpackingOf(const QString &staging)
 {
-    return target + QStringLiteral(".new");
+    return staging + QStringLiteral(".unpacking");
 }
 
-QString LawDataInstaller::unpackingOf(const QString &target)
+bool LawDataInstaller::syncFolder(const QString &path)
 {
-    return target + QStringLiteral(".unpacking");
-}
-
-QString LawDataInstaller::asideOf(const QString &target)
-{
-    return target + QStringLiteral(".old");
+    const int descriptor
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
 }
 
 bool LawDataInstaller::removeFolder(const QString &path)
@@ -84,17 +85,11 @@ bool LawDataInstaller::removeFolder(const QString &path)
     return !info.exists() || QDir(path).removeRecursively();
 }
 
-void LawDataInstaller::discardStaging(const QString &target)
-{
-    removeFolder(unpackingOf(target));
-    removeFolder(stagingOf(target));
-}
-
 bool LawDataInstaller::stage(const Archive &archive, const QByteArray &password,
                              const UnzipArchive::Limits &limits, QString *error)
 {
-    const QString unpacking = unpackingOf(archive.target);
-    const QString staging = stagingOf(archive.target);
+    const QString staging = archive.staging;
+    const QString unpacking = unpackingOf(staging);
     if (!removeFolder(unpacking) || !removeFolder(staging) || !QDir().mkpath(unpacking))
         return fail(error, localized("LawUpdateNoFolder"));
     UnzipArchive unzip;

@@ -1,4 +1,4 @@
-// The swap of the law-data folders as one.
+// The swap of the law-data folders as one, and its recovery.
 #include "LawDataSwap.h"
 
 #include "LawDataInstaller.h"
@@ -8,63 +8,45 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <utility>
 
 namespace jurnith {
 
 namespace {
 
-const QByteArray Begun = QByteArrayLiteral("law-data swap: begun\n");
-const QByteArray Committed = QByteArrayLiteral("law-data swap: committed\n");
+using Journal = LawSwapJournal;
+using Step = LawSwapJournal::Step;
 
-// Makes a rename in a folder durable before the next step relies on it.
-void syncFolder(const QString &path)
+// The file that marks a work folder as the update's own, with its one line.
+const QString MarkerName = QStringLiteral(".jurnith-update");
+const QByteArray MarkerText = QByteArrayLiteral("work folder of a law-data update\n");
+
+// The most recovery steps of one journal: a rename or two per target, a removal per target, the
+// journal writes. More means the folders keep changing under it.
+constexpr int MaxRecoverySteps = 8 * Journal::MaxTargets + 8;
+
+QString parentOf(const QString &target)
 {
-    const int descriptor
-        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
+    return QFileInfo(target).path();
 }
 
-bool writeJournal(const QString &path, const QByteArray &state)
+QString workOf(const Journal::Target &target)
 {
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(state) == state.size()
-        && file.commit();
-    if (written)
-        syncFolder(QFileInfo(path).path());
-    return written;
+    const QString parent = parentOf(target.path);
+    return parent.endsWith(u'/') ? parent + target.work : parent + u'/' + target.work;
 }
 
-enum class JournalState { None, Begun, Committed, Unreadable };
-
-JournalState readJournal(const QString &path)
+QString stagedOf(const Journal::Target &target)
 {
-    QFile file(path);
-    if (!file.exists())
-        return JournalState::None;
-    if (!file.open(QIODevice::ReadOnly))
-        return JournalState::Unreadable;
-    const QByteArray state = file.read(256);
-    if (state == Committed)
-        return JournalState::Committed;
-    // A journal that is not the committed one was written before the commit: the swap is undone.
-    return JournalState::Begun;
+    return workOf(target) + QStringLiteral("/staged");
 }
 
-bool rename(const QString &from, const QString &to)
+QString oldOf(const Journal::Target &target)
 {
-    if (!QDir().rename(from, to))
-        return false;
-    syncFolder(QFileInfo(to).path());
-    return true;
+    return workOf(target) + QStringLiteral("/old");
 }
 
 bool exists(const QString &path)
@@ -73,64 +55,264 @@ bool exists(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+bool rename(const QString &from, const QString &to)
+{
+    if (!QDir().rename(from, to)) {
+        qWarning().noquote() << "Cannot move" << from << "to" << to;
+        return false;
+    }
+    LawDataInstaller::syncFolder(parentOf(from));
+    if (parentOf(from) != parentOf(to))
+        LawDataInstaller::syncFolder(parentOf(to));
+    return true;
+}
+
+QString randomWorkName()
+{
+    static constexpr char Letters[]
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name = QStringLiteral(".jurnith-update-");
+    for (int n = 0; n < 6; ++n)
+        name += QChar::fromLatin1(Letters[QRandomGenerator::system()->bounded(62)]);
+    return name;
+}
+
+bool isMarked(const QString &work)
+{
+    QFile marker(work + u'/' + MarkerName);
+    return !QFileInfo(marker.fileName()).isSymLink() && marker.open(QIODevice::ReadOnly)
+        && marker.read(MarkerText.size() + 1) == MarkerText;
+}
+
+bool makeWorkFolder(const QString &work)
+{
+    if (!QDir().mkdir(work))
+        return false;
+    QFile marker(work + u'/' + MarkerName);
+    if (!marker.open(QIODevice::NewOnly | QIODevice::WriteOnly)
+        || marker.write(MarkerText) != MarkerText.size() || !marker.flush())
+        return false;
+    marker.close();
+    return LawDataInstaller::syncFolder(work) && LawDataInstaller::syncFolder(parentOf(work));
+}
+
+// Removes a work folder the journal names, only when it is the update's own: a real folder
+// holding the update's marker, or an empty one (made, the marker not yet written). Its contents
+// go first and the marker last, so that a removal cut short is still known as the update's.
+bool removeWorkFolder(const QString &work)
+{
+    const QFileInfo info(work);
+    if (info.isSymLink() || !info.isDir()) {
+        qWarning().noquote() << work << "is not the update's work folder; it is left as it is";
+        return false;
+    }
+    QDir folder(work);
+    const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                       | QDir::Hidden | QDir::System);
+    if (!entries.isEmpty() && !isMarked(work)) {
+        qWarning().noquote() << work << "does not hold the update's mark; it is left as it is";
+        return false;
+    }
+    bool removed = true;
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName() != MarkerName)
+            removed = LawDataInstaller::removeFolder(entry.filePath()) && removed;
+    }
+    if (removed && !folder.remove(MarkerName))
+        removed = !exists(work + u'/' + MarkerName);
+    if (!removed || !QDir().rmdir(work)) {
+        qWarning().noquote() << "Cannot remove all of" << work << "; it is left for the next start";
+        return false;
+    }
+    LawDataInstaller::syncFolder(parentOf(work));
+    return true;
+}
+
+LawDataSwap::Progress ran(bool done)
+{
+    return done ? LawDataSwap::Progress::Ran : LawDataSwap::Progress::Stuck;
+}
+
+LawDataSwap::Progress stuck(const QString &journal, const QString &why)
+{
+    qWarning().noquote() << "The law-data update of" << journal << "cannot go on:" << why
+                         << "; the folders are left as they are";
+    return LawDataSwap::Progress::Stuck;
+}
+
+// Undoing a swap, one operation per call: a target whose staged folder moved in gives it back
+// to its work folder, then its old folder returns. A target that held no data loses the new one
+// again. Nothing is done unless its old folder (or, for a first installation, its absence) is
+// there to take its place.
+LawDataSwap::Progress undoStep(const QString &journal, Journal::Record record)
+{
+    for (const Journal::Target &target : record.targets) {
+        const bool live = exists(target.path);
+        const bool staged = exists(stagedOf(target));
+        const bool old = exists(oldOf(target));
+        if (target.hadOld) {
+            if (!live && old)
+                return ran(rename(oldOf(target), target.path));
+            if (live && old && !staged)
+                return ran(rename(target.path, stagedOf(target)));
+            if (live && !old)
+                continue; // the old data is in use
+            return stuck(journal,
+                         QStringLiteral("%1 is neither the old nor the new data").arg(target.path));
+        }
+        if (old)
+            return stuck(journal,
+                         QStringLiteral("%1 had no data, yet a folder is aside").arg(target.path));
+        if (live && !staged)
+            return ran(rename(target.path, stagedOf(target)));
+        // Absent as before the swap (or made by someone else since: left alone).
+    }
+    record.step = Step::Undone;
+    return ran(Journal::write(journal, record));
+}
+
+// Removing the work folders of an ended update, one per call, then the journal. A target whose
+// data is not in place (cut short before a move the journal already records) gets it first;
+// a work folder holding the only copy of a target's data is never removed.
+LawDataSwap::Progress cleanupStep(const QString &journal, const Journal::Record &record)
+{
+    for (const Journal::Target &target : record.targets) {
+        const QString work = workOf(target);
+        if (!exists(work))
+            continue;
+        const bool live = exists(target.path);
+        if (record.step == Step::Committed && !live) {
+            if (!exists(stagedOf(target)))
+                return stuck(journal, QStringLiteral("%1 is missing").arg(target.path));
+            return ran(rename(stagedOf(target), target.path));
+        }
+        if (record.step == Step::Undone && target.hadOld && !live) {
+            if (!exists(oldOf(target)))
+                return stuck(journal, QStringLiteral("%1 is missing").arg(target.path));
+            return ran(rename(oldOf(target), target.path));
+        }
+        if (record.step == Step::Staging && exists(oldOf(target)))
+            return stuck(journal, QStringLiteral("%1 holds a folder set aside").arg(work));
+        return ran(removeWorkFolder(work));
+    }
+    return ran(Journal::remove(journal));
+}
+
 } // namespace
 
-LawDataSwap::LawDataSwap(QStringList targets, QString journal)
-    : targets_(std::move(targets))
+LawDataSwap::LawDataSwap(LawSwapJournal::Record record, QString journal)
+    : record_(std::move(record))
     , journal_(std::move(journal))
 {
 }
 
-int LawDataSwap::stepCount() const
+std::optional<LawDataSwap> LawDataSwap::prepare(const QStringList &targets, const QString &journal,
+                                                QString *error)
 {
-    return int(3 * targets_.size() + 3);
+    const auto fail = [error](const char *key) {
+        if (error)
+            *error = localized(key);
+        return std::nullopt;
+    };
+    if (Journal::read(journal).exists) {
+        qWarning().noquote() << "An earlier law-data update is recorded in" << journal;
+        return fail("LawUpdatePending");
+    }
+    if (targets.isEmpty() || targets.size() > Journal::MaxTargets)
+        return fail("LawUpdateNoFolder");
+    Journal::Record record;
+    record.step = Step::Staging;
+    for (const QString &each : targets) {
+        Journal::Target target;
+        target.path = QDir::cleanPath(QFileInfo(each).absoluteFilePath());
+        if (!QDir().mkpath(parentOf(target.path)))
+            return fail("LawUpdateNoFolder");
+        const auto taken = [&] {
+            return exists(workOf(target))
+                || std::any_of(record.targets.cbegin(), record.targets.cend(),
+                               [&](const Journal::Target &other) {
+                                   return workOf(other) == workOf(target);
+                               });
+        };
+        do
+            target.work = randomWorkName();
+        while (taken());
+        for (const Journal::Target &other : std::as_const(record.targets)) {
+            if (other.path == target.path)
+                return fail("LawUpdateNoFolder");
+        }
+        record.targets.append(target);
+    }
+    // Recorded before it is made, so that every work folder is known to the next start.
+    if (!Journal::write(journal, record))
+        return fail("LawUpdateNoFolder");
+    LawDataSwap swap(record, journal);
+    for (const Journal::Target &target : std::as_const(record.targets)) {
+        if (!makeWorkFolder(workOf(target))) {
+            qWarning().noquote() << "Cannot make the work folder" << workOf(target);
+            swap.finish();
+            return fail("LawUpdateNoFolder");
+        }
+    }
+    if (!QDir().mkdir(swap.downloadFolder())) {
+        swap.finish();
+        return fail("LawUpdateNoFolder");
+    }
+    return swap;
 }
 
-LawDataSwap::Step LawDataSwap::stepAt(int step) const
+QString LawDataSwap::stagingOf(int target) const
 {
-    const int n = int(targets_.size());
-    if (step == 0)
-        return { Kind::WriteBegun, -1 };
-    if (step <= n)
-        return { Kind::MoveAside, step - 1 };
-    if (step <= 2 * n)
-        return { Kind::MoveIn, step - 1 - n };
-    if (step == 2 * n + 1)
-        return { Kind::WriteCommitted, -1 };
-    if (step <= 3 * n + 1)
-        return { Kind::RemoveOld, step - 2 - 2 * n };
-    return { Kind::RemoveJournal, -1 };
+    return stagedOf(record_.targets.at(target));
+}
+
+QString LawDataSwap::workFolderOf(int target) const
+{
+    return workOf(record_.targets.at(target));
+}
+
+QString LawDataSwap::downloadFolder() const
+{
+    return workOf(record_.targets.first()) + QStringLiteral("/download");
+}
+
+int LawDataSwap::stepCount() const
+{
+    return int(3 * record_.targets.size() + 3);
 }
 
 bool LawDataSwap::runStep(int step, QString *error)
 {
-    const Step at = stepAt(step);
-    const QString target = at.target >= 0 ? targets_.at(at.target) : QString();
+    const int n = int(record_.targets.size());
     bool done = true;
-    switch (at.kind) {
-    case Kind::WriteBegun:
-        for (const QString &each : targets_) {
-            if (!QFileInfo(LawDataInstaller::stagingOf(each)).isDir()
-                || !LawDataInstaller::removeFolder(LawDataInstaller::asideOf(each)))
+    if (step == 0) {
+        // Only with every staged folder ready does any target move.
+        Journal::Record swapping = record_;
+        swapping.step = Step::Swapping;
+        for (Journal::Target &target : swapping.targets) {
+            if (!QFileInfo(stagedOf(target)).isDir() || exists(oldOf(target)))
                 done = false;
+            target.hadOld = exists(target.path);
         }
-        done = done && writeJournal(journal_, Begun);
-        break;
-    case Kind::MoveAside:
-        done = !exists(target) || rename(target, LawDataInstaller::asideOf(target));
-        break;
-    case Kind::MoveIn:
-        done = rename(LawDataInstaller::stagingOf(target), target);
-        break;
-    case Kind::WriteCommitted:
-        done = writeJournal(journal_, Committed);
-        break;
-    case Kind::RemoveOld:
-        done = LawDataInstaller::removeFolder(LawDataInstaller::asideOf(target));
-        break;
-    case Kind::RemoveJournal:
-        done = QFile::remove(journal_) || !QFileInfo::exists(journal_);
-        break;
+        done = done && Journal::write(journal_, swapping);
+        if (done)
+            record_ = swapping;
+    } else if (step <= n) {
+        const Journal::Target &target = record_.targets.at(step - 1);
+        done = !target.hadOld || rename(target.path, oldOf(target));
+    } else if (step <= 2 * n) {
+        const Journal::Target &target = record_.targets.at(step - 1 - n);
+        done = rename(stagedOf(target), target.path);
+    } else if (step == 2 * n + 1) {
+        Journal::Record committed = record_;
+        committed.step = Step::Committed;
+        done = Journal::write(journal_, committed);
+        if (done)
+            record_ = committed;
+    } else if (step <= 3 * n + 1) {
+        done = removeWorkFolder(workOf(record_.targets.at(step - 2 - 2 * n)));
+    } else {
+        done = Journal::remove(journal_);
     }
     if (!done && error)
         *error = localized("LawUpdateNoFolder");
@@ -139,78 +321,64 @@ bool LawDataSwap::runStep(int step, QString *error)
 
 bool LawDataSwap::commit(QString *error)
 {
-    const int committed = 2 * int(targets_.size()) + 1;
+    const int committed = 2 * int(record_.targets.size()) + 1;
     for (int step = 0; step <= committed; ++step) {
         if (runStep(step, error))
             continue;
-        // Nothing of the new data stays in use: the old folders go back, the staged ones away.
-        if (step == 0)
-            QFile::remove(journal_);
-        recover(targets_, journal_);
-        for (const QString &target : targets_)
-            LawDataInstaller::discardStaging(target);
+        // What the journal says is what a start would do: a swap it records as begun is undone
+        // now, every old folder in use again; one whose commit reached the journal stands.
+        for (int undo = 0; undo < MaxRecoverySteps; ++undo) {
+            const Journal::Read read = Journal::read(journal_);
+            if (read.record && read.record->step == Step::Committed)
+                return true;
+            if (!read.record || read.record->step != Step::Swapping)
+                break;
+            if (undoStep(journal_, *read.record) != Progress::Ran)
+                break;
+        }
         return false;
     }
     return true;
 }
 
-void LawDataSwap::removeOld()
+bool LawDataSwap::finish() const
 {
-    for (int step = 2 * int(targets_.size()) + 2; step < stepCount(); ++step) {
-        if (!runStep(step, nullptr)) {
-            qWarning().noquote() << "The replaced law data could not all be removed";
-            recover(targets_, journal_);
-            return;
+    return recover(journal_);
+}
+
+LawDataSwap::Progress LawDataSwap::recoverStep(const QString &journal)
+{
+    const Journal::Read read = Journal::read(journal);
+    if (!read.exists)
+        return Progress::Done;
+    if (!read.record) {
+        const std::optional<QString> aside = Journal::setAside(journal);
+        qWarning().noquote() << "The law-data update journal" << journal << "cannot be followed ("
+                             << read.problem << "); it is kept as"
+                             << aside.value_or(QStringLiteral("it was"))
+                             << "and the law data is left as it is";
+        return aside ? Progress::Ran : Progress::Stuck;
+    }
+    if (read.record->step == Step::Swapping)
+        return undoStep(journal, *read.record);
+    return cleanupStep(journal, *read.record);
+}
+
+bool LawDataSwap::recover(const QString &journal)
+{
+    for (int step = 0; step < MaxRecoverySteps; ++step) {
+        switch (recoverStep(journal)) {
+        case Progress::Done:
+            return true;
+        case Progress::Stuck:
+            return false;
+        case Progress::Ran:
+            break;
         }
     }
-}
-
-bool LawDataSwap::run(QString *error)
-{
-    if (!commit(error))
-        return false;
-    removeOld();
-    return true;
-}
-
-bool LawDataSwap::recover(const QStringList &targets, const QString &journal)
-{
-    const JournalState state = readJournal(journal);
-    if (state == JournalState::Unreadable) {
-        qWarning().noquote() << "The law-data swap journal" << journal << "cannot be read";
-        return false;
-    }
-    bool restored = true;
-    for (const QString &target : targets) {
-        const QString staging = LawDataInstaller::stagingOf(target);
-        const QString aside = LawDataInstaller::asideOf(target);
-        if (state == JournalState::Committed) {
-            // Every staged folder was moved in before the commit was written.
-            if (!exists(target) && exists(staging))
-                restored = rename(staging, target) && restored;
-        } else if (state == JournalState::Begun) {
-            // A staged folder that is gone was moved in: it goes back out before the old one
-            // returns. Without an old one (a first installation) the new one is simply removed.
-            if (!exists(staging) && exists(target) && !rename(target, staging))
-                restored = false;
-            if (!exists(target) && exists(aside) && !rename(aside, target))
-                restored = false;
-        } else if (!exists(target) && QFileInfo(aside).isDir()) {
-            // No swap under way, yet the old folder is aside: it is the last data known whole.
-            restored = rename(aside, target) && restored;
-        }
-    }
-    if (!restored) {
-        qWarning().noquote() << "The law-data folders could not be put back; kept for the next start";
-        return false;
-    }
-    for (const QString &target : targets) {
-        LawDataInstaller::discardStaging(target);
-        if (exists(target))
-            LawDataInstaller::removeFolder(LawDataInstaller::asideOf(target));
-    }
-    QFile::remove(journal);
-    return true;
+    qWarning().noquote() << "The law-data update of" << journal
+                         << "did not end; left for the next start";
+    return false;
 }
 
 } // namespace jurnith

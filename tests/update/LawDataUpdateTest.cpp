@@ -1,5 +1,5 @@
-// The law-data update: the merged list, an installation from two password-protected archives,
-// failures that leave the law data as it was, and a swap cut short, recovered at the next start.
+// The law-data update: the merged list, an installation from two password-protected archives and
+// failures that leave the law data as it was (the swap and its recovery: tests/app).
 #include "LoopbackServer.h"
 #include "ZipFixture.h"
 #include "platform/Localized.h"
@@ -8,8 +8,6 @@
 #include "update/KXLawUpdateCheck.h"
 #include "update/LawDataHost.h"
 #include "db/LawSchema.h"
-#include "update/LawDataInstaller.h"
-#include "update/LawDataSwap.h"
 #include "update/PropertyList.h"
 
 #include <QDir>
@@ -18,6 +16,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -68,15 +68,22 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
 
 QStringList entriesOf(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                      | QDir::System,
                                   QDir::Name);
 }
 
 struct RecordingHost : LawDataHost
 {
     void closeLawData() override { calls.append("close"); }
-    void reopenLawData() override { calls.append("reopen"); }
+    void reopenLawData() override
+    {
+        calls.append("reopen");
+        if (onReopen)
+            onReopen();
+    }
     QStringList calls;
+    std::function<void()> onReopen;
 };
 
 QVariantMap entry(const QString &title, const QString &base, const QString &hore = "/hore.zip",
@@ -196,7 +203,7 @@ TEST_F(LawDataUpdateTest, InstallingSwapsInBothArchivesAndMarksOnlyThatEntry)
         EXPECT_EQ(controller.nowRowIndex(), -1);
         EXPECT_TRUE(controller.allowSelection());
         // Nothing of the staging or the download is left beside the data.
-        EXPECT_THAT(QDir(library.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        EXPECT_THAT(entriesOf(library.path()),
                     testing::UnorderedElementsAre("HoreDB", "KanpouDB", "lawServer.plist",
                                                   "lawUpdater.plist"));
         controller.installRow(1); // an installed entry does nothing
@@ -206,6 +213,61 @@ TEST_F(LawDataUpdateTest, InstallingSwapsInBothArchivesAndMarksOnlyThatEntry)
     }
     KXLawHoreUpdateController again(hooks); // the local list was kept
     EXPECT_EQ(titles(again), QStringList({ "A", "B", "C*" }));
+}
+
+TEST_F(LawDataUpdateTest, TheInstallationEndsOnlyOnceTheOldLibraryIsGone)
+{
+    serveList({ entry("A", server.base()), entry("B", server.base()) });
+    KXLawHoreUpdateController controller(hooks);
+    fetchList(controller);
+    // Queued right after the swap, so it runs while the old library is being removed on its own
+    // thread: the sheet does not say it is done yet, and a click on another entry starts nothing.
+    QStringList during;
+    host.onReopen = [&] {
+        QMetaObject::invokeMethod(
+            &controller,
+            [&] {
+                during << controller.downloadMessage();
+                controller.installRow(1);
+                during << QString::number(controller.nowRowIndex())
+                       << (controller.allowSelection() ? "selectable" : "busy");
+            },
+            Qt::QueuedConnection);
+    };
+    QStringList atTheEnd;
+    QObject::connect(&controller, &KXLawHoreUpdateController::installationEnded, &controller,
+            [&] { atTheEnd = entriesOf(library.path()); });
+    ASSERT_TRUE(install(controller, 0)) << controller.downloadMessage().toStdString();
+    EXPECT_EQ(during, QStringList({ localized("Now Installing"), "0", "busy" }));
+    EXPECT_EQ(controller.downloadMessage(), localized("Update completed"));
+    EXPECT_THAT(atTheEnd, testing::UnorderedElementsAre("HoreDB", "KanpouDB", "lawServer.plist",
+                                                        "lawUpdater.plist"));
+    EXPECT_EQ(host.calls, QStringList({ "close", "reopen" }));
+    host.onReopen = nullptr;
+    controller.cancelDownload();
+    ASSERT_TRUE(install(controller, 1));
+    EXPECT_EQ(titles(controller), QStringList({ "A", "B*" }));
+}
+
+TEST_F(LawDataUpdateTest, AnInstallationKeepsItsWorkBesideATargetOutsideTheLibrary)
+{
+    // The setting puts the law data elsewhere: the work folder sits beside it, so that its
+    // folders move by renames on its own file system, and goes with the installation.
+    const QString elsewhere = work.filePath("ext/Laws");
+    writeFile(elsewhere + "/hore_base.db", "old law");
+    writeFile(work.filePath("ext/Laws.old/2023/notes.txt"), "the user's");
+    hooks.lawTarget = elsewhere;
+    serveList({ entry("A", server.base()) });
+    KXLawHoreUpdateController controller(hooks);
+    fetchList(controller);
+    QStringList besideDuring;
+    host.onReopen = [&] { besideDuring = entriesOf(work.filePath("ext")); };
+    ASSERT_TRUE(install(controller, 0)) << controller.downloadMessage().toStdString();
+    EXPECT_EQ(contents(elsewhere + "/hore_base.db"), newLaw);
+    ASSERT_EQ(besideDuring.size(), 3);
+    EXPECT_TRUE(besideDuring.first().startsWith(".jurnith-update-"));
+    EXPECT_EQ(entriesOf(work.filePath("ext")), QStringList({ "Laws", "Laws.old" }));
+    EXPECT_EQ(contents(work.filePath("ext/Laws.old/2023/notes.txt")), "the user's");
 }
 
 TEST_F(LawDataUpdateTest, AFailedInstallationLeavesTheLawDataAndTheEntryAsTheyWere)
@@ -362,86 +424,6 @@ TEST_F(LawDataUpdateTest, AnUnreadableLocalListIsKeptAside)
     }
     EXPECT_EQ(contents(library.filePath("lawUpdater.plist.unreadable")), "<plist><broken");
     EXPECT_TRUE(PropertyList::read(library.filePath("lawUpdater.plist")));
-}
-
-TEST(LawDataSwapTest, ASwapStoppedAfterAnyStepIsCompletedOrUndoneForBothFolders)
-{
-    for (const bool firstInstall : { false, true }) {
-        const int steps = LawDataSwap({ "a", "b" }, "j").stepCount();
-        for (int stop = 0; stop <= steps; ++stop) {
-            SCOPED_TRACE(QStringLiteral("%1 after %2 steps")
-                             .arg(firstInstall ? "first install" : "update")
-                             .arg(stop)
-                             .toStdString());
-            QTemporaryDir library;
-            const QString law = library.filePath("HoreDB");
-            const QString gazette = library.filePath("KanpouDB");
-            const QString journal = library.filePath("lawUpdate.journal");
-            if (!firstInstall) {
-                writeFile(law + "/hore_base.db", "old law");
-                writeFile(gazette + "/hore_kanpou.db", "old gazette");
-            }
-            writeFile(law + ".new/hore_base.db", "new law");
-            writeFile(gazette + ".new/hore_kanpou.db", "new gazette");
-            LawDataSwap swap({ law, gazette }, journal);
-            for (int step = 0; step < stop; ++step)
-                ASSERT_TRUE(swap.runStep(step, nullptr)) << step;
-            // A crash here; the next start recovers.
-            EXPECT_TRUE(LawDataSwap::recover({ law, gazette }, journal));
-            const QByteArray lawNow = contents(law + "/hore_base.db");
-            const QByteArray gazetteNow = contents(gazette + "/hore_kanpou.db");
-            const bool committed = stop > 2 * 2 + 1; // past writing the commit
-            if (committed) {
-                EXPECT_EQ(lawNow, "new law");
-                EXPECT_EQ(gazetteNow, "new gazette");
-                EXPECT_EQ(entriesOf(library.path()), QStringList({ "HoreDB", "KanpouDB" }));
-            } else if (firstInstall) {
-                EXPECT_TRUE(entriesOf(library.path()).isEmpty()) << entriesOf(library.path()).join(',').toStdString();
-            } else {
-                EXPECT_EQ(lawNow, "old law");
-                EXPECT_EQ(gazetteNow, "old gazette");
-                EXPECT_EQ(entriesOf(library.path()), QStringList({ "HoreDB", "KanpouDB" }));
-            }
-        }
-    }
-}
-
-TEST(LawDataSwapTest, AStepThatFailsLeavesBothOldFoldersInUse)
-{
-    QTemporaryDir library;
-    const QString law = library.filePath("HoreDB");
-    const QString gazette = library.filePath("KanpouDB");
-    writeFile(law + "/hore_base.db", "old law");
-    writeFile(gazette + "/hore_kanpou.db", "old gazette");
-    writeFile(law + ".new/hore_base.db", "new law");
-    writeFile(gazette + ".new/hore_kanpou.db", "new gazette");
-    // A file where the old gazette would go aside: that move fails after the law's succeeded.
-    writeFile(gazette + ".old", "in the way");
-    QString error;
-    LawDataSwap swap({ law, gazette }, library.filePath("lawUpdate.journal"));
-    EXPECT_FALSE(swap.run(&error));
-    EXPECT_EQ(error, localized("LawUpdateNoFolder"));
-    EXPECT_EQ(contents(law + "/hore_base.db"), "old law");
-    EXPECT_EQ(contents(gazette + "/hore_kanpou.db"), "old gazette");
-    EXPECT_EQ(entriesOf(library.path()), QStringList({ "HoreDB", "KanpouDB", "KanpouDB.old" }));
-}
-
-TEST(LawDataSwapTest, StartUpRemovesWhatAnInterruptedUpdateLeft)
-{
-    QTemporaryDir library;
-    writeFile(library.filePath("HoreDB/hore_base.db"), "law");
-    writeFile(library.filePath("KanpouDB/hore_kanpou.db"), "gazette");
-    writeFile(library.filePath("lawUpdater.plist"), "kept");
-    for (const char *leftover :
-         { "download-Ab12Cd/hore.zip", "download-Ab12Cd/kanpo.zip", "download-x9Y8z7/hore.zip",
-           "lawUpdater.plist.aB3dE5", "lawServer.plist.Qw12Er", "HoreDB.unpacking/part",
-           "KanpouDB.new/hore_kanpou.db" })
-        writeFile(library.filePath(QString::fromLatin1(leftover)), "left");
-    KXLawHoreUpdateController::recoverLeftovers(
-        KXLawHoreUpdateController::defaultTargets(library.path()));
-    EXPECT_EQ(entriesOf(library.path()),
-              QStringList({ "HoreDB", "KanpouDB", "lawUpdater.plist" }));
-    EXPECT_EQ(contents(library.filePath("lawUpdater.plist")), "kept");
 }
 
 } // namespace

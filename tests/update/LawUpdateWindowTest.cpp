@@ -170,8 +170,12 @@ TEST_F(LawUpdateWindowTest, ThePaintedButtonsOfARowAnswerClicksAndKeys)
     EXPECT_THAT(opened, testing::ElementsAre(QUrl("https://example.invalid/法令データ更新 1")));
     click(3, 1); // the installed local entry: nothing happens
     EXPECT_FALSE(controller.downloadPanelVisible());
+    // The refusal is said once the installation's work folders are gone, off this thread.
+    const auto refusedSaid = [&] {
+        return QTest::qWaitFor([&] { return controller.downloadMessage() == refused; }, 5000);
+    };
     click(1, 1); // install
-    EXPECT_EQ(controller.downloadMessage(), refused);
+    EXPECT_TRUE(refusedSaid()) << controller.downloadMessage().toStdString();
     controller.cancelDownload();
     EXPECT_FALSE(controller.downloadPanelVisible());
 
@@ -186,7 +190,8 @@ TEST_F(LawUpdateWindowTest, ThePaintedButtonsOfARowAnswerClicksAndKeys)
     view->setFocus();
     view->setCurrentIndex(view->model()->index(0, 1));
     QTest::keyClick(view, Qt::Key_Space);
-    EXPECT_EQ(controller.downloadMessage(), refused);
+    EXPECT_TRUE(controller.downloadPanelVisible());
+    EXPECT_TRUE(refusedSaid()) << controller.downloadMessage().toStdString();
 }
 
 } // namespace
