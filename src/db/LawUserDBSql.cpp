@@ -186,12 +186,21 @@ QueryGuard guardWithin(QueryMutex &mutex, std::chrono::milliseconds budget,
 
 LawUserDBSql::Action::Action(LawUserDBSql &sql, std::chrono::milliseconds budget,
                              const std::atomic<bool> *keepWaiting)
-    : lock_(guardWithin(sql.query_.mutex(), budget, keepWaiting))
+    : sql_(sql)
+    , lock_(guardWithin(sql.query_.mutex(), budget, keepWaiting))
 {
     if (!lock_.owns_lock())
         return;
     // Under the guard, so no other thread's statements meet this deadline.
-    deadline_.emplace(sql.query_.connection(), budget, keepWaiting);
+    const bool pausing = std::chrono::steady_clock::now() < sql.busyPauseEnd_;
+    deadline_.emplace(sql.query_.connection(), pausing ? std::chrono::milliseconds(0) : budget,
+                      keepWaiting);
+}
+
+LawUserDBSql::Action::~Action()
+{
+    if (deadline_ && deadline_->expired())
+        sql_.busyPauseEnd_ = std::chrono::steady_clock::now() + BusyPause;
 }
 
 LawUserDBSql::Transaction::Transaction(LawUserDBSql &sql,

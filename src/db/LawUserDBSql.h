@@ -83,6 +83,11 @@ public:
     // notes, bookmarks and markers; a history write; a list read; a folder listing or edit) may
     // wait in all, for this object's guard and for a lock another connection holds on the file.
     static constexpr std::chrono::milliseconds DefaultActionDeadline { 1000 };
+    // After an action gave up on a file another connection held, the actions of the next
+    // BusyPause try the file once and do not wait for it: the window meets a busy file once,
+    // not at every menu update and list refresh. Each action that finds it busy again keeps
+    // the pause going.
+    static constexpr std::chrono::milliseconds BusyPause { 2000 };
     void setActionDeadline(std::chrono::milliseconds deadline) { actionDeadline_ = deadline; }
     std::chrono::milliseconds actionDeadline() const { return actionDeadline_; }
 
@@ -97,6 +102,7 @@ public:
     public:
         Action(LawUserDBSql &sql, std::chrono::milliseconds budget,
                const std::atomic<bool> *keepWaiting = nullptr);
+        ~Action();
         Action(const Action &) = delete;
         Action &operator=(const Action &) = delete;
         bool held() const { return lock_.owns_lock(); }
@@ -104,6 +110,7 @@ public:
         const QueryGuard &guard() const { return lock_; }
 
     private:
+        LawUserDBSql &sql_;
         QueryGuard lock_;
         std::optional<SqlConnection::BusyDeadline> deadline_;
     };
@@ -365,6 +372,8 @@ private:
 
     QueryConnection<SlotCount> query_;
     std::chrono::milliseconds actionDeadline_ = DefaultActionDeadline;
+    // Until when actions do not wait for the file (see BusyPause); touched under the guard.
+    std::chrono::steady_clock::time_point busyPauseEnd_ {};
     std::array<BufferedRows, SlotCount> buffered_;
     SqlLookup lookup_;
     int markerListColour_ = AllColours;

@@ -118,13 +118,18 @@ int SqlConnection::waitWhileBusy(void *context, int attempts)
     const std::int64_t now = steadyNow();
     if (attempts == 0)
         connection->waitStart_ = now;
-    std::int64_t end = connection->busyDeadline_.load();
-    if (end == 0)
-        end = connection->waitStart_.load()
+    const std::int64_t deadline = connection->busyDeadline_.load();
+    const std::int64_t end = deadline != 0 ? deadline
+                                           : connection->waitStart_.load()
             + std::chrono::duration_cast<std::chrono::nanoseconds>(BusyTimeout).count();
     const std::atomic<bool> *keepWaiting = connection->busyFlag_.load();
-    if (now >= end || (keepWaiting && !keepWaiting->load()))
+    if (keepWaiting && !keepWaiting->load())
         return 0;
+    if (now >= end) {
+        if (deadline != 0)
+            ++connection->deadlineEnds_;
+        return 0;
+    }
     // Short sleeps first, as a lock is often freed at once; then steps of 20 ms.
     const std::int64_t step = attempts < 4 ? 1'000'000LL << attempts : 20'000'000LL;
     std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(step, end - now)));
@@ -137,6 +142,7 @@ SqlConnection::BusyDeadline::BusyDeadline(SqlConnection &connection,
     : connection_(connection)
     , previous_(connection.busyDeadline_.load())
     , previousFlag_(connection.busyFlag_.load())
+    , deadlineEnds_(connection.deadlineEnds_.load())
 {
     const std::int64_t end
         = steadyNow() + std::chrono::duration_cast<std::chrono::nanoseconds>(budget).count();

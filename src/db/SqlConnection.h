@@ -71,11 +71,14 @@ public:
         ~BusyDeadline();
         BusyDeadline(const BusyDeadline &) = delete;
         BusyDeadline &operator=(const BusyDeadline &) = delete;
+        // Whether a lock wait in the scope gave up at the deadline (not at a cleared flag).
+        bool expired() const { return connection_.deadlineEnds_.load() != deadlineEnds_; }
 
     private:
         SqlConnection &connection_;
         std::int64_t previous_;
         const std::atomic<bool> *previousFlag_;
+        std::uint64_t deadlineEnds_;
     };
 
 private:
@@ -84,6 +87,8 @@ private:
     std::atomic<sqlite3 *> db_ { nullptr };
     // Steady-clock nanoseconds at which every lock wait ends; 0: none, each wait has BusyTimeout.
     std::atomic<std::int64_t> busyDeadline_ { 0 };
+    // How many lock waits gave up at a deadline.
+    std::atomic<std::uint64_t> deadlineEnds_ { 0 };
     // While set and cleared, every lock wait ends at once.
     std::atomic<const std::atomic<bool> *> busyFlag_ { nullptr };
     // When the current wait began; touched only by the thread running the statement.
