@@ -5,6 +5,8 @@
 #include "RecordingHost.h"
 
 #include "db/LawSql.h"
+#include "db/LawSqlRenovate.h"
+#include "db/QueryInterruptTarget.h"
 #include "db/LawUserDBSql.h"
 #include "panes/mycategory/FolderNameSheet.h"
 #include "panes/mycategory/KXLawDocumentMyCategory.h"
@@ -12,6 +14,8 @@
 #include "panes/mycategory/MyCategoryLaws.h"
 #include "panes/common/SearchOptions.h"
 #include "panes/mycategory/MyCategoryOutlineView.h"
+#include "panes/search/KanaSearchWorker.h"
+#include "panes/search/KeywordSearchWorker.h"
 #include "panes/search/TitleSearchWorker.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
@@ -309,7 +313,32 @@ TEST_F(PaneFixture, ActionsOnAUserDatabaseHeldByAnotherProgramFailVisiblyWithinS
                             FilingResult::Filed);
               return removed && alerts.isEmpty();
           } },
-        { "a search in the my-category range", nothing,
+        { "a kana-index search in the my-category range", nothing,
+          [&](const TestDb &) {
+              KanaSearchInput input;
+              input.kanaPattern = QStringLiteral("%");
+              input.rangeTag = 2;
+              const std::atomic<bool> flag { true };
+              QueryInterruptTarget interrupt;
+              const KanaSearchOutcome outcome
+                  = KanaSearchWorker::run(input, lawSql_, &user_, flag, interrupt);
+              if (!outcome.failed)
+                  EXPECT_EQ(outcome.rows.size(), 2);
+              return !outcome.failed;
+          } },
+        { "a keyword search in the my-category range", nothing,
+          [&](const TestDb &) {
+              LawSqlRenovate horejyo;
+              EXPECT_TRUE(horejyo.initSQL(test::kSampleHorejo));
+              KeywordSearchInput input;
+              input.options.rangeTag = 2;
+              input.options.query = QStringLiteral("第");
+              const std::atomic<bool> flag { true };
+              QueryInterruptTarget interrupt;
+              return !KeywordSearchWorker::run(input, horejyo, nullptr, &user_, flag, interrupt, {})
+                          .failed;
+          } },
+        { "a title search in the my-category range", nothing,
           [&](const TestDb &) {
               TitleSearchInput input;
               input.options.rangeTag = 2;
