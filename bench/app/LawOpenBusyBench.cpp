@@ -5,11 +5,11 @@
 // the largest law of the synthetic library.
 #include "db/LawGlobals.h"
 #include "db/LawUserDBSql.h"
+#include "platform/LawRecordKeys.h"
 #include "services/AppGlobals.h"
 #include "services/AppServices.h"
 #include "services/KXLawHistoryBookmarkController.h"
 #include "services/UserListStore.h"
-#include "platform/LawRecordKeys.h"
 #include "viewer/KXLawDetailController.h"
 
 #include "SetupSql.h"

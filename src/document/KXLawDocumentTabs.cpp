@@ -131,8 +131,9 @@ void KXLawDocument::addNewDocLink(const QString &link)
     if (muchHoreIdTableView(target->horeID, target->revisionID)) {
         viewerAt(searchDetailTabView_, searchDetailTabView_->currentIndex())
             ->jumpAnchor(target->anchor);
-        addHistory(*this, { { HORE_ID, QVariant::fromValue<qint64>(target->horeID) },
-                            { ANCHOR, target->anchor } });
+        addHistory(*this,
+                   { { HORE_ID, QVariant::fromValue<qint64>(target->horeID) },
+                     { ANCHOR, target->anchor } });
         return;
     }
     auto viewer

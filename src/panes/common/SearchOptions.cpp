@@ -97,8 +97,8 @@ std::vector<std::int32_t> categoryListForRange(const QList<qint64> &bunruiList,
 std::optional<std::vector<std::int64_t>> myCategoryRangeLawIds(LawUserDBSql &userSql,
                                                                const std::atomic<bool> *keepWaiting)
 {
-    const LawUserDBSql::Action action = keepWaiting ? userSql.workerAction(*keepWaiting)
-                                                    : userSql.action();
+    const LawUserDBSql::Action action
+        = keepWaiting ? userSql.workerAction(*keepWaiting) : userSql.action();
     if (!action)
         return std::nullopt;
     std::vector<std::string> folders;

@@ -42,7 +42,6 @@ signals:
     void folderRemoved();
 
 private:
-
     QPointer<QWidget> window_;
     const QObject *origin_;
     QPointer<KXLawMyCategoryObject> folders_;
