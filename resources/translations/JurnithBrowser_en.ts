@@ -216,6 +216,10 @@
     <message id="MyCategory NoLawData"><source>MyCategory NoLawData</source><translation>Without law data, laws cannot be shown or filed.</translation></message>
     <message id="MyCategory FolderGone"><source>MyCategory FolderGone</source><translation>This folder was removed in another window.</translation></message>
     <message id="MyCategory FilingFailed"><source>MyCategory FilingFailed</source><translation>The laws could not be filed into the folder.</translation></message>
+    <message id="MyCategory LawsNotRead"><source>MyCategory LawsNotRead</source><translation>The laws of this folder could not be read; try again in a moment.</translation></message>
+    <message id="MyCategory RemoveLawFailed"><source>MyCategory RemoveLawFailed</source><translation>The law could not be removed from the folder; the folder is as it was.</translation></message>
+    <message id="UserData HistoryNotStored"><source>UserData HistoryNotStored</source><translation>This visit could not be added to the history: the user database could not be written.</translation></message>
+    <message id="UserData AnnotationsNotRead"><source>UserData AnnotationsNotRead</source><translation>Your notes, bookmarks and markers could not be read: this page shows none of them.</translation></message>
     <message id="RangeAll"><source>RangeAll</source><translation>All</translation></message>
     <message id="RangeDomestic"><source>RangeDomestic</source><translation>Domestic categories</translation></message>
     <message id="RangeTreaty"><source>RangeTreaty</source><translation>Treaty categories</translation></message>

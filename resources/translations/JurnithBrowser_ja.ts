@@ -216,6 +216,10 @@
     <message id="MyCategory NoLawData"><source>MyCategory NoLawData</source><translation>法令データがないため、法令を表示・登録できません。</translation></message>
     <message id="MyCategory FolderGone"><source>MyCategory FolderGone</source><translation>このフォルダは別のウインドウで削除されました。</translation></message>
     <message id="MyCategory FilingFailed"><source>MyCategory FilingFailed</source><translation>法令をフォルダに登録できませんでした。</translation></message>
+    <message id="MyCategory LawsNotRead"><source>MyCategory LawsNotRead</source><translation>このフォルダの法令を読み込めませんでした。しばらくしてからもう一度選んでください。</translation></message>
+    <message id="MyCategory RemoveLawFailed"><source>MyCategory RemoveLawFailed</source><translation>法令をフォルダから削除できませんでした。フォルダは元のままです。</translation></message>
+    <message id="UserData HistoryNotStored"><source>UserData HistoryNotStored</source><translation>ユーザーデータベースに書き込めないため、この表示を履歴に追加できませんでした。</translation></message>
+    <message id="UserData AnnotationsNotRead"><source>UserData AnnotationsNotRead</source><translation>メモ・しおり・マーカーを読み込めなかったため、このページには表示されていません。</translation></message>
     <message id="RangeAll"><source>RangeAll</source><translation>すべて</translation></message>
     <message id="RangeDomestic"><source>RangeDomestic</source><translation>国内法令の分類</translation></message>
     <message id="RangeTreaty"><source>RangeTreaty</source><translation>条約の分類</translation></message>

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace jurnith {
 
 // Every statement below holds only fixed names; the user's texts and all numbers are bound.
@@ -156,14 +158,57 @@ int LawUserDBSql::transaction(bool begin)
                         nullptr, nullptr);
 }
 
+namespace {
+
+// Takes the guard within the budget; with a flag in steps, giving up once the flag is cleared.
+// The thread that holds the guard already takes it again at once.
+QueryGuard guardWithin(QueryMutex &mutex, std::chrono::milliseconds budget,
+                       const std::atomic<bool> *keepWaiting)
+{
+    QueryGuard guard(mutex, std::defer_lock);
+    if (!keepWaiting) {
+        guard.try_lock_for(budget);
+        return guard;
+    }
+    constexpr auto Step = std::chrono::milliseconds(20);
+    const auto end = std::chrono::steady_clock::now() + budget;
+    while (keepWaiting->load()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (guard.try_lock_for(std::clamp(left, std::chrono::milliseconds(0), Step))
+            || left <= std::chrono::milliseconds(0))
+            break;
+    }
+    return guard;
+}
+
+} // namespace
+
+LawUserDBSql::Action::Action(LawUserDBSql &sql, std::chrono::milliseconds budget,
+                             const std::atomic<bool> *keepWaiting)
+    : sql_(sql)
+    , lock_(guardWithin(sql.query_.mutex(), budget, keepWaiting))
+{
+    if (!lock_.owns_lock())
+        return;
+    // Under the guard, so no other thread's statements meet this deadline.
+    const bool pausing = std::chrono::steady_clock::now() < sql.busyPauseEnd_;
+    deadline_.emplace(sql.query_.connection(), pausing ? std::chrono::milliseconds(0) : budget,
+                      keepWaiting);
+}
+
+LawUserDBSql::Action::~Action()
+{
+    if (deadline_ && deadline_->expired())
+        sql_.busyPauseEnd_ = std::chrono::steady_clock::now() + BusyPause;
+}
+
 LawUserDBSql::Transaction::Transaction(LawUserDBSql &sql,
                                        std::optional<std::chrono::milliseconds> budget)
-    : lock_(sql.query_.mutex())
+    : action_(sql, budget.value_or(sql.actionDeadline()))
 {
-    if (!sql.query_.connection().isOpen())
+    if (!action_.held() || !sql.query_.connection().isOpen())
         return;
-    if (budget)
-        deadline_.emplace(sql.query_.connection(), *budget);
     transaction_.emplace(sql.query_.connection());
 }
 

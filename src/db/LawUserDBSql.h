@@ -7,6 +7,7 @@
 #include "SqlStatement.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -78,16 +79,53 @@ public:
     // BEGIN (true) or END (false) of a transaction of the caller's; the SQLite result code.
     int transaction(bool begin);
 
-    // Bounds every wait for another connection's lock until the scope ends, so a sequence of
-    // statements waits budget in all, not each of them BusyTimeout. Made under the guard.
-    [[nodiscard]] SqlConnection::BusyDeadline busyDeadline(std::chrono::milliseconds budget)
+    // How long one action the window waits on (opening a law with its history entry and its
+    // notes, bookmarks and markers; a history write; a list read; a folder listing or edit) may
+    // wait in all, for this object's guard and for a lock another connection holds on the file.
+    static constexpr std::chrono::milliseconds DefaultActionDeadline { 1000 };
+    // After an action gave up on a file another connection held, the actions of the next
+    // BusyPause try the file once and do not wait for it: the window meets a busy file once,
+    // not at every menu update and list refresh. Each action that finds it busy again keeps
+    // the pause going.
+    static constexpr std::chrono::milliseconds BusyPause { 2000 };
+    void setActionDeadline(std::chrono::milliseconds deadline) { actionDeadline_ = deadline; }
+    std::chrono::milliseconds actionDeadline() const { return actionDeadline_; }
+
+    // One action: holds the guard, taken within the budget, and ends every lock wait of the
+    // statements run in its scope at the same deadline, so a sequence of statements waits the
+    // budget in all, not each of them BusyTimeout. With a flag (a worker's cancel flag) the
+    // guard is waited for, and every lock wait lasts, only while the flag stays set. Actions
+    // nest on one thread: an inner one keeps the outer's earlier deadline. When the guard did
+    // not come, held() is false and the caller runs nothing: the action failed.
+    class Action
     {
-        return SqlConnection::BusyDeadline(query_.connection(), budget);
+    public:
+        Action(LawUserDBSql &sql, std::chrono::milliseconds budget,
+               const std::atomic<bool> *keepWaiting = nullptr);
+        ~Action();
+        Action(const Action &) = delete;
+        Action &operator=(const Action &) = delete;
+        bool held() const { return lock_.owns_lock(); }
+        explicit operator bool() const { return held(); }
+        const QueryGuard &guard() const { return lock_; }
+
+    private:
+        LawUserDBSql &sql_;
+        QueryGuard lock_;
+        std::optional<SqlConnection::BusyDeadline> deadline_;
+    };
+    // An action of the window, within actionDeadline().
+    [[nodiscard]] Action action() { return Action(*this, actionDeadline_); }
+    // A worker's action: within actionDeadline() and only while keepWaiting stays set.
+    [[nodiscard]] Action workerAction(const std::atomic<bool> &keepWaiting)
+    {
+        return Action(*this, actionDeadline_, &keepWaiting);
     }
 
     // A transaction that holds the object's guard from its start to its end, so no other thread
-    // runs a statement in between, and rolls back unless committed. With a budget, its lock waits
-    // (the BEGIN, every spill of the page cache, the COMMIT) end at one deadline.
+    // runs a statement in between, and rolls back unless committed. It is one action: the guard,
+    // the BEGIN, every spill of the page cache and the COMMIT wait until one deadline, budget
+    // from now (actionDeadline() without one); a guard that did not come leaves it inactive.
     class Transaction
     {
     public:
@@ -99,8 +137,7 @@ public:
         bool commit() { return transaction_ && transaction_->commit(); }
 
     private:
-        QueryGuard lock_;
-        std::optional<SqlConnection::BusyDeadline> deadline_;
+        Action action_;
         std::optional<SqlTransaction> transaction_;
     };
     [[nodiscard]] Transaction scopedTransaction(std::optional<std::chrono::milliseconds> budget
@@ -334,6 +371,9 @@ private:
     bool run(std::string_view sql, std::span<const SqlValue> values = {});
 
     QueryConnection<SlotCount> query_;
+    std::chrono::milliseconds actionDeadline_ = DefaultActionDeadline;
+    // Until when actions do not wait for the file (see BusyPause); touched under the guard.
+    std::chrono::steady_clock::time_point busyPauseEnd_ {};
     std::array<BufferedRows, SlotCount> buffered_;
     SqlLookup lookup_;
     int markerListColour_ = AllColours;

@@ -118,12 +118,18 @@ int SqlConnection::waitWhileBusy(void *context, int attempts)
     const std::int64_t now = steadyNow();
     if (attempts == 0)
         connection->waitStart_ = now;
-    std::int64_t end = connection->busyDeadline_.load();
-    if (end == 0)
-        end = connection->waitStart_.load()
+    const std::int64_t deadline = connection->busyDeadline_.load();
+    const std::int64_t end = deadline != 0 ? deadline
+                                           : connection->waitStart_.load()
             + std::chrono::duration_cast<std::chrono::nanoseconds>(BusyTimeout).count();
-    if (now >= end)
+    const std::atomic<bool> *keepWaiting = connection->busyFlag_.load();
+    if (keepWaiting && !keepWaiting->load())
         return 0;
+    if (now >= end) {
+        if (deadline != 0)
+            ++connection->deadlineEnds_;
+        return 0;
+    }
     // Short sleeps first, as a lock is often freed at once; then steps of 20 ms.
     const std::int64_t step = attempts < 4 ? 1'000'000LL << attempts : 20'000'000LL;
     std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(step, end - now)));
@@ -131,17 +137,23 @@ int SqlConnection::waitWhileBusy(void *context, int attempts)
 }
 
 SqlConnection::BusyDeadline::BusyDeadline(SqlConnection &connection,
-                                          std::chrono::milliseconds budget)
+                                          std::chrono::milliseconds budget,
+                                          const std::atomic<bool> *keepWaiting)
     : connection_(connection)
     , previous_(connection.busyDeadline_.load())
+    , previousFlag_(connection.busyFlag_.load())
+    , deadlineEnds_(connection.deadlineEnds_.load())
 {
     const std::int64_t end
         = steadyNow() + std::chrono::duration_cast<std::chrono::nanoseconds>(budget).count();
     connection_.busyDeadline_ = previous_ != 0 ? std::min(previous_, end) : end;
+    if (keepWaiting && !previousFlag_)
+        connection_.busyFlag_ = keepWaiting;
 }
 
 SqlConnection::BusyDeadline::~BusyDeadline()
 {
+    connection_.busyFlag_ = previousFlag_;
     connection_.busyDeadline_ = previous_;
 }
 

@@ -58,18 +58,27 @@ public:
     // large transaction meets many waits (each spill of its page cache is one), so only a
     // deadline bounds the whole of it.
     static constexpr std::chrono::milliseconds BusyTimeout { 2000 };
+    // Set by whoever runs the connection's statements (under its query object's lock) for the
+    // scope of one sequence, and put back as it was when the scope ends.
     class BusyDeadline
     {
     public:
-        // Waits end at now + budget; a deadline already set and earlier stays.
-        BusyDeadline(SqlConnection &connection, std::chrono::milliseconds budget);
+        // Waits end at now + budget; a deadline already set and earlier stays. With a flag, a
+        // wait also ends as soon as the flag is cleared (a worker's cancel), and so does every
+        // wait of an inner scope; the flag must outlive the scope.
+        BusyDeadline(SqlConnection &connection, std::chrono::milliseconds budget,
+                     const std::atomic<bool> *keepWaiting = nullptr);
         ~BusyDeadline();
         BusyDeadline(const BusyDeadline &) = delete;
         BusyDeadline &operator=(const BusyDeadline &) = delete;
+        // Whether a lock wait in the scope gave up at the deadline (not at a cleared flag).
+        bool expired() const { return connection_.deadlineEnds_.load() != deadlineEnds_; }
 
     private:
         SqlConnection &connection_;
         std::int64_t previous_;
+        const std::atomic<bool> *previousFlag_;
+        std::uint64_t deadlineEnds_;
     };
 
 private:
@@ -78,6 +87,10 @@ private:
     std::atomic<sqlite3 *> db_ { nullptr };
     // Steady-clock nanoseconds at which every lock wait ends; 0: none, each wait has BusyTimeout.
     std::atomic<std::int64_t> busyDeadline_ { 0 };
+    // How many lock waits gave up at a deadline.
+    std::atomic<std::uint64_t> deadlineEnds_ { 0 };
+    // While set and cleared, every lock wait ends at once.
+    std::atomic<const std::atomic<bool> *> busyFlag_ { nullptr };
     // When the current wait began; touched only by the thread running the statement.
     std::atomic<std::int64_t> waitStart_ { 0 };
     std::string path_;

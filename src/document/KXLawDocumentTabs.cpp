@@ -37,10 +37,15 @@ QVariantMap viewerRecord(const QVariantMap &source, KXLawDocument *document)
     return record;
 }
 
-void addHistory(const QVariantMap &record)
+// A visit to a tab already open; a visit that could not be stored says so on the status line.
+void addHistory(KXLawDocument &document, const QVariantMap &record)
 {
-    if (gHistoryBookmarkController)
-        gHistoryBookmarkController->addHistory(record);
+    if (!gHistoryBookmarkController)
+        return;
+    if (!gHistoryBookmarkController->addHistory(record)) {
+        document.showStatusMessage(localized("UserData HistoryNotStored"));
+        return;
+    }
     NotificationBus::instance().post(KXLawReloadHistoryNotification);
 }
 
@@ -101,7 +106,7 @@ void KXLawDocument::adjustNewDoc(const QVariantMap &record)
         QVariantMap entry { { HORE_ID, QVariant::fromValue<qint64>(horeID) } };
         if (record.contains(ANCHOR))
             entry.insert(ANCHOR, record.value(ANCHOR));
-        addHistory(entry);
+        addHistory(*this, entry);
         return;
     }
     openRecordInNewTab(record, horeID);
@@ -126,7 +131,8 @@ void KXLawDocument::addNewDocLink(const QString &link)
     if (muchHoreIdTableView(target->horeID, target->revisionID)) {
         viewerAt(searchDetailTabView_, searchDetailTabView_->currentIndex())
             ->jumpAnchor(target->anchor);
-        addHistory({ { HORE_ID, QVariant::fromValue<qint64>(target->horeID) },
+        addHistory(*this,
+                   { { HORE_ID, QVariant::fromValue<qint64>(target->horeID) },
                      { ANCHOR, target->anchor } });
         return;
     }
@@ -146,7 +152,7 @@ void KXLawDocument::addNewDocObject(const QVariantMap &entry)
     if (muchHoreIdTableView(horeID, revisionID)) {
         viewerAt(searchDetailTabView_, searchDetailTabView_->currentIndex())
             ->jumpAnchor(entry.value(ANCHOR).toString());
-        addHistory(entry);
+        addHistory(*this, entry);
         return;
     }
     openRecordInNewTab(entry, horeID);

@@ -63,6 +63,10 @@ bool KXLawHistoryBookmarkController::addHistory(const QVariantMap &record)
         return false;
     const qint64 horeId = record.value(HORE_ID).toLongLong();
     const qint64 now = clock_();
+    // The entry and its trim are one action: they wait for the file no longer than its deadline.
+    const LawUserDBSql::Action action = sql->action();
+    if (!action)
+        return false;
     // An absent anchor is stored as the empty text, the form every reader turns NULL into.
     if (!sql->appendToHistory(horeId, {}, now, utf8(record.value(ANCHOR))))
         return false;

@@ -32,7 +32,8 @@ public:
     KXLawHistoryBookmarkController(UserDatabase userDatabase, Clock clock);
 
     // Adds the record's law and anchor on top of the history, then drops the entries beyond the
-    // newest maxHistory(); answers whether the visit was stored, whatever the trim gave.
+    // newest maxHistory(); answers whether the visit was stored, whatever the trim gave. Both are
+    // one action of the user database, within its deadline (or the caller's action's).
     bool addHistory(const QVariantMap &record);
     // "MaxHistory", or DefaultMaxHistory when it is below 1 or not a number.
     static int maxHistory();

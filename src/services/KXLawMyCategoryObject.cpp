@@ -213,10 +213,9 @@ bool KXLawMyCategoryObject::createOutlineFromDB(const QObject *origin)
     if (LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr) {
         QHash<QString, MyCategoryNode *> byPath;
         byPath.insert(root->hierarchy, root.get());
-        auto lock = sql->guard();
-        const auto deadline = sql->busyDeadline(editDeadline_);
+        const LawUserDBSql::Action action(*sql, editDeadline_);
         // The rows are read whole here: a read that fails part way answers false.
-        complete = sql->makeMyCategory();
+        complete = action && sql->makeMyCategory();
         std::string hierarchy, belong, title;
         int order = 0, searchf = 0, searchs = 0, searchn = 0;
         // Rows come by parent key, so a parent's row comes before its children's.
@@ -245,7 +244,8 @@ bool KXLawMyCategoryObject::createOutlineFromDB(const QObject *origin)
             byPath.insert(node->hierarchy, node.get());
             parent->child.push_back(std::move(node));
         }
-        sql->clearMyCategory();
+        if (action)
+            sql->clearMyCategory();
     }
     if (!complete) {
         // Part of the folders is no tree to show: every view would look as if the rest were lost.

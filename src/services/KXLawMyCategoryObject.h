@@ -46,10 +46,11 @@ public:
     explicit KXLawMyCategoryObject(UserDatabase userDatabase, QObject *parent = nullptr);
     ~KXLawMyCategoryObject() override;
 
-    // How long one edit or one rebuild may wait in all for a lock another connection holds
-    // (a second copy of the browser reading the file, say); then it fails and the file is as
-    // it was.
-    static constexpr std::chrono::milliseconds DefaultEditDeadline { 1000 };
+    // How long one edit or one rebuild may wait in all for the user database's guard and for a
+    // lock another connection holds (a second copy of the browser reading the file, say); then
+    // it fails and the file is as it was. Each is one action of the user database.
+    static constexpr std::chrono::milliseconds DefaultEditDeadline
+        = LawUserDBSql::DefaultActionDeadline;
     void setEditDeadline(std::chrono::milliseconds deadline) { editDeadline_ = deadline; }
     std::chrono::milliseconds editDeadline() const { return editDeadline_; }
 

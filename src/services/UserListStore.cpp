@@ -37,7 +37,12 @@ UserListStore::Snapshot UserListStore::reread(UserList list)
     LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
     // A closed user database (a restore under way) has no rows; it, like a read that failed, is
     // read again at the next request rather than kept as an empty list.
-    const bool failed = sql && !sql->listRows(list, LawUserDBSql::AllColours, *rows);
+    bool failed = false;
+    if (sql) {
+        // One action of the user database: it waits for the file no longer than its deadline.
+        const LawUserDBSql::Action action = sql->action();
+        failed = !action || !sql->listRows(list, LawUserDBSql::AllColours, *rows);
+    }
     if (failed)
         qWarning() << "A list of the user database could not be read:" << static_cast<int>(list);
     entry.stale = !sql || failed;

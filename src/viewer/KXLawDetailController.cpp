@@ -45,6 +45,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -124,6 +125,13 @@ KXLawDetailController::KXLawDetailController()
     panels_ = new LawViewerPanels(*this, colorBox_);
     swatches->addWidget(panels_->actionButton());
     layout->addWidget(colorBox_);
+
+    userDataNotice_ = new QLabel(this);
+    userDataNotice_->setObjectName(QStringLiteral("userDataNotice"));
+    userDataNotice_->setWordWrap(true);
+    userDataNotice_->setContentsMargins(6, 2, 6, 2);
+    userDataNotice_->hide();
+    layout->addWidget(userDataNotice_);
 
     splitView_ = new QSplitter(this);
     tableView_ = new QTableView(splitView_);
@@ -355,19 +363,44 @@ void KXLawDetailController::fillTableView(std::int64_t horeID)
     provisionModel_->setRows(std::move(rows));
 }
 
+LawUserAnnotations KXLawDetailController::readUserData(std::int64_t lawID, bool redraw)
+{
+    LawUserDBSql *userSql = AppServices::current() ? AppServices::current()->userSql() : nullptr;
+    if (!userSql)
+        return LawUserAnnotations(nullptr, lawID);
+    // Opening a law is one action of the user database: its history entry and its notes,
+    // bookmarks and markers wait for the file one deadline in all. It ends before the page is
+    // built, so a search reading its range never waits for the build.
+    const LawUserDBSql::Action action = userSql->action();
+    if (!redraw && gHistoryBookmarkController) {
+        historyNotStored_ = !action || !gHistoryBookmarkController->addHistory(dataInfo_);
+        if (!historyNotStored_)
+            NotificationBus::instance().post(KXLawReloadHistoryNotification);
+    }
+    return action ? LawUserAnnotations(userSql, lawID) : LawUserAnnotations::notRead();
+}
+
+void KXLawDetailController::showUserDataNotice(bool annotationsRead)
+{
+    QStringList lines;
+    if (historyNotStored_)
+        lines.append(localized("UserData HistoryNotStored"));
+    if (!annotationsRead)
+        lines.append(localized("UserData AnnotationsNotRead"));
+    userDataNotice_->setText(lines.join(QLatin1Char('\n')));
+    userDataNotice_->setVisible(!lines.isEmpty());
+}
+
 void KXLawDetailController::showDetail(bool redraw)
 {
     const std::int64_t lawID = dataInfo_.value(HORE_ID).toLongLong();
-    if (!redraw && gHistoryBookmarkController) {
-        gHistoryBookmarkController->addHistory(dataInfo_);
-        NotificationBus::instance().post(KXLawReloadHistoryNotification);
-    }
+    const LawUserAnnotations annotations = readUserData(lawID, redraw);
+    // What of the user's data the page lacks stays said in the tab until a build has it all.
+    showUserDataNotice(annotations.complete());
     fillTableView(lawID);
     if (!lawSql_)
         return;
 
-    LawUserAnnotations annotations(
-        AppServices::current() ? AppServices::current()->userSql() : nullptr, lawID);
     LawPageBuilder builder(annotations);
     builder.setHead(pageHead());
     builder.setFooter(localized("FooterHtml"));

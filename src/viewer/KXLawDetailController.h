@@ -15,6 +15,7 @@
 #include <memory>
 
 class QDialog;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
@@ -31,6 +32,7 @@ class KXLawImagePatView;
 class KXLawWebPage;
 class LawDetailSql;
 class LawProvisionModel;
+class LawUserAnnotations;
 class LawViewerPanels;
 class LawSql;
 struct LawLinkRequest;
@@ -99,6 +101,9 @@ public:
     QTabWidget *addEditTab() const { return addEditTab_; }
     QPlainTextEdit *addEditNoteTextView() const { return addEditNoteTextView_; }
     QPlainTextEdit *addEditMemoTextView() const { return addEditMemoTextView_; }
+    // The line above the page that says what of the user's data the tab lacks (a visit not in
+    // the history, notes, bookmarks and markers not read); hidden while it lacks nothing.
+    QLabel *userDataNotice() const { return userDataNotice_; }
 
     // Builds and loads the page of the tab's record; a redraw (true) adds no history entry and
     // keeps the reader's place.
@@ -150,6 +155,10 @@ private:
     void runPendingFind();
     void tableViewSelectionDidChange();
     void fillTableView(std::int64_t horeID);
+    // The history entry (not on a redraw) and the annotations of the law, as one action of the
+    // user database; annotations not read when it could not be reached in time.
+    LawUserAnnotations readUserData(std::int64_t lawID, bool redraw);
+    void showUserDataNotice(bool annotationsRead);
     void openAddEditPanel(const QString &anchor);
     void makeAddEditPanel();
     void makeMemoPanel();
@@ -193,6 +202,8 @@ private:
     quint64 pageGeneration_ = 0;
     // The annotations changed while the tab was behind another.
     bool rebuildWhenShown_ = false;
+    // The visit that opened the tab could not be stored in the history.
+    bool historyNotStored_ = false;
 
     QSplitter *splitView_ = nullptr;
     QTableView *tableView_ = nullptr;
@@ -201,6 +212,7 @@ private:
     KXLawWebPage *webPage_ = nullptr;
     std::unique_ptr<LawPageJump> pageJump_;
     QWidget *colorBox_ = nullptr;
+    QLabel *userDataNotice_ = nullptr;
     LawViewerPanels *panels_ = nullptr;
     LawFindBar *findBar_ = nullptr;
     std::array<KXLawColorPatView *, 6> colorPatViews_ {};

@@ -20,7 +20,12 @@ LawUserAnnotations::LawUserAnnotations(LawUserDBSql *userSql, std::int64_t horeI
 {
     if (!userSql)
         return;
-    auto lock = userSql->guard();
+    const LawUserDBSql::Action action = userSql->action();
+    if (!action) {
+        complete_ = false;
+        qWarning().noquote() << QStringLiteral("USER.db: annotations of %1 not read").arg(horeID);
+        return;
+    }
     // The first note of an anchor is the one shown, as the note sheet shows it.
     const bool notes
         = userSql->readNotesOfLaw(horeID, [&](std::string_view anchor, std::string_view note) {
@@ -37,6 +42,13 @@ LawUserAnnotations::LawUserAnnotations(LawUserDBSql *userSql, std::int64_t horeI
     complete_ = notes && bookmarks && markers;
     if (!complete_)
         qWarning().noquote() << QStringLiteral("USER.db: annotations of %1 not read").arg(horeID);
+}
+
+LawUserAnnotations LawUserAnnotations::notRead()
+{
+    LawUserAnnotations none;
+    none.complete_ = false;
+    return none;
 }
 
 std::optional<QString> LawUserAnnotations::note(QStringView anchor) const

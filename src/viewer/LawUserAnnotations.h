@@ -16,8 +16,11 @@ class LawUserDBSql;
 class LawUserAnnotations : public LawPageAnnotations
 {
 public:
-    // Without a user database the law has no annotations.
+    // Without a user database the law has no annotations. The three reads are one action of the
+    // user database (or part of the caller's), so together they wait its deadline at most.
     LawUserAnnotations(LawUserDBSql *userSql, std::int64_t horeID);
+    // None read, and incomplete: for a page built while the user database could not be reached.
+    static LawUserAnnotations notRead();
 
     std::optional<QString> note(QStringView anchor) const override;
     bool hasBookmark(QStringView anchor) const override;
@@ -27,6 +30,8 @@ public:
     bool complete() const { return complete_; }
 
 private:
+    LawUserAnnotations() = default;
+
     QHash<QString, QString> notes_;
     QSet<QString> bookmarks_;
     QHash<QString, QList<LawPageMarker>> markers_;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -1054,6 +1055,79 @@ TEST_F(UserDbTest, WorkersAndTheMainThreadTakeTurnsThroughTheGuard)
     EXPECT_EQ(user_.countOfHistory(), 60);
     EXPECT_EQ(read("SELECT MIN(f_order), MAX(f_order), COUNT(DISTINCT f_order) FROM t_note;"),
               Rows({ "1|60|60" }));
+}
+
+} // namespace
+
+namespace {
+
+// Another connection holds the file: the statements of one action wait its deadline in all, an
+// inner action (with a longer budget of its own) keeps it, and the actions right after wait no
+// more but try the file once, so they succeed as soon as it is free.
+TEST_F(UserDbTest, AnActionWaitsForAHeldFileOnceInAllAndTheNextOnesTryItOnce)
+{
+    using std::chrono::milliseconds;
+    using Clock = std::chrono::steady_clock;
+    user_.setActionDeadline(milliseconds(300));
+    TestDb other(path_);
+    ASSERT_TRUE(other.exec("PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE;"));
+    std::vector<LawUserDBSql::ListRow> rows;
+    const auto noNote = [](std::string_view, std::string_view) {};
+
+    auto start = Clock::now();
+    {
+        const LawUserDBSql::Action action = user_.action();
+        ASSERT_TRUE(action.held());
+        EXPECT_FALSE(user_.appendToHistory(1, "", 1700000000, ""));
+        EXPECT_FALSE(user_.readNotesOfLaw(1, noNote));
+        const LawUserDBSql::Action inner(user_, std::chrono::seconds(5));
+        EXPECT_FALSE(user_.listRows(LawUserDBSql::UserList::History, 0, rows));
+        EXPECT_FALSE(user_.appendToNote(1, "", "", "1:1", "note"));
+    }
+    const auto waited = Clock::now() - start;
+    EXPECT_GE(waited, milliseconds(250));
+    EXPECT_LT(waited, milliseconds(1500)) << "four statements, one deadline";
+
+    start = Clock::now();
+    {
+        const LawUserDBSql::Action action = user_.action();
+        EXPECT_FALSE(user_.readNotesOfLaw(1, noNote));
+    }
+    EXPECT_LT(Clock::now() - start, milliseconds(200)) << "the file was just found held";
+
+    ASSERT_TRUE(other.exec("ROLLBACK;"));
+    {
+        const LawUserDBSql::Action action = user_.action();
+        EXPECT_TRUE(user_.appendToHistory(1, "", 1700000000, ""));
+        EXPECT_TRUE(user_.listRows(LawUserDBSql::UserList::History, 0, rows));
+    }
+    EXPECT_EQ(rows.size(), 1u);
+}
+
+// The window's action does not wait for a guard another thread holds longer than its budget.
+TEST_F(UserDbTest, AnActionWhoseGuardDoesNotComeInTimeFails)
+{
+    std::atomic<bool> holding { false };
+    std::atomic<bool> release { false };
+    std::thread worker([&] {
+        const QueryGuard lock = user_.guard();
+        holding = true;
+        while (!release.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    while (!holding.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const LawUserDBSql::Action action(user_, std::chrono::milliseconds(100));
+        EXPECT_FALSE(action.held());
+        const LawUserDBSql::Transaction transaction(user_, std::chrono::milliseconds(100));
+        EXPECT_FALSE(transaction.isActive());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    release = true;
+    worker.join();
+    EXPECT_TRUE(user_.action().held());
 }
 
 } // namespace

@@ -1,16 +1,25 @@
 // The folder pane and its sheets: the name check, the drop mapping, the drag data, listing and
-// removing a folder's laws, and the folder buttons across rebuilds.
+// removing a folder's laws, the folder buttons across rebuilds, and what the window's actions on
+// the user database say while another program holds the file.
 #include "MyCategoryTestFiles.h"
+#include "RecordingHost.h"
 
 #include "db/LawSql.h"
+#include "db/LawSqlRenovate.h"
 #include "db/LawUserDBSql.h"
+#include "db/QueryInterruptTarget.h"
+#include "panes/common/SearchOptions.h"
 #include "panes/mycategory/FolderNameSheet.h"
 #include "panes/mycategory/KXLawDocumentMyCategory.h"
 #include "panes/mycategory/MyCategoryFolderSheets.h"
 #include "panes/mycategory/MyCategoryLaws.h"
 #include "panes/mycategory/MyCategoryOutlineView.h"
+#include "panes/search/KanaSearchWorker.h"
+#include "panes/search/KeywordSearchWorker.h"
+#include "panes/search/TitleSearchWorker.h"
 #include "platform/LawRecordKeys.h"
 #include "platform/Localized.h"
+#include "services/KXLawHistoryBookmarkController.h"
 #include "services/KXLawMyCategoryObject.h"
 
 #include <QLabel>
@@ -24,6 +33,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
 
 namespace jurnith {
 namespace {
@@ -174,7 +188,7 @@ TEST_F(PaneFixture, ListsAFoldersLawsAndRemovesOne)
     EXPECT_TRUE(pane_.resultTable()->selectionModel()->selectedRows().isEmpty());
 
     lawData_ = false;
-    EXPECT_FALSE(folderLawRows(&user_, nullptr, q(R + ":A")));
+    EXPECT_EQ(folderLawRows(&user_, nullptr, q(R + ":A")).status, FolderLaws::Status::NoLawData);
     EXPECT_EQ(fileLawsIntoFolder(&user_, nullptr, q(R + ":A"), { ids_[0] }),
               FilingResult::NoLawData);
     EXPECT_EQ(fileLawsIntoFolder(&user_, &lawSql_, q(R + ":Gone"), { ids_[0] }),
@@ -228,6 +242,173 @@ TEST_F(PaneFixture, RemovingTheSelectedFolderThroughItsAlert)
     EXPECT_EQ(folders_.findOutlineDictionary(nullptr, q(R + ":A:B")), nullptr);
     EXPECT_TRUE(pane_.myCategoryOutline()->selectedPath().isEmpty());
     EXPECT_FALSE(pane_.createButton()->isEnabled());
+}
+
+// Another program holds an exclusive lock on USER.db (rollback journal): each action the window
+// waits on ends within seconds and says that it failed; the same actions succeed once the lock
+// is gone. The deadline is the one the browser runs with.
+TEST_F(PaneFixture, ActionsOnAUserDatabaseHeldByAnotherProgramFailVisiblyWithinSeconds)
+{
+    ASSERT_EQ(user_.actionDeadline(), LawUserDBSql::DefaultActionDeadline);
+    ASSERT_EQ(TestDb(path_).value("PRAGMA journal_mode;"), "delete");
+    ASSERT_TRUE(TestDb(path_).exec("UPDATE t_favo_info SET f_searchf = 0;"
+                                   "UPDATE t_favo_info SET f_searchf = 1 WHERE f_title = 'A';"));
+    ASSERT_EQ(fileLawsIntoFolder(&user_, &lawSql_, q(R + ":A"), ids_), FilingResult::Filed);
+    test::RecordingHost host;
+    pane_.setParentDoc(&host);
+    ASSERT_TRUE(pane_.myCategoryOutline()->selectPath(q(R + ":A")));
+    KXLawHistoryBookmarkController history([this] { return &user_; }, [] { return 1700000000; });
+    const std::string historyCount = "SELECT COUNT(*) FROM t_history;";
+    const std::string folderLaws = "SELECT COUNT(*) FROM t_favo_list;";
+
+    struct Case
+    {
+        const char *name;
+        // Runs before the file is held.
+        std::function<void()> prepare;
+        // Runs the action; true when it did what was asked, false when it said it failed. The
+        // file is read back through the connection that may hold it.
+        std::function<bool(const TestDb &)> run;
+    };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        { "a history write", nothing,
+          [&](const TestDb &file) {
+              const std::string before = file.value(historyCount);
+              const bool stored = history.addHistory({ { HORE_ID, ids_[0] } });
+              EXPECT_EQ(file.value(historyCount) != before, stored);
+              return stored;
+          } },
+        { "a folder listing", nothing,
+          [&](const TestDb &) {
+              host.messages.clear();
+              host.counts.clear();
+              pane_.outlineViewSelectionDidChange();
+              if (host.messages == QStringList { localized("MyCategory LawsNotRead") }) {
+                  EXPECT_TRUE(pane_.resultArray().isEmpty());
+                  return false;
+              }
+              EXPECT_EQ(host.counts, QList<qint64> { 2 });
+              return !host.counts.isEmpty() && host.messages.isEmpty();
+          } },
+        { "a removal from the folder",
+          [&] {
+              pane_.outlineViewSelectionDidChange();
+              pane_.resultTable()->selectRow(0);
+          },
+          [&](const TestDb &file) {
+              const std::string before = file.value(folderLaws);
+              pane_.actionSelRemove();
+              const auto alerts = pane_.findChildren<QMessageBox *>();
+              const bool removed = file.value(folderLaws) != before;
+              if (!removed) {
+                  EXPECT_EQ(alerts.size(), 1);
+                  EXPECT_EQ(pane_.resultArray().size(), 2) << "the law stays listed";
+              }
+              for (QMessageBox *alert : alerts)
+                  delete alert;
+              // Put back for the next round.
+              if (removed)
+                  EXPECT_EQ(fileLawsIntoFolder(&user_, &lawSql_, q(R + ":A"), ids_),
+                            FilingResult::Filed);
+              return removed && alerts.isEmpty();
+          } },
+        { "a kana-index search in the my-category range", nothing,
+          [&](const TestDb &) {
+              KanaSearchInput input;
+              input.kanaPattern = QStringLiteral("%");
+              input.rangeTag = 2;
+              const std::atomic<bool> flag { true };
+              QueryInterruptTarget interrupt;
+              const KanaSearchOutcome outcome
+                  = KanaSearchWorker::run(input, lawSql_, &user_, flag, interrupt);
+              if (!outcome.failed)
+                  EXPECT_EQ(outcome.rows.size(), 2);
+              return !outcome.failed;
+          } },
+        { "a keyword search in the my-category range", nothing,
+          [&](const TestDb &) {
+              LawSqlRenovate horejyo;
+              EXPECT_TRUE(horejyo.initSQL(test::kSampleHorejo));
+              KeywordSearchInput input;
+              input.options.rangeTag = 2;
+              input.options.query = QStringLiteral("第");
+              const std::atomic<bool> flag { true };
+              QueryInterruptTarget interrupt;
+              return !KeywordSearchWorker::run(input, horejyo, nullptr, &user_, flag, interrupt, {})
+                          .failed;
+          } },
+        { "a title search in the my-category range", nothing,
+          [&](const TestDb &) {
+              TitleSearchInput input;
+              input.options.rangeTag = 2;
+              const std::atomic<bool> flag { true };
+              const TitleSearchResult result
+                  = TitleSearchWorker::run(input, lawSql_, &user_, flag, nullptr);
+              if (result.outcome == TitleSearchResult::Outcome::Failed)
+                  return false;
+              EXPECT_EQ(result.outcome, TitleSearchResult::Outcome::Complete);
+              EXPECT_EQ(result.rows.size(), 2);
+              return result.outcome == TitleSearchResult::Outcome::Complete;
+          } },
+    };
+    for (const bool locked : { true, false }) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (locked ? " while the file is held" : ""));
+            c.prepare();
+            TestDb other(path_);
+            if (locked)
+                ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE;"));
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(c.run(other), !locked);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+            if (locked)
+                other.exec("ROLLBACK;");
+        }
+    }
+    pane_.setParentDoc(nullptr);
+}
+
+// A search worker reading the range while the file is held waits only until its cancel, and the
+// window, which wants the user database meanwhile, waits no longer than its own deadline.
+TEST_F(PaneFixture, ARangeReadWaitsUntilItsCancelAndTheWindowNoLongerThanItsDeadline)
+{
+    user_.setActionDeadline(std::chrono::seconds(30));
+    TestDb other(path_);
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE;"));
+    std::atomic<bool> flag { true };
+    std::atomic<bool> readEnded { false };
+    std::optional<std::vector<std::int64_t>> ids { std::vector<std::int64_t> { 1 } };
+    std::thread worker([&] {
+        ids = myCategoryRangeLawIds(user_, &flag);
+        readEnded = true;
+    });
+    // The worker holds the guard while it waits for the file: the window's action gets neither.
+    const auto waitedFor = [](const std::function<bool()> &condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return condition();
+    };
+    ASSERT_TRUE(waitedFor([&] {
+        const LawUserDBSql::Action probe(user_, std::chrono::milliseconds(0));
+        return !probe.held();
+    }));
+    auto start = std::chrono::steady_clock::now();
+    {
+        const LawUserDBSql::Action window(user_, std::chrono::milliseconds(300));
+        EXPECT_FALSE(window.held());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(readEnded.load());
+
+    start = std::chrono::steady_clock::now();
+    flag = false;
+    EXPECT_TRUE(waitedFor([&] { return readEnded.load(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    worker.join();
+    EXPECT_FALSE(ids.has_value()) << "a range read that ended unread gives no ids";
+    other.exec("ROLLBACK;");
 }
 
 } // namespace

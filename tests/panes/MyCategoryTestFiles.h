@@ -17,6 +17,7 @@ namespace jurnith::test {
 
 inline const std::string R = "マイカテゴリ";
 inline const std::string kSampleBase = JB_SAMPLE_DIR "/HoreDB/hore_base.db";
+inline const std::string kSampleHorejo = JB_SAMPLE_DIR "/HoreDB/horejo_base.db";
 
 inline QString q(const std::string &text)
 {

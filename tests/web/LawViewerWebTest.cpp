@@ -20,12 +20,14 @@
 #include "viewer/LawPageJump.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -790,4 +792,61 @@ TEST_F(LawViewerWebTest, ARestoredBackupRedrawsTheMarkersOfAnOpenTab)
     ASSERT_TRUE(gAppController->userDataBackup().restoreFrom(archive));
     ASSERT_TRUE(loaded.wait(30000));
     EXPECT_TRUE(page().contains(marker));
+}
+
+// Another program holds USER.db exclusively (rollback journal): opening a law blocks the window
+// for seconds at most, and the tab says that its visit is not in the history and that the page
+// lacks the user's notes, bookmarks and markers. A rebuild once the file is free has them.
+TEST_F(LawViewerWebTest, ALawOpenedWhileAnotherProgramHoldsTheUserDatabaseSaysWhatItLacks)
+{
+    LawUserDBSql *userSql = gAppController->userSql();
+    const QString note = QStringLiteral("ロックの後に描かれるメモ");
+    ASSERT_TRUE(userSql->appendToNote(LivestockLaw, "", "", "1:3", note.toStdString()));
+    const int historyBefore = gHistoryBookmarkController->countHistory();
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(sqlite3_db_filename(userSql->db(), "main"), &other,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    const auto exec = [other](const char *sql) {
+        return sqlite3_exec(other, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    ASSERT_TRUE(exec("PRAGMA journal_mode = DELETE;"));
+    ASSERT_TRUE(exec("BEGIN EXCLUSIVE;"));
+
+    QElapsedTimer blocked;
+    blocked.start();
+    document->adjustNewDoc({ { HORE_ID, LivestockLaw } });
+    EXPECT_LT(blocked.elapsed(), 3000);
+    auto *viewer
+        = qobject_cast<KXLawDetailController *>(document->searchDetailTabView()->currentWidget());
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(waitLoaded(viewer));
+    const auto page = [&] {
+        QFile file(viewer->cacheHtml());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    EXPECT_FALSE(viewer->userDataNotice()->isHidden());
+    EXPECT_EQ(viewer->userDataNotice()->text(),
+              localized("UserData HistoryNotStored") + QLatin1Char('\n')
+                  + localized("UserData AnnotationsNotRead"));
+    EXPECT_FALSE(page().contains(note));
+    EXPECT_TRUE(exec("ROLLBACK;"));
+    sqlite3_close(other);
+    EXPECT_EQ(gHistoryBookmarkController->countHistory(), historyBefore);
+
+    // The visit stays missing from the history; the annotations are there again.
+    viewer->changeFontDetail(true);
+    ASSERT_TRUE(waitLoaded(viewer));
+    EXPECT_TRUE(page().contains(note));
+    EXPECT_EQ(viewer->userDataNotice()->text(), localized("UserData HistoryNotStored"));
+
+    // A tab opened while the file is free says nothing.
+    UserDefaults defaults;
+    defaults.setInteger(QStringLiteral("OpenMode"), 1);
+    defaults.synchronize();
+    KXLawDetailController *reopened = open(LivestockLaw);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->userDataNotice()->isHidden());
+    EXPECT_EQ(gHistoryBookmarkController->countHistory(), historyBefore + 1);
+    userSql->removeAtHoreIDFromNote(LivestockLaw, "1:3");
 }

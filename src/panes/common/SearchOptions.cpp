@@ -94,15 +94,16 @@ std::vector<std::int32_t> categoryListForRange(const QList<qint64> &bunruiList,
     return list;
 }
 
-std::vector<std::int64_t> myCategoryRangeLawIds(LawUserDBSql &userSql,
-                                                const std::atomic<bool> *keepWaiting)
+std::optional<std::vector<std::int64_t>> myCategoryRangeLawIds(LawUserDBSql &userSql,
+                                                               const std::atomic<bool> *keepWaiting)
 {
-    auto lock = keepWaiting ? userSql.guardWhile([keepWaiting] { return keepWaiting->load(); })
-                            : userSql.guard();
-    if (!lock.owns_lock())
-        return {};
+    const LawUserDBSql::Action action
+        = keepWaiting ? userSql.workerAction(*keepWaiting) : userSql.action();
+    if (!action)
+        return std::nullopt;
     std::vector<std::string> folders;
-    if (userSql.makeStateInfo()) {
+    bool read = userSql.makeStateInfo();
+    if (read) {
         std::string hierarchy;
         while (userSql.procStateInfo(hierarchy))
             folders.push_back(hierarchy);
@@ -111,13 +112,18 @@ std::vector<std::int64_t> myCategoryRangeLawIds(LawUserDBSql &userSql,
 
     std::vector<std::int64_t> ids;
     for (const std::string &folder : folders) {
-        if (userSql.makeStateList(folder)) {
+        read = read && userSql.makeStateList(folder);
+        if (read) {
             std::int64_t horeId = 0;
             while (userSql.procStateList(horeId))
                 ids.push_back(horeId);
         }
         userSql.clearStateList();
+        if (!read)
+            break;
     }
+    if (!read)
+        return std::nullopt;
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
@@ -133,8 +139,13 @@ SearchRange searchRangeFor(int rangeTag, const QList<qint64> &bunruiList,
         range.lawIds.push_back(0);
     } else {
         range.categories.push_back(0);
-        if (userSql)
-            range.lawIds = myCategoryRangeLawIds(*userSql, keepWaiting);
+        if (userSql) {
+            std::optional<std::vector<std::int64_t>> ids
+                = myCategoryRangeLawIds(*userSql, keepWaiting);
+            range.failed = !ids;
+            if (ids)
+                range.lawIds = std::move(*ids);
+        }
     }
     return range;
 }

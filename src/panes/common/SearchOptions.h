@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,19 +53,22 @@ inline constexpr int CategoryListCapacity = 100;
 std::vector<std::int32_t> categoryListForRange(const QList<qint64> &bunruiList,
                                                const QList<qint64> &jyouyakuList);
 
-// The law ids of the flagged my-category folders, without duplicates, ascending. Holds the
-// object's guard for the whole listing. With a flag, the guard (which another thread may hold) is
-// waited for only while the flag stays set; a cleared flag gives no ids.
-std::vector<std::int64_t> myCategoryRangeLawIds(LawUserDBSql &userSql,
-                                                const std::atomic<bool> *keepWaiting = nullptr);
+// The law ids of the flagged my-category folders, without duplicates, ascending; nothing when
+// they could not be read to their end. The listing is one action of the user database: its guard
+// (which another thread may hold) and the file's lock (which another program may hold) are waited
+// for within the action's deadline, and with a flag only while the flag stays set.
+std::optional<std::vector<std::int64_t>>
+myCategoryRangeLawIds(LawUserDBSql &userSql, const std::atomic<bool> *keepWaiting = nullptr);
 
 // What a search covers: the classification range (rangeTag 1) gives its category list and the
 // single law id 0 (all laws of the range); the my-category range gives the law ids of the flagged
-// folders (none without a user database) and an empty category list.
+// folders (none without a user database) and an empty category list. A my-category range that
+// could not be read is failed, with no ids: the search fails rather than finding nothing.
 struct SearchRange
 {
     std::vector<std::int32_t> categories;
     std::vector<std::int64_t> lawIds;
+    bool failed = false;
 };
 SearchRange searchRangeFor(int rangeTag, const QList<qint64> &bunruiList,
                            const QList<qint64> &jyouyakuList, LawUserDBSql *userSql,

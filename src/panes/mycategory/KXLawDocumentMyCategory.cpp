@@ -147,19 +147,19 @@ void KXLawDocumentMyCategory::outlineViewSelectionDidChange()
         = folders_ && !path.isEmpty() ? folders_->findOutlineDictionary(nullptr, path) : nullptr;
 
     resultArray_.clear();
-    bool noLawData = false;
+    QString problem;
     if (node) {
-        const std::optional<QList<QVariantMap>> rows = folderLawRows(
-            userDatabase_ ? userDatabase_() : nullptr, lawData_ ? lawData_() : nullptr, path);
-        noLawData = !rows;
-        if (rows)
-            resultArray_ = *rows;
+        FolderLaws laws = folderLawRows(userDatabase_ ? userDatabase_() : nullptr,
+                                        lawData_ ? lawData_() : nullptr, path);
+        // A folder whose laws could not be read is no empty folder: the line says so.
+        problem = folderLawsProblemText(laws.status);
+        resultArray_ = std::move(laws.rows);
     }
     resultTable_->clearSelection();
     reloadResultTable();
     if (parentDoc()) {
-        if (noLawData)
-            parentDoc()->showStatusMessage(localized("MyCategory NoLawData"));
+        if (!problem.isEmpty())
+            parentDoc()->showStatusMessage(problem);
         else
             parentDoc()->showStatusCount(resultArray_.size());
     }
@@ -175,8 +175,17 @@ void KXLawDocumentMyCategory::actionSelRemove()
     if (rows.isEmpty() || !userSql)
         return;
     const QVariantMap &row = resultArray_.at(rows.first());
-    userSql->removeHore(row.value(kHierarchy).toString().toStdString(),
-                        row.value(HORE_ID).toLongLong());
+    const std::string folder = row.value(kHierarchy).toString().toStdString();
+    const qint64 horeId = row.value(HORE_ID).toLongLong();
+    bool removed = false;
+    if (const LawUserDBSql::Action action = userSql->action())
+        removed = userSql->removeHore(folder, horeId);
+    if (!removed) {
+        // The list stays as it is, the law still in it, as it still is in the folder.
+        controls_->sheets()->alert(localized("Folder Edit Error Title"),
+                                   localized("MyCategory RemoveLawFailed"));
+        return;
+    }
     outlineViewSelectionDidChange();
 }
 

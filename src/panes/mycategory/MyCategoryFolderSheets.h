@@ -35,12 +35,13 @@ public:
     // Moves a folder dropped in the window's outline; a refused move says so.
     bool moveFolder(const QString &folder, const QString &parent, int index);
 
+    // A window-modal alert on the window, which deletes itself when closed.
+    void alert(const QString &title, const QString &message);
+
 signals:
     void folderRemoved();
 
 private:
-    void alert(const QString &title, const QString &message);
-
     QPointer<QWidget> window_;
     const QObject *origin_;
     QPointer<KXLawMyCategoryObject> folders_;

@@ -21,16 +21,20 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-std::vector<std::int64_t> folderLawIds(LawUserDBSql &userSql, const std::string &folder)
+std::optional<std::vector<std::int64_t>> folderLawIds(LawUserDBSql &userSql,
+                                                      const std::string &folder)
 {
+    const LawUserDBSql::Action action = userSql.action();
+    if (!action)
+        return std::nullopt;
+    const bool read = userSql.makeHoreID(folder);
     std::vector<std::int64_t> ids;
-    auto lock = userSql.guard();
-    if (userSql.makeHoreID(folder)) {
-        std::int64_t id = 0;
-        while (userSql.procHoreID(id))
-            ids.push_back(id);
-    }
+    std::int64_t id = 0;
+    while (read && userSql.procHoreID(id))
+        ids.push_back(id);
     userSql.clearHoreID();
+    if (!read)
+        return std::nullopt;
     return ids;
 }
 
@@ -41,35 +45,54 @@ bool hasLawData(LawSql *lawSql)
 
 } // namespace
 
-std::optional<QList<QVariantMap>> folderLawRows(LawUserDBSql *userSql, LawSql *lawSql,
-                                                const QString &folder)
+FolderLaws folderLawRows(LawUserDBSql *userSql, LawSql *lawSql, const QString &folder)
 {
     if (!hasLawData(lawSql))
-        return std::nullopt;
-    QList<QVariantMap> rows;
+        return { FolderLaws::Status::NoLawData, {} };
     if (!userSql)
-        return rows;
-    const std::vector<std::int64_t> ids = folderLawIds(*userSql, folder.toStdString());
+        return {};
+    const std::optional<std::vector<std::int64_t>> ids
+        = folderLawIds(*userSql, folder.toStdString());
+    if (!ids)
+        return { FolderLaws::Status::NotRead, {} };
+    FolderLaws laws;
     auto lock = lawSql->guard();
-    if (lawSql->makeHoreNameSearchStatement()) {
-        LawSearchRow row;
-        for (const std::int64_t id : ids) {
-            if (!lawSql->procHoreNameSearch(id, row))
-                continue;
-            rows.append(QVariantMap {
-                { HORE_ID, qint64(row.horeId) },
-                { HORE_NAME, fromUtf8(row.name) },
-                { PUB_DESC, fromUtf8(row.pubDesc) },
-                { PUB_DATE, fromUtf8(row.pubDate) },
-                { LAST_DATE, fromUtf8(row.lastDate) },
-                { CLMN_TYPE, quint32(row.horeType) },
-                { KANA_ORDER, qint32(row.kanaOrder) },
-                { QStringLiteral("hierarchy"), folder },
-            });
-        }
+    if (!lawSql->makeHoreNameSearchStatement() && !ids->empty())
+        laws.status = FolderLaws::Status::NotRead;
+    LawSearchRow row;
+    for (const std::int64_t id : *ids) {
+        if (!laws.listed())
+            break;
+        if (!lawSql->procHoreNameSearch(id, row))
+            continue;
+        laws.rows.append(QVariantMap {
+            { HORE_ID, qint64(row.horeId) },
+            { HORE_NAME, fromUtf8(row.name) },
+            { PUB_DESC, fromUtf8(row.pubDesc) },
+            { PUB_DATE, fromUtf8(row.pubDate) },
+            { LAST_DATE, fromUtf8(row.lastDate) },
+            { CLMN_TYPE, quint32(row.horeType) },
+            { KANA_ORDER, qint32(row.kanaOrder) },
+            { QStringLiteral("hierarchy"), folder },
+        });
     }
     lawSql->clearHoreNameSearch();
-    return rows;
+    if (!laws.listed())
+        laws.rows.clear();
+    return laws;
+}
+
+QString folderLawsProblemText(FolderLaws::Status status)
+{
+    switch (status) {
+    case FolderLaws::Status::Listed:
+        break;
+    case FolderLaws::Status::NoLawData:
+        return localized("MyCategory NoLawData");
+    case FolderLaws::Status::NotRead:
+        return localized("MyCategory LawsNotRead");
+    }
+    return {};
 }
 
 FilingResult fileLawsIntoFolder(LawUserDBSql *userSql, LawSql *lawSql, const QString &folder,

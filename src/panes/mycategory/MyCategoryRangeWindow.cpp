@@ -223,11 +223,11 @@ void MyCategoryRangeWindow::resultSingleAction()
     if (!rows.isEmpty() && rows.first().row() < rangeResultArray_.size()) {
         const QString folder
             = rangeResultArray_.at(rows.first().row()).value(kHierarchy).toString();
-        if (const auto laws = folderLawRows(sources_.user(), sources_.law(), folder)) {
-            rangePreviewArray_ = *laws;
-        } else {
-            showProblem(problem_, localized("MyCategory NoLawData"));
-        }
+        FolderLaws laws = folderLawRows(sources_.user(), sources_.law(), folder);
+        if (laws.listed())
+            rangePreviewArray_ = std::move(laws.rows);
+        else
+            showProblem(problem_, folderLawsProblemText(laws.status));
     }
     previewTable_->clearSelection();
     previewModel_->reload();

@@ -15,6 +15,11 @@ KanaSearchOutcome KanaSearchWorker::run(const KanaSearchInput &input, LawSql &la
     const SearchRange range
         = searchRangeFor(input.rangeTag, input.bunruiList, input.jyouyakuList, userSql,
                          &flagThread);
+    // A range that could not be read has no laws to search: the search failed, unless cancelled.
+    if (range.failed) {
+        outcome.failed = flagThread.load();
+        return outcome;
+    }
     const std::uint32_t mask = lawTypeMaskForTag(input.typeTag);
     if (mask == 0)
         return outcome;

@@ -192,6 +192,9 @@ KeywordSearchOutcome KeywordSearchWorker::run(const KeywordSearchInput &input,
     terms.lastTo = options.lastEnd;
 
     KeywordRun run(input, horejyoSql, flagThread, interrupt, sinks);
+    // A range that could not be read has no laws to search: the search failed, unless cancelled.
+    if (range.failed && flagThread.load())
+        run.markFailed();
     const bool grouped = input.unit == UnitByLaw;
     // The grouped whole text is read from t_hore of the search database, the rest from the
     // provision tables of horejo_base.db.

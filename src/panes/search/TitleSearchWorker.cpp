@@ -67,9 +67,14 @@ TitleSearchResult TitleSearchWorker::run(const TitleSearchInput &input, LawSql &
     QList<LawResultRow> &rows = result.rows;
     const SearchOptionValues &options = input.options;
 
-    const auto [categories, lawIds]
+    const auto [categories, lawIds, rangeFailed]
         = searchRangeFor(options.rangeTag, input.bunruiList, input.jyouyakuList, userSql,
                          &flagThread);
+    // A range that could not be read has no laws to search: the search failed, unless cancelled.
+    if (rangeFailed) {
+        result.outcome = flagThread.load() ? Outcome::Failed : Outcome::Cancelled;
+        return result;
+    }
     const std::vector<std::string> words = titleWords(options.query, input.oneSpace);
     const std::uint32_t mask = lawTypeMaskForTag(options.typeTag);
 

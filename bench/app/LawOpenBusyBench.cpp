@@ -1,0 +1,158 @@
+// A law opened while another program holds USER.db: the time the window is blocked from the
+// viewer's creation (history entry, notes, bookmarks and markers, the page build) through the
+// History list read of the menu update that follows, with the file free and held exclusively
+// (rollback journal). Through the application's own viewer, history service and list store, on
+// the largest law of the synthetic library.
+#include "db/LawGlobals.h"
+#include "db/LawUserDBSql.h"
+#include "platform/LawRecordKeys.h"
+#include "services/AppGlobals.h"
+#include "services/AppServices.h"
+#include "services/KXLawHistoryBookmarkController.h"
+#include "services/UserListStore.h"
+#include "viewer/KXLawDetailController.h"
+
+#include "SetupSql.h"
+#include "SyntheticLibrary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+using namespace jurnith;
+
+namespace {
+
+// The app-wide objects the viewer reaches: the user database and the law data.
+class BenchServices : public AppServices
+{
+public:
+    bool open(const std::string &userPath, const std::string &base)
+    {
+        lawDatabasePaths_.horeSql = QString::fromStdString(base);
+        databases_.userSql = std::make_unique<LawUserDBSql>();
+        databases_.lawSql = std::make_unique<LawSql>();
+        return databases_.userSql->initSQL(userPath) && databases_.lawSql->initSQL(base);
+    }
+};
+
+// The id of the largest per-law database (a law's file is named by its id); 0 without one.
+qint64 largestLaw(const QString &lawData)
+{
+    qint64 largest = 0;
+    qint64 id = 0;
+    QDirIterator files(lawData, { QStringLiteral("*.db") }, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QFileInfo file(files.next());
+        bool numeric = false;
+        const qint64 named = file.completeBaseName().toLongLong(&numeric);
+        if (numeric && file.size() > largest) {
+            largest = file.size();
+            id = named;
+        }
+    }
+    return id;
+}
+
+// Argument: 0 the file free, 1 held by another connection's exclusive lock.
+void BM_LawOpenedWithUserDbHeld(benchmark::State &state)
+{
+    const std::string base = bench::syntheticBase();
+    if (base.empty()) {
+        state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library");
+        return;
+    }
+    const qint64 law = largestLaw(QFileInfo(QString::fromStdString(base)).path());
+    QTemporaryDir folder;
+    const QString userPath = folder.filePath(QStringLiteral("USER.db"));
+    if (law == 0 || !QFile::copy(QStringLiteral(":/USER.db"), userPath)
+        || !QFile(userPath).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        state.SkipWithError("no law or no USER.db");
+        return;
+    }
+    bench::SetupDb other(userPath.toStdString());
+    other.exec("PRAGMA journal_mode = DELETE;");
+    BenchServices services;
+    if (!other.ok() || !services.open(userPath.toStdString(), base)) {
+        state.SkipWithError("USER.db or the law data not opened");
+        return;
+    }
+    KXLawHistoryBookmarkController history;
+    KXLawHistoryBookmarkController *const previous = gHistoryBookmarkController;
+    gHistoryBookmarkController = &history;
+    const bool held = state.range(0) == 1;
+    double longest = 0;
+    bool said = true;
+    int page = 0;
+    for (auto _ : state) {
+        if (held)
+            other.exec("BEGIN EXCLUSIVE;");
+        QElapsedTimer timer;
+        timer.start();
+        auto viewer = KXLawDetailController::initWithDataInfo(
+            { { HORE_ID, law } }, law, folder.filePath(QStringLiteral("page%1.html").arg(++page)));
+        // The window's menu update after the tab opened reads the history list.
+        services.userLists()->invalidate(UserListStore::UserList::History);
+        services.userLists()->rows(UserListStore::UserList::History);
+        const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(milliseconds / 1e3);
+        longest = std::max(longest, milliseconds);
+        said = said && viewer->userDataNotice()->isHidden() != held;
+        if (held)
+            other.exec("ROLLBACK;");
+        viewer.reset();
+        QCoreApplication::processEvents();
+        // Each run meets the held file afresh, not within the pause the last one began.
+        std::this_thread::sleep_for(LawUserDBSql::BusyPause);
+    }
+    gHistoryBookmarkController = previous;
+    state.counters["blocked_ms"] = longest;
+    state.counters["failure_said"] = said ? 1 : 0;
+    if (!other.ok())
+        state.SkipWithError(other.error().c_str());
+}
+BENCHMARK(BM_LawOpenedWithUserDbHeld)
+    ->ArgName("held")
+    ->DenseRange(0, 1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The viewer starts the web engine, which refuses to run as root without this switch.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    // Settings of their own, away from the user's.
+    QTemporaryDir settingsFolder;
+    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QApplication app(argc, argv);
+    // The laws' own databases, as the application's start sets them.
+    if (const std::string base = bench::syntheticBase(); !base.empty())
+        gHoreDbPath = QFileInfo(QString::fromStdString(base)).path().toStdString();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
