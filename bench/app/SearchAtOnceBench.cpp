@@ -224,6 +224,105 @@ void BM_LargestResultThenNextSearch(benchmark::State &state)
 }
 BENCHMARK(BM_LargestResultThenNextSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The peak resident memory of the process since resetPeakResident (VmHWM).
+double peakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) * 1024.0;
+    }
+    return 0;
+}
+
+bool resetPeakResident()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
+// The largest result to its end, then 50 header clicks on it, 10 ms apart (each new one stops
+// the sort that runs), with a hand-over of 2,000 rows and a check box changed while the first
+// sort runs: the peak memory growth beside what the rows hold, the longest main-thread stall,
+// the hand-over's and the check box's own time, and the time until the rows are in order.
+void BM_FiftyHeaderClicks(benchmark::State &state)
+{
+    SharedObjects shared;
+    if (!shared.open(state))
+        return;
+    StallMeter stall;
+    double rows = 0;
+    double rowsBytes = 0;
+    double peakGrowth = 0;
+    double longestStall = 0;
+    double handOverMs = 0;
+    double checkMs = 0;
+    double orderedMs = 0;
+    int mostKeyArrays = 0;
+    for (auto _ : state) {
+        auto pane = wholeTextPane(shared);
+        bool ended = false;
+        QObject::connect(pane.get(), &KXLawDocumentKeyword::searchFinished, [&] { ended = true; });
+        const double before = residentBytes();
+        pane->searchHoreTerm();
+        waitFor([&] { return ended; });
+        rows = pane->resultRowCount();
+        if (rowsBytes == 0)
+            rowsBytes = residentBytes() - before;
+        // A hand-over as a running search gives it, from rows of the result.
+        const QList<LawResultRow> chunk = pane->resultRows().mid(0, 2000);
+        int pubDate = 0;
+        while (pane->columns().columnAt(pubDate)
+               && pane->columns().columnAt(pubDate)->identifier != u"pubDate")
+            ++pubDate;
+
+        resetPeakResident();
+        const double base = residentBytes();
+        stall.start();
+        QElapsedTimer clock;
+        clock.start();
+        for (int click = 0; click < 50; ++click) {
+            pane->headerClicked(pubDate);
+            mostKeyArrays = std::max(mostKeyArrays, pane->sortKeyArraysAlive());
+            if (click == 0) {
+                QElapsedTimer own;
+                own.start();
+                pane->appendResultRows(chunk);
+                handOverMs = double(own.nsecsElapsed()) / 1e6;
+                own.restart();
+                pane->setResultCell(5, QStringLiteral("horeCheck"), true);
+                checkMs = double(own.nsecsElapsed()) / 1e6;
+            }
+            QElapsedTimer gap;
+            gap.start();
+            waitFor([&] {
+                mostKeyArrays = std::max(mostKeyArrays, pane->sortKeyArraysAlive());
+                return gap.elapsed() >= 10;
+            });
+        }
+        waitFor([&] {
+            mostKeyArrays = std::max(mostKeyArrays, pane->sortKeyArraysAlive());
+            return !pane->isSortingRows();
+        });
+        orderedMs = double(clock.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents();
+        longestStall = std::max(longestStall, stall.stop());
+        peakGrowth = std::max(peakGrowth, peakResidentBytes() - base);
+    }
+    state.counters["rows"] = rows;
+    state.counters["rows_resident_mb"] = rowsBytes / 1e6;
+    state.counters["peak_growth_mb"] = peakGrowth / 1e6;
+    state.counters["longest_stall_ms"] = longestStall;
+    state.counters["handover_2000_ms"] = handOverMs;
+    state.counters["check_box_ms"] = checkMs;
+    state.counters["clicks_to_order_ms"] = orderedMs;
+    state.counters["most_key_arrays"] = mostKeyArrays;
+}
+BENCHMARK(BM_FiftyHeaderClicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -109,7 +109,6 @@ std::vector<qsizetype> identityOrder(qsizetype count)
 template<typename Row>
 std::vector<qsizetype> applyOrderOf(QList<Row> &rows, const std::vector<qsizetype> &order)
 {
-    // In place, one cycle of the order at a time: no second list of the rows is made.
     const qsizetype count = std::min(qsizetype(order.size()), rows.size());
     if (qsizetype(order.size()) > rows.size())
         return identityOrder(rows.size());
@@ -121,18 +120,35 @@ std::vector<qsizetype> applyOrderOf(QList<Row> &rows, const std::vector<qsizetyp
             return identityOrder(count);
         placeOf[std::size_t(old)] = place;
     }
+    // In place, one cycle of the order at a time, so that no second list of the rows is made;
+    // the rows a few steps ahead in the cycle are fetched meanwhile.
+    constexpr int Ahead = 8;
     Row *data = rows.data();
+    const auto fetch = [data](qsizetype index) {
+        const char *row = reinterpret_cast<const char *>(data + index);
+        for (std::size_t line = 0; line < sizeof(Row); line += 64)
+            __builtin_prefetch(row + line, 1);
+    };
     std::vector<bool> placed(std::size_t(count), false);
     for (qsizetype start = 0; start < count; ++start) {
         if (placed[std::size_t(start)])
             continue;
         placed[std::size_t(start)] = true;
-        qsizetype place = start;
-        qsizetype from = order[std::size_t(place)];
+        qsizetype from = order[std::size_t(start)];
         if (from == start)
             continue;
+        qsizetype ahead = from;
+        for (int step = 0; step < Ahead && ahead != start; ++step) {
+            fetch(ahead);
+            ahead = order[std::size_t(ahead)];
+        }
         Row first = std::move(data[start]);
+        qsizetype place = start;
         while (from != start) {
+            if (ahead != start) {
+                fetch(ahead);
+                ahead = order[std::size_t(ahead)];
+            }
             data[place] = std::move(data[from]);
             place = from;
             placed[std::size_t(place)] = true;
