@@ -596,7 +596,15 @@ void KXLawDocumentSearch::changeTableView()
 
 void KXLawDocumentSearch::sortColumn(int index)
 {
-    sortResultRows(columns(), resultRows_, index);
+    const RowComparator comparator = headerSortComparator(columns(), index);
+    if (!comparator)
+        return;
+    // Ordered here and now: an order still being made is for the rows as they were.
+    sorter_.cancel();
+    arrivalSortTimer_.stop();
+    sortRows(resultRows_, comparator);
+    orderedBy_ = comparator;
+    orderedRows_ = resultRows_.size();
     reloadResultTable();
 }
 
