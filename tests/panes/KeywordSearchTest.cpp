@@ -24,7 +24,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
+#include <utility>
 
 namespace jurnith {
 namespace {
@@ -281,11 +285,31 @@ TEST_F(KeywordSearch, ASortClickedDuringTheSearchOrdersEveryRowThatFollows)
     while (pane.columns().columnAt(pub) && pane.columns().columnAt(pub)->identifier != u"pubDate")
         ++pub;
     ASSERT_TRUE(pane.columns().columnAt(pub));
+    // The search waits after its first hand-over until the click has come, so that rows follow
+    // it.
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    pane.setHandOverObserver([gate, first = true](qsizetype) mutable {
+        if (!std::exchange(first, false))
+            return;
+        std::unique_lock lock(gate->mutex);
+        gate->changed.wait_for(lock, std::chrono::seconds(10), [&gate] { return gate->open; });
+    });
     int rowsAtClick = -1;
     QObject::connect(&pane, &KXLawDocumentKeyword::rowsHandedOver, &pane, [&](int total) {
         if (rowsAtClick < 0) {
             rowsAtClick = total;
             pane.headerClicked(pub);
+            {
+                const std::lock_guard lock(gate->mutex);
+                gate->open = true;
+            }
+            gate->changed.notify_all();
         }
     });
     QSignalSpy finished(&pane, &KXLawDocumentKeyword::searchFinished);
