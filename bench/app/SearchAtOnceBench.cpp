@@ -3,6 +3,7 @@
 // thread's longest stall until the next search has started, the memory per row, and a header sort.
 #include "db/LawSqlRenovate.h"
 #include "panes/common/ColumnManager.h"
+#include "panes/common/ColumnStatus.h"
 #include "panes/search/KXLawDocumentKeyword.h"
 #include "SyntheticLibrary.h"
 
@@ -322,6 +323,67 @@ void BM_FiftyHeaderClicks(benchmark::State &state)
     state.counters["most_key_arrays"] = mostKeyArrays;
 }
 BENCHMARK(BM_FiftyHeaderClicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The largest result searched while the header shows a sort, so that its hand-overs take their
+// places as they arrive: the longest main-thread stall of the search and how long after its end
+// the last rows are in order.
+void BM_SearchWithASortShown(benchmark::State &state)
+{
+    SharedObjects shared;
+    if (!shared.open(state))
+        return;
+    StallMeter stall;
+    double rows = 0;
+    double longestStall = 0;
+    double searchMs = 0;
+    double orderedAfterEndMs = 0;
+    for (auto _ : state) {
+        auto pane = wholeTextPane(shared);
+        bool ended = false;
+        QObject::connect(pane.get(), &KXLawDocumentKeyword::searchFinished, [&] { ended = true; });
+        // A first result, sorted by its publication dates (descending).
+        pane->searchHoreTerm();
+        waitFor([&] { return pane->resultRowCount() > 100; });
+        int pubDate = 0;
+        while (pane->columns().columnAt(pubDate)
+               && pane->columns().columnAt(pubDate)->identifier != u"pubDate")
+            ++pubDate;
+        // The state is shared by every pane: each run starts from an unsorted column.
+        columnStatusPubDate.store(ColumnState::Shown);
+        pane->headerClicked(pubDate);
+        waitFor([&] { return ended; });
+        waitFor([&] { return !pane->isSortingRows(); });
+
+        ended = false;
+        stall.start();
+        QElapsedTimer clock;
+        clock.start();
+        pane->searchHoreTerm();
+        waitFor([&] { return ended; });
+        searchMs = std::max(searchMs, double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        const auto inOrder = [&pane] {
+            const QList<LawResultRow> &now = pane->resultRows();
+            for (qsizetype i = 1; i < now.size(); ++i) {
+                if (now.at(i - 1).pubDate < now.at(i).pubDate)
+                    return false;
+            }
+            return true;
+        };
+        if (!waitFor([&] { return !pane->isSortingRows() && inOrder(); })) {
+            state.SkipWithError("the rows did not come into order");
+            return;
+        }
+        orderedAfterEndMs = std::max(orderedAfterEndMs, double(clock.nsecsElapsed()) / 1e6);
+        longestStall = std::max(longestStall, stall.stop());
+        rows = pane->resultRowCount();
+    }
+    state.counters["rows"] = rows;
+    state.counters["search_ms"] = searchMs;
+    state.counters["ordered_after_end_ms"] = orderedAfterEndMs;
+    state.counters["longest_stall_ms"] = longestStall;
+}
+BENCHMARK(BM_SearchWithASortShown)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
