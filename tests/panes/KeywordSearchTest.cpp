@@ -320,7 +320,8 @@ TEST_F(KeywordSearch, ASortClickedDuringTheSearchOrdersEveryRowThatFollows)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pane.isSortingRows(); }, 10000));
     EXPECT_EQ(pane.columns().column("pubDate")->indicator, ColumnState::Descending);
     for (qsizetype i = 1; i < rows.size(); ++i)
-        ASSERT_GE(rows.at(i - 1).pubDate, rows.at(i).pubDate) << "row " << i << " of " << rows.size();
+        ASSERT_GE(rows.at(i - 1).pubDate, rows.at(i).pubDate)
+            << "row " << i << " of " << rows.size();
     columnStatusPubDate.store(pubState);
 }
 

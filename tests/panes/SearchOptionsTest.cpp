@@ -129,10 +129,9 @@ QList<qint64> idsOfRows(const QList<LawResultRow> &rows)
 // passes, with rows in order ahead of them or not; placed, the rows are in that order.
 TEST(SortKeys, OrderAsTheStableSortWithOrWithoutAnOrderedHead)
 {
-    const RowComparator comparators[] = { intSortHoreNameUp,  intSortHoreNameDown,
-                                          intSortHoreTypeUp,  intSortHoreTypeDown,
-                                          intSortPubDateUp,   intSortPubDateDown,
-                                          intSortLastDateUp,  intSortLastDateDown };
+    const RowComparator comparators[]
+        = { intSortHoreNameUp, intSortHoreNameDown, intSortHoreTypeUp, intSortHoreTypeDown,
+            intSortPubDateUp,  intSortPubDateDown,  intSortLastDateUp, intSortLastDateDown };
     const std::atomic<bool> wanted { true };
     for (const RowComparator comparator : comparators) {
         for (const qsizetype count : { 0, 1, 300, 4096, 13001 }) {

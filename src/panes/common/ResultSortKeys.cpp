@@ -59,8 +59,7 @@ int compareValues(const QString &a, const QString &b)
 constexpr std::size_t RunKeys = 4096;
 
 template<typename Keys>
-bool sortKeys(Keys &keys, std::size_t sortedHead, bool descending,
-              const std::atomic<bool> &wanted)
+bool sortKeys(Keys &keys, std::size_t sortedHead, bool descending, const std::atomic<bool> &wanted)
 {
     using KeyType = typename Keys::value_type;
     // Equal values keep the order of their rows: the index decides, which makes the order strict

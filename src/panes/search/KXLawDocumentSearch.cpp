@@ -472,12 +472,10 @@ std::optional<ResultSortRunner::Task> KXLawDocumentSearch::sortTask()
     if (!keys)
         return std::nullopt;
     const quint64 generation = rowsGeneration_;
-    return ResultSortRunner::Task {
-        std::move(*keys), orderedRows_,
-        [this, comparator, generation](std::vector<qsizetype> order) {
-            placeOrderedRows(std::move(order), comparator, generation);
-        }
-    };
+    return ResultSortRunner::Task { std::move(*keys), orderedRows_,
+                                    [this, comparator, generation](std::vector<qsizetype> order) {
+                                        placeOrderedRows(std::move(order), comparator, generation);
+                                    } };
 }
 
 void KXLawDocumentSearch::placeOrderedRows(std::vector<qsizetype> order, RowComparator comparator,
