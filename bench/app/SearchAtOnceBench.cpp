@@ -3,6 +3,7 @@
 // thread's longest stall until the next search has started, the memory per row, and a header sort.
 #include "db/LawSqlRenovate.h"
 #include "panes/common/ColumnManager.h"
+#include "panes/common/ColumnStatus.h"
 #include "panes/search/KXLawDocumentKeyword.h"
 #include "SyntheticLibrary.h"
 
@@ -223,6 +224,166 @@ void BM_LargestResultThenNextSearch(benchmark::State &state)
     state.counters["next_search_longest_stall_ms"] = nextStallMs;
 }
 BENCHMARK(BM_LargestResultThenNextSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The peak resident memory of the process since resetPeakResident (VmHWM).
+double peakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) * 1024.0;
+    }
+    return 0;
+}
+
+bool resetPeakResident()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
+// The largest result to its end, then 50 header clicks on it, 10 ms apart (each new one stops
+// the sort that runs), with a hand-over of 2,000 rows and a check box changed while the first
+// sort runs: the peak memory growth beside what the rows hold, the longest main-thread stall,
+// the hand-over's and the check box's own time, and the time until the rows are in order.
+void BM_FiftyHeaderClicks(benchmark::State &state)
+{
+    SharedObjects shared;
+    if (!shared.open(state))
+        return;
+    StallMeter stall;
+    double rows = 0;
+    double rowsBytes = 0;
+    double peakGrowth = 0;
+    double longestStall = 0;
+    double handOverMs = 0;
+    double checkMs = 0;
+    double orderedMs = 0;
+    int mostKeyArrays = 0;
+    for (auto _ : state) {
+        auto pane = wholeTextPane(shared);
+        bool ended = false;
+        QObject::connect(pane.get(), &KXLawDocumentKeyword::searchFinished, [&] { ended = true; });
+        const double before = residentBytes();
+        pane->searchHoreTerm();
+        waitFor([&] { return ended; });
+        rows = pane->resultRowCount();
+        if (rowsBytes == 0)
+            rowsBytes = residentBytes() - before;
+        // A hand-over as a running search gives it, from rows of the result.
+        const QList<LawResultRow> chunk = pane->resultRows().mid(0, 2000);
+        int pubDate = 0;
+        while (pane->columns().columnAt(pubDate)
+               && pane->columns().columnAt(pubDate)->identifier != u"pubDate")
+            ++pubDate;
+
+        resetPeakResident();
+        const double base = residentBytes();
+        stall.start();
+        QElapsedTimer clock;
+        clock.start();
+        for (int click = 0; click < 50; ++click) {
+            pane->headerClicked(pubDate);
+            mostKeyArrays = std::max(mostKeyArrays, pane->sortKeyArraysAlive());
+            if (click == 0) {
+                QElapsedTimer own;
+                own.start();
+                pane->appendResultRows(chunk);
+                handOverMs = double(own.nsecsElapsed()) / 1e6;
+                own.restart();
+                pane->setResultCell(5, QStringLiteral("horeCheck"), true);
+                checkMs = double(own.nsecsElapsed()) / 1e6;
+            }
+            QElapsedTimer gap;
+            gap.start();
+            waitFor([&] {
+                mostKeyArrays = std::max(mostKeyArrays, pane->sortKeyArraysAlive());
+                return gap.elapsed() >= 10;
+            });
+        }
+        waitFor([&] {
+            mostKeyArrays = std::max(mostKeyArrays, pane->sortKeyArraysAlive());
+            return !pane->isSortingRows();
+        });
+        orderedMs = double(clock.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents();
+        longestStall = std::max(longestStall, stall.stop());
+        peakGrowth = std::max(peakGrowth, peakResidentBytes() - base);
+    }
+    state.counters["rows"] = rows;
+    state.counters["rows_resident_mb"] = rowsBytes / 1e6;
+    state.counters["peak_growth_mb"] = peakGrowth / 1e6;
+    state.counters["longest_stall_ms"] = longestStall;
+    state.counters["handover_2000_ms"] = handOverMs;
+    state.counters["check_box_ms"] = checkMs;
+    state.counters["clicks_to_order_ms"] = orderedMs;
+    state.counters["most_key_arrays"] = mostKeyArrays;
+}
+BENCHMARK(BM_FiftyHeaderClicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The largest result searched while the header shows a sort, so that its hand-overs take their
+// places as they arrive: the longest main-thread stall of the search and how long after its end
+// the last rows are in order.
+void BM_SearchWithASortShown(benchmark::State &state)
+{
+    SharedObjects shared;
+    if (!shared.open(state))
+        return;
+    StallMeter stall;
+    double rows = 0;
+    double longestStall = 0;
+    double searchMs = 0;
+    double orderedAfterEndMs = 0;
+    for (auto _ : state) {
+        auto pane = wholeTextPane(shared);
+        bool ended = false;
+        QObject::connect(pane.get(), &KXLawDocumentKeyword::searchFinished, [&] { ended = true; });
+        // A first result, sorted by its publication dates (descending).
+        pane->searchHoreTerm();
+        waitFor([&] { return pane->resultRowCount() > 100; });
+        int pubDate = 0;
+        while (pane->columns().columnAt(pubDate)
+               && pane->columns().columnAt(pubDate)->identifier != u"pubDate")
+            ++pubDate;
+        // The state is shared by every pane: each run starts from an unsorted column.
+        columnStatusPubDate.store(ColumnState::Shown);
+        pane->headerClicked(pubDate);
+        waitFor([&] { return ended; });
+        waitFor([&] { return !pane->isSortingRows(); });
+
+        ended = false;
+        stall.start();
+        QElapsedTimer clock;
+        clock.start();
+        pane->searchHoreTerm();
+        waitFor([&] { return ended; });
+        searchMs = std::max(searchMs, double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        const auto inOrder = [&pane] {
+            const QList<LawResultRow> &now = pane->resultRows();
+            for (qsizetype i = 1; i < now.size(); ++i) {
+                if (now.at(i - 1).pubDate < now.at(i).pubDate)
+                    return false;
+            }
+            return true;
+        };
+        if (!waitFor([&] { return !pane->isSortingRows() && inOrder(); })) {
+            state.SkipWithError("the rows did not come into order");
+            return;
+        }
+        orderedAfterEndMs = std::max(orderedAfterEndMs, double(clock.nsecsElapsed()) / 1e6);
+        longestStall = std::max(longestStall, stall.stop());
+        rows = pane->resultRowCount();
+    }
+    state.counters["rows"] = rows;
+    state.counters["search_ms"] = searchMs;
+    state.counters["ordered_after_end_ms"] = orderedAfterEndMs;
+    state.counters["longest_stall_ms"] = longestStall;
+}
+BENCHMARK(BM_SearchWithASortShown)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

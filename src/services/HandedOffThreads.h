@@ -1,10 +1,11 @@
-// HandedOffThreads: worker threads whose owner went before they ended; they end on their own and
-// are joined with a bound at quit.
+// HandedOffThreads: worker threads whose owner went before they ended; they end on their own, are
+// joined as soon as they have, and the rest is joined with a bound at quit.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -21,11 +22,15 @@ public:
     bool ended() const;
     // True when the thread ended before the deadline.
     bool waitUntil(std::chrono::steady_clock::time_point deadline) const;
+    // Runs fn on the ending thread when it marks its end (at once when it has already); fn must
+    // not wait. A later call replaces an earlier fn that has not run.
+    void onEnded(std::function<void()> fn);
 
 private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     bool ended_ = false;
+    std::function<void()> onEnded_;
 };
 
 class HandedOffThreads
@@ -39,9 +44,9 @@ public:
     HandedOffThreads(const HandedOffThreads &) = delete;
     HandedOffThreads &operator=(const HandedOffThreads &) = delete;
 
-    // Takes a thread that has been told to stop; threads adopted earlier that have ended are
-    // joined now (they are at their last step, so this never waits).
-    void adopt(std::thread thread, std::shared_ptr<const ThreadEnd> end);
+    // Takes a thread that has been told to stop; it is joined as soon as it has marked its end,
+    // on a thread of the collection's own.
+    void adopt(std::thread thread, std::shared_ptr<ThreadEnd> end);
     // Joins every thread that ends within the bound; the others are detached and counted (the
     // process is quitting). Answers how many were left.
     std::size_t joinAll(std::chrono::milliseconds bound = QuitBound);
@@ -52,10 +57,24 @@ private:
     struct Entry
     {
         std::thread thread;
-        std::shared_ptr<const ThreadEnd> end;
+        std::shared_ptr<ThreadEnd> end;
     };
-    mutable std::mutex mutex_;
-    std::vector<Entry> entries_;
+    // What the joining thread and the ending threads share; an ending thread reaches it only
+    // while it is there.
+    struct Shared
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<Entry> entries;
+        bool someEnded = false;
+        bool stopping = false;
+    };
+    static void joinEnded(const std::shared_ptr<Shared> &shared);
+
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+    // Guards joiner_ alone.
+    std::mutex joinerMutex_;
+    std::thread joiner_;
 };
 
 } // namespace jurnith

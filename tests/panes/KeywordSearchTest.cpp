@@ -19,11 +19,16 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
+#include <utility>
 
 namespace jurnith {
 namespace {
@@ -266,6 +271,58 @@ TEST_F(KeywordSearch, CancelKeepsTheRowsFoundAndEndsAsCancelled)
     EXPECT_EQ(host.messages.last(), QString()) << "the status line is emptied";
     EXPECT_TRUE(host.counts.isEmpty());
     EXPECT_EQ(pane.queryButton()->text(), localized("Search"));
+}
+
+// A header click while the search still hands rows over: the rows that follow take their place
+// in the order the header shows, so that every row is in it when the search has ended.
+TEST_F(KeywordSearch, ASortClickedDuringTheSearchOrdersEveryRowThatFollows)
+{
+    const int pubState = columnStatusPubDate.load();
+    columnStatusPubDate.store(ColumnState::Shown);
+    pane.queryFieldSetString("の");
+    choose(3, 2);
+    int pub = 0;
+    while (pane.columns().columnAt(pub) && pane.columns().columnAt(pub)->identifier != u"pubDate")
+        ++pub;
+    ASSERT_TRUE(pane.columns().columnAt(pub));
+    // The search waits after its first hand-over until the click has come, so that rows follow
+    // it.
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    pane.setHandOverObserver([gate, first = true](qsizetype) mutable {
+        if (!std::exchange(first, false))
+            return;
+        std::unique_lock lock(gate->mutex);
+        gate->changed.wait_for(lock, std::chrono::seconds(10), [&gate] { return gate->open; });
+    });
+    int rowsAtClick = -1;
+    QObject::connect(&pane, &KXLawDocumentKeyword::rowsHandedOver, &pane, [&](int total) {
+        if (rowsAtClick < 0) {
+            rowsAtClick = total;
+            pane.headerClicked(pub);
+            {
+                const std::lock_guard lock(gate->mutex);
+                gate->open = true;
+            }
+            gate->changed.notify_all();
+        }
+    });
+    QSignalSpy finished(&pane, &KXLawDocumentKeyword::searchFinished);
+    pane.searchHoreTerm();
+    ASSERT_TRUE(finished.wait(10000));
+    const QList<LawResultRow> &rows = pane.resultRows();
+    ASSERT_GT(rows.size(), rowsAtClick) << "rows came after the click";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane.isSortingRows(); }, 10000));
+    EXPECT_EQ(pane.columns().column("pubDate")->indicator, ColumnState::Descending);
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        ASSERT_GE(rows.at(i - 1).pubDate, rows.at(i).pubDate)
+            << "row " << i << " of " << rows.size();
+    columnStatusPubDate.store(pubState);
 }
 
 TEST_F(KeywordSearch, TargetAndUnitChoicesDriveTheTitleNumberColumn)

@@ -182,6 +182,8 @@ TEST(WorkerFlags, AWorkerThatStillWaitsIsHandedOffAndJoinedWithABound)
         EXPECT_EQ(services.handedOffThreads().size(), 1u);
     }
     gate->release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return services.handedOffThreads().size() == 0; }, 5000))
+        << "joined once it has ended, not at the next hand-off or at quit";
     EXPECT_EQ(services.handedOffThreads().joinAll(std::chrono::seconds(3)), 0u);
     QCoreApplication::processEvents();
     EXPECT_FALSE(posted) << "a handed-off job no longer reaches its pane";
@@ -325,8 +327,104 @@ TEST(HeaderSort, TheSelectionStaysOnItsRowsAndALargeTableIsOrderedOffTheMainThre
     }
 }
 
+// Rows of a large result: publication dates and kana orders repeat, and the row ids are the
+// rows' first places, so rows of equal keys show whether they kept their order.
+QList<LawResultRow> syntheticRows(qsizetype count, qint64 firstId = 0)
+{
+    QList<QString> dates;
+    for (int year = 1900; year < 2020; ++year)
+        dates.append(QStringLiteral("%1-04-01").arg(year));
+    QList<LawResultRow> rows(count);
+    quint32 seed = quint32(firstId) * 7919u + 12345u;
+    for (qsizetype i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        rows[i].horeId = firstId + i;
+        rows[i].kanaOrder = qint32((seed >> 8) % 5000);
+        rows[i].pubDate = dates.at(qsizetype((seed >> 16) % quint32(dates.size())));
+    }
+    return rows;
+}
+
+// The rows are ordered by publication date, rows of the same date by their ids.
+bool inPubDateOrder(const QList<LawResultRow> &rows, bool descending)
+{
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const int order = QString::compare(rows.at(i - 1).pubDate, rows.at(i).pubDate);
+        if (descending ? order < 0 : order > 0)
+            return false;
+        if (order == 0 && rows.at(i - 1).horeId > rows.at(i).horeId)
+            return false;
+    }
+    return true;
+}
+
+int columnIndexOf(const KXLawDocumentBase &pane, QStringView identifier)
+{
+    for (int i = 0; pane.columns().columnAt(i); ++i) {
+        if (pane.columns().columnAt(i)->identifier == identifier)
+            return i;
+    }
+    return -1;
+}
+
+QList<qint64> selectedIds(const KXLawDocumentSearch &pane)
+{
+    QList<qint64> ids;
+    for (const QModelIndex &index : pane.resultTable()->selectionModel()->selectedRows())
+        ids.append(pane.resultRows().at(index.row()).horeId);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Fifty clicks in a row on the header of a large result: one sort at a time, each new click
+// stopping the one that runs, and one key array at most beside the rows, which are never copied.
+TEST(HeaderSort, FiftyClicksOnALargeResultEndWithOneSortAndTheRightOrderAndSelection)
+{
+    const StatesGuard keep;
+    columnStatusPubDate = ColumnState::Shown;
+    struct Services : AppServices
+    {
+    };
+    // A thread handed off would be counted here.
+    Services services;
+    CountingPane pane;
+    pane.manageTableColumn(0xF);
+    pane.readColumnInfoKey("HeaderSortTestUnsaved");
+    pane.multiSelectionResultTable(true);
+    pane.setResultRows(syntheticRows(200000));
+    pane.resultTable()->selectRow(1);
+    pane.resultTable()->selectionModel()->select(
+        pane.resultModel().index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const LawResultRow *storage = pane.resultRows().constData();
+    const int pub = columnIndexOf(pane, u"pubDate");
+    ASSERT_GE(pub, 0);
+    int mostKeyArrays = 0;
+    for (int click = 0; click < 50; ++click) {
+        pane.headerClicked(pub);
+        mostKeyArrays = std::max(mostKeyArrays, pane.sortKeyArraysAlive());
+        // Ends of stopped sorts are taken between the clicks.
+        QCoreApplication::processEvents();
+        mostKeyArrays = std::max(mostKeyArrays, pane.sortKeyArraysAlive());
+    }
+    EXPECT_EQ(columnStatusPubDate.load(), ColumnState::Ascending) << "the fiftieth click";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            mostKeyArrays = std::max(mostKeyArrays, pane.sortKeyArraysAlive());
+            return !pane.isSortingRows();
+        },
+        30000));
+    EXPECT_LE(mostKeyArrays, 1);
+    EXPECT_EQ(pane.sortKeyArraysAlive(), 0);
+    EXPECT_EQ(services.handedOffThreads().size(), 0u) << "no sort was handed off";
+    EXPECT_EQ(pane.resultRows().constData(), storage) << "ordered in place, never copied";
+    EXPECT_TRUE(inPubDateOrder(pane.resultRows(), false));
+    EXPECT_EQ(selectedIds(pane), (QList<qint64> { 1, 3 }));
+    EXPECT_EQ(pane.resultRows().at(pane.resultTable()->currentIndex().row()).horeId, 1)
+        << "the current row moves with it";
+}
+
 // While a large table is ordered off the main thread, a check box changes and a row arrives:
-// the order keeps both.
+// neither copies the rows, the check box stays on its row and the row takes its place.
 TEST(HeaderSort, ALargeOrderKeepsTheChecksAndRowsOfMeanwhile)
 {
     const StatesGuard keep;
@@ -341,22 +439,56 @@ TEST(HeaderSort, ALargeOrderKeepsTheChecksAndRowsOfMeanwhile)
         rows[i].kanaOrder = qint32(i);
     }
     pane.setResultRows(rows);
+    rows = {};
+    const LawResultRow *storage = pane.resultRows().constData();
     // Name (the second column), descending.
     pane.headerClicked(1);
     ASSERT_TRUE(pane.setResultCell(2, QStringLiteral("horeCheck"), true));
+    EXPECT_EQ(pane.resultRows().constData(), storage) << "a check box changed copies nothing";
     LawResultRow late;
     late.horeId = -1;
+    late.kanaOrder = qint32(count / 2);
     pane.appendResultRows({ late });
     const QList<LawResultRow> &now = pane.resultRows();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return now.first().horeId == count - 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return now.first().horeId == count - 1 && now.last().horeId == 0; }, 10000));
     ASSERT_EQ(now.size(), count + 1);
-    EXPECT_EQ(now.last().horeId, -1) << "a row that arrived meanwhile stays last";
+    const qsizetype place = count - 1 - count / 2;
+    EXPECT_EQ(now.at(place).horeId, count / 2);
+    EXPECT_EQ(now.at(place + 1).horeId, -1)
+        << "a row that arrived meanwhile takes its place, after the row of its equal name";
     QList<qint64> checked;
     for (const LawResultRow &row : now) {
         if (row.checked)
             checked.append(row.horeId);
     }
     EXPECT_EQ(checked, QList<qint64> { 2 }) << "the check box set meanwhile stays on its row";
+}
+
+// Rows that arrive in chunks after a header click, in a small table and in a large one, take
+// their places in the order the header shows.
+TEST(HeaderSort, RowsThatArriveAfterAClickTakeTheirPlaceInItsOrder)
+{
+    const StatesGuard keep;
+    for (const qsizetype first : { qsizetype(500), KXLawDocumentSearch::OffThreadSortRows + 10 }) {
+        columnStatusPubDate = ColumnState::Shown;
+        CountingPane pane;
+        pane.manageTableColumn(0xF);
+        pane.readColumnInfoKey("HeaderSortTestUnsaved");
+        pane.setResultRows(syntheticRows(first));
+        pane.headerClicked(columnIndexOf(pane, u"pubDate"));
+        qsizetype total = first;
+        for (int chunk = 0; chunk < 10; ++chunk) {
+            pane.appendResultRows(syntheticRows(2000, total));
+            total += 2000;
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !pane.isSortingRows() && inPubDateOrder(pane.resultRows(), true); },
+            20000))
+            << first;
+        EXPECT_EQ(pane.resultRows().size(), total);
+    }
 }
 
 // The record a viewer, preview or folder copy takes: a provision row carries where it points

@@ -2,6 +2,7 @@
 #include "panes/common/SearchOptions.h"
 #include "db/LawTypes.h"
 #include "panes/common/ResultComparators.h"
+#include "panes/common/ResultSortKeys.h"
 #include "platform/LawRecordKeys.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,92 @@ TEST(Comparators, ChoiceByColumnStatesLaterColumnsWin)
     EXPECT_EQ(comparatorForColumnStates(3, 1, 2, 1), &intSortPubDateDown);
     EXPECT_EQ(comparatorForColumnStates(2, 3, 1, 3), &intSortLastDateUp);
     EXPECT_EQ(comparatorForColumnStates(1, 0, 1, 1), nullptr);
+}
+
+// Rows whose keys repeat often, with ids of their first places.
+QList<LawResultRow> repeatingRows(qsizetype count)
+{
+    QList<LawResultRow> rows(count);
+    quint32 seed = 99;
+    for (qsizetype i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        rows[i].horeId = i;
+        rows[i].kanaOrder = qint32(seed % 97) - 48;
+        rows[i].horeType = 1u << ((seed >> 8) % 32);
+        rows[i].pubDate = QString::number(1900 + (seed >> 12) % 50);
+        rows[i].lastDate = (seed >> 20) % 5 == 0 ? QString() : QString::number((seed >> 14) % 60);
+    }
+    return rows;
+}
+
+QList<qint64> idsOfRows(const QList<LawResultRow> &rows)
+{
+    QList<qint64> ids;
+    for (const LawResultRow &row : rows)
+        ids.append(row.horeId);
+    return ids;
+}
+
+// The keys order the rows as the stable sort of the comparators does, over several runs and merge
+// passes, with rows in order ahead of them or not; placed, the rows are in that order.
+TEST(SortKeys, OrderAsTheStableSortWithOrWithoutAnOrderedHead)
+{
+    const RowComparator comparators[]
+        = { intSortHoreNameUp, intSortHoreNameDown, intSortHoreTypeUp, intSortHoreTypeDown,
+            intSortPubDateUp,  intSortPubDateDown,  intSortLastDateUp, intSortLastDateDown };
+    const std::atomic<bool> wanted { true };
+    for (const RowComparator comparator : comparators) {
+        for (const qsizetype count : { 0, 1, 300, 4096, 13001 }) {
+            for (const qsizetype head : { qsizetype(0), count / 3, count }) {
+                QList<LawResultRow> rows = repeatingRows(count);
+                // The head in order already, as rows ordered before more arrived.
+                QList<LawResultRow> first = rows.mid(0, head);
+                sortRows(first, comparator);
+                std::copy(first.begin(), first.end(), rows.begin());
+                QList<LawResultRow> expected = rows;
+                sortRows(expected, comparator);
+
+                std::optional<ResultSortKeys> keys = ResultSortKeys::of(rows, comparator);
+                ASSERT_TRUE(keys);
+                EXPECT_EQ(keys->size(), count);
+                ASSERT_TRUE(keys->sort(head, wanted));
+                const std::vector<qsizetype> order = keys->order();
+                const std::vector<qsizetype> placeOf = applyOrder(rows, order);
+                EXPECT_EQ(idsOfRows(rows), idsOfRows(expected)) << count << "/" << head;
+                for (qsizetype place = 0; place < qsizetype(order.size()); ++place)
+                    ASSERT_EQ(placeOf[std::size_t(order[std::size_t(place)])], place);
+            }
+        }
+    }
+    EXPECT_FALSE(ResultSortKeys::of(repeatingRows(3), nullptr));
+}
+
+TEST(SortKeys, StopWhenNoLongerWantedAndCountWhileAlive)
+{
+    auto live = std::make_shared<std::atomic<int>>(0);
+    const QList<LawResultRow> rows = repeatingRows(20000);
+    {
+        std::optional<ResultSortKeys> keys = ResultSortKeys::of(rows, intSortPubDateDown, live);
+        ASSERT_TRUE(keys);
+        EXPECT_EQ(live->load(), 1);
+        const std::atomic<bool> cancelled { false };
+        EXPECT_FALSE(keys->sort(0, cancelled));
+        std::optional<ResultSortKeys> moved = std::move(keys);
+        EXPECT_EQ(live->load(), 1) << "a moved array counts once";
+    }
+    EXPECT_EQ(live->load(), 0);
+}
+
+// An order that is not one of the rows' leaves them as they are.
+TEST(SortKeys, AnOrderOfOtherRowsPlacesNothing)
+{
+    for (const std::vector<qsizetype> &order :
+         { std::vector<qsizetype> { 0, 0, 1 }, std::vector<qsizetype> { 2, 5, 0 },
+           std::vector<qsizetype> { 3, 2, 1, 0, 4 } }) {
+        QList<LawResultRow> rows = repeatingRows(4);
+        applyOrder(rows, order);
+        EXPECT_EQ(idsOfRows(rows), (QList<qint64> { 0, 1, 2, 3 }));
+    }
 }
 
 } // namespace

@@ -70,6 +70,12 @@ bool PaneWorker::start(Body body, Body atEnd)
     return true;
 }
 
+void PaneWorker::joinEnded()
+{
+    if (isIdle() && thread_.joinable())
+        thread_.join();
+}
+
 void PaneWorker::cancelAndJoin()
 {
     clearFlagThread();

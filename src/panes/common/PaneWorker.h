@@ -70,6 +70,11 @@ public:
     // flags set; when it returns both are cleared and then atEnd runs, still on the worker
     // thread: a hand-over it posts finds the pane idle.
     bool start(Body body, Body atEnd = {});
+    // Joins the thread of a job whose body has returned (the worker is idle): it is at its last
+    // steps, which never wait. Does nothing while a body still runs.
+    void joinEnded();
+    // A thread was started and has not been joined or let go yet.
+    bool hasThread() const { return thread_.joinable(); }
     // Cancels a running thread and waits for it to end. Only for a thread that waits on nothing
     // but its own statements (which the cancel interrupts).
     void cancelAndJoin();

@@ -98,30 +98,65 @@ std::vector<qsizetype> orderByKey(const Rows &rows, bool descending, Read read)
     return order;
 }
 
-template<typename Row>
-std::vector<qsizetype> applyOrderOf(QList<Row> &rows, const std::vector<qsizetype> &order)
-{
-    const qsizetype count = std::min(qsizetype(order.size()), rows.size());
-    std::vector<qsizetype> placeOf(std::size_t(count), 0);
-    QList<Row> sorted;
-    sorted.reserve(rows.size());
-    for (qsizetype place = 0; place < count; ++place) {
-        const qsizetype old = order[std::size_t(place)];
-        placeOf[std::size_t(old)] = place;
-        sorted.append(std::move(rows[old]));
-    }
-    for (qsizetype rest = count; rest < rows.size(); ++rest)
-        sorted.append(std::move(rows[rest]));
-    rows = std::move(sorted);
-    return placeOf;
-}
-
 std::vector<qsizetype> identityOrder(qsizetype count)
 {
     std::vector<qsizetype> order(static_cast<std::size_t>(count));
     for (qsizetype i = 0; i < count; ++i)
         order[std::size_t(i)] = i;
     return order;
+}
+
+template<typename Row>
+std::vector<qsizetype> applyOrderOf(QList<Row> &rows, const std::vector<qsizetype> &order)
+{
+    const qsizetype count = std::min(qsizetype(order.size()), rows.size());
+    if (qsizetype(order.size()) > rows.size())
+        return identityOrder(rows.size());
+    std::vector<qsizetype> placeOf(std::size_t(count), -1);
+    for (qsizetype place = 0; place < count; ++place) {
+        const qsizetype old = order[std::size_t(place)];
+        // Not an order of these rows: they stay as they are.
+        if (old < 0 || old >= count || placeOf[std::size_t(old)] >= 0)
+            return identityOrder(count);
+        placeOf[std::size_t(old)] = place;
+    }
+    // In place, one cycle of the order at a time, so that no second list of the rows is made;
+    // the rows a few steps ahead in the cycle are fetched meanwhile.
+    constexpr int Ahead = 8;
+    Row *data = rows.data();
+    const auto fetch = [data](qsizetype index) {
+        const char *row = reinterpret_cast<const char *>(data + index);
+        for (std::size_t line = 0; line < sizeof(Row); line += 64)
+            __builtin_prefetch(row + line, 1);
+    };
+    std::vector<bool> placed(std::size_t(count), false);
+    for (qsizetype start = 0; start < count; ++start) {
+        if (placed[std::size_t(start)])
+            continue;
+        placed[std::size_t(start)] = true;
+        qsizetype from = order[std::size_t(start)];
+        if (from == start)
+            continue;
+        qsizetype ahead = from;
+        for (int step = 0; step < Ahead && ahead != start; ++step) {
+            fetch(ahead);
+            ahead = order[std::size_t(ahead)];
+        }
+        Row first = std::move(data[start]);
+        qsizetype place = start;
+        while (from != start) {
+            if (ahead != start) {
+                fetch(ahead);
+                ahead = order[std::size_t(ahead)];
+            }
+            data[place] = std::move(data[from]);
+            place = from;
+            placed[std::size_t(place)] = true;
+            from = order[std::size_t(place)];
+        }
+        data[place] = std::move(first);
+    }
+    return placeOf;
 }
 
 qint32 readInt(const QVariant &value)

@@ -30,7 +30,8 @@ void sortRows(QList<QVariantMap> &rows, RowComparator comparator);
 // The order sortRows would give, as the old index of each new place; the rows are only read, so
 // a shallow copy of them may be ordered on another thread. No comparator: the order as it is.
 std::vector<qsizetype> sortOrder(const QList<QVariantMap> &rows, RowComparator comparator);
-// Puts the first order.size() rows into that order (rows after them stay where they are) and
+// Puts the first order.size() rows into that order in place (rows after them stay where they
+// are; an order that is not one of those rows changes nothing) and
 // answers the new place of each old index of those rows.
 std::vector<qsizetype> applyOrder(QList<QVariantMap> &rows, const std::vector<qsizetype> &order);
 // The same for the rows of a result table: each known comparator orders by the row's own value.

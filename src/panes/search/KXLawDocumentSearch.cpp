@@ -10,6 +10,7 @@
 #include "panes/common/PreviewLine.h"
 #include "panes/common/PreviewTableModel.h"
 #include "panes/common/ResultComparators.h"
+#include "panes/common/ResultSortKeys.h"
 #include "panes/common/RunPaintingDelegate.h"
 #include "panes/common/SearchOptions.h"
 #include "panes/common/ViewerRecord.h"
@@ -102,6 +103,10 @@ KXLawDocumentSearch::KXLawDocumentSearch(QWidget *parent)
             });
     connect(categoryModel_, &CategoryTableModel::checksEdited, this,
             &KXLawDocumentSearch::postSearchRequest);
+    arrivalSortTimer_.setSingleShot(true);
+    arrivalSortTimer_.setInterval(ArrivalSortMilliseconds);
+    connect(&arrivalSortTimer_, &QTimer::timeout, this,
+            [this] { sorter_.request([this] { return sortTask(); }, false); });
 }
 
 KXLawDocumentSearch::~KXLawDocumentSearch()
@@ -109,7 +114,7 @@ KXLawDocumentSearch::~KXLawDocumentSearch()
     // The worker touches nothing of the pane: it is let go at once, before the pane's parts go.
     worker().cancelAndHandOff();
     copyWorker_.cancelAndHandOff();
-    sortWorker_.cancelAndHandOff();
+    sorter_.cancel();
     releaseRows(std::move(resultRows_));
 }
 
@@ -355,7 +360,6 @@ bool KXLawDocumentSearch::setResultCell(int row, const QString &column, const QV
 {
     if (!setCheckCell(resultRows_, row, column, value))
         return false;
-    ++checksGeneration_;
     if (parentDoc())
         parentDoc()->buttonControl(anyRowChecked(resultRows_));
     reloadResultTable();
@@ -366,8 +370,13 @@ bool KXLawDocumentSearch::setResultCell(int row, const QString &column, const QV
 void KXLawDocumentSearch::setResultRows(QList<LawResultRow> rows)
 {
     resultTable_->clearSelection();
-    // A sort of the old rows that still runs is for them alone.
+    // A sort of the old rows that still runs is for them alone. New rows stand in the order
+    // their search gave them; rows that arrive after them are ordered with them.
     ++rowsGeneration_;
+    sorter_.cancel();
+    arrivalSortTimer_.stop();
+    orderedBy_ = nullptr;
+    orderedRows_ = 0;
     QList<LawResultRow> old = std::exchange(resultRows_, std::move(rows));
     reloadResultTable();
     releaseRows(std::move(old));
@@ -389,6 +398,8 @@ void KXLawDocumentSearch::appendResultRows(const QList<LawResultRow> &rows)
     resultModel().beginAppendRows(int(rows.size()));
     resultRows_.append(rows);
     resultModel().endAppendRows();
+    if (shownOrder())
+        orderRows(false);
 }
 
 void KXLawDocumentSearch::headerClicked(int index)
@@ -398,53 +409,88 @@ void KXLawDocumentSearch::headerClicked(int index)
         reloadPreviewTable();
         return;
     }
-    const RowComparator comparator = headerSortComparator(columns(), index);
-    if (!comparator)
+    if (!headerSortComparator(columns(), index))
         return;
-    if (resultRows_.size() < OffThreadSortRows) {
-        followSortedRows(applyOrder(resultRows_, sortOrder(resultRows_, comparator)));
-        return;
-    }
-    // A large table is ordered on a thread of its own, on a shallow copy of its rows, which it
-    // also copies in the new order, so that the main thread only swaps the lists: rows that
-    // arrive meanwhile stay after the ordered ones, and rows replaced meanwhile drop the order.
-    sortWorker_.cancelAndHandOff();
-    const quint64 generation = rowsGeneration_;
-    const quint64 checks = checksGeneration_;
-    auto sorted = std::make_shared<SortedRows>();
-    sortWorker_.start(
-        [rows = resultRows_, comparator, sorted](PaneJob &) {
-            sorted->order = sortOrder(rows, comparator);
-            sorted->placeOf.assign(sorted->order.size(), 0);
-            sorted->rows.reserve(qsizetype(sorted->order.size()));
-            for (std::size_t place = 0; place < sorted->order.size(); ++place) {
-                const qsizetype old = sorted->order[place];
-                sorted->placeOf[std::size_t(old)] = qsizetype(place);
-                sorted->rows.append(rows.at(old));
-            }
-        },
-        [this, sorted, generation, checks](PaneJob &job) {
-            job.post([this, sorted, generation, checks] {
-                if (generation != rowsGeneration_)
-                    return;
-                followSortedRows(takeSortedRows(std::move(*sorted), checks != checksGeneration_));
-            });
-        });
+    orderRows(true);
 }
 
-std::vector<qsizetype> KXLawDocumentSearch::takeSortedRows(SortedRows sorted, bool checksChanged)
+RowComparator KXLawDocumentSearch::shownOrder() const
 {
-    // Check boxes changed since the copy take the values the rows have now.
-    const qsizetype count = qsizetype(sorted.order.size());
-    if (checksChanged) {
-        for (qsizetype place = 0; place < count; ++place)
-            sorted.rows[place].checked = resultRows_.at(sorted.order[std::size_t(place)]).checked;
+    const auto indicator = [this](const QString &identifier) {
+        const ResultColumn *column = columns().column(identifier);
+        return column ? column->indicator : 0;
+    };
+    return comparatorForColumnStates(
+        indicator(QStringLiteral("horeName")), indicator(QStringLiteral("horeType")),
+        indicator(QStringLiteral("pubDate")), indicator(QStringLiteral("lastDate")));
+}
+
+void KXLawDocumentSearch::orderRows(bool clicked)
+{
+    const RowComparator comparator = shownOrder();
+    if (!comparator)
+        return;
+    // A click orders every row anew.
+    if (comparator != orderedBy_ || clicked) {
+        orderedBy_ = comparator;
+        orderedRows_ = 0;
     }
-    for (qsizetype rest = count; rest < resultRows_.size(); ++rest)
-        sorted.rows.append(resultRows_.at(rest));
-    QList<LawResultRow> old = std::exchange(resultRows_, std::move(sorted.rows));
-    releaseRows(std::move(old));
-    return std::move(sorted.placeOf);
+    if (orderedRows_ >= resultRows_.size())
+        return;
+    if (resultRows_.size() < OffThreadSortRows) {
+        // A small table is ordered at once; what a job would still hand over is for older rows.
+        sorter_.cancel();
+        arrivalSortTimer_.stop();
+        std::optional<ResultSortKeys> keys = ResultSortKeys::of(resultRows_, comparator);
+        const std::atomic<bool> wanted { true };
+        if (keys && keys->sort(orderedRows_, wanted)) {
+            followSortedRows(applyOrder(resultRows_, keys->order()));
+            orderedRows_ = resultRows_.size();
+        }
+        return;
+    }
+    if (clicked) {
+        arrivalSortTimer_.stop();
+        sorter_.request([this] { return sortTask(); }, true);
+        return;
+    }
+    // Rows that arrive in a large table wait a little, so that a search handing over many
+    // chunks is not ordered once per chunk.
+    if (!arrivalSortTimer_.isActive())
+        arrivalSortTimer_.start();
+}
+
+std::optional<ResultSortRunner::Task> KXLawDocumentSearch::sortTask()
+{
+    const RowComparator comparator = shownOrder();
+    if (!comparator || comparator != orderedBy_ || orderedRows_ >= resultRows_.size())
+        return std::nullopt;
+    // The keys, not the rows: the rows stay the pane's alone, so that a hand-over or a check box
+    // changed meanwhile never copies them.
+    std::optional<ResultSortKeys> keys
+        = ResultSortKeys::of(resultRows_, comparator, sorter_.liveCounter());
+    if (!keys)
+        return std::nullopt;
+    const quint64 generation = rowsGeneration_;
+    return ResultSortRunner::Task { std::move(*keys), orderedRows_,
+                                    [this, comparator, generation](std::vector<qsizetype> order) {
+                                        placeOrderedRows(std::move(order), comparator, generation);
+                                    } };
+}
+
+void KXLawDocumentSearch::placeOrderedRows(std::vector<qsizetype> order, RowComparator comparator,
+                                           quint64 generation)
+{
+    // Rows replaced or removed meanwhile, or another order clicked: this one is for none of them.
+    if (generation != rowsGeneration_ || comparator != orderedBy_
+        || qsizetype(order.size()) > resultRows_.size())
+        return;
+    const qsizetype ordered = qsizetype(order.size());
+    followSortedRows(applyOrder(resultRows_, order));
+    orderedRows_ = ordered;
+    // Rows that arrived meanwhile take their place next.
+    if (orderedRows_ < resultRows_.size())
+        arrivalSortTimer_.start();
 }
 
 void KXLawDocumentSearch::followSortedRows(const std::vector<qsizetype> &placeOf)
@@ -548,18 +594,33 @@ void KXLawDocumentSearch::changeTableView()
 
 void KXLawDocumentSearch::sortColumn(int index)
 {
-    sortResultRows(columns(), resultRows_, index);
+    const RowComparator comparator = headerSortComparator(columns(), index);
+    if (!comparator)
+        return;
+    // Ordered here and now: an order still being made is for the rows as they were.
+    sorter_.cancel();
+    arrivalSortTimer_.stop();
+    sortRows(resultRows_, comparator);
+    orderedBy_ = comparator;
+    orderedRows_ = resultRows_.size();
     reloadResultTable();
 }
 
 void KXLawDocumentSearch::removeMyCategory()
 {
     ++rowsGeneration_;
+    sorter_.cancel();
     for (qsizetype row = resultRows_.size() - 1; row >= 0; --row) {
-        if (resultRows_.at(row).checked)
+        if (resultRows_.at(row).checked) {
             resultRows_.removeAt(row);
+            // The rows left stay in their order.
+            if (row < orderedRows_)
+                --orderedRows_;
+        }
     }
     reloadResultTable();
+    if (shownOrder())
+        orderRows(false);
     if (parentDoc())
         parentDoc()->showStatusCount(resultRows_.size());
 }
@@ -621,7 +682,6 @@ bool KXLawDocumentSearch::addMyCategory(const QString &folderPath)
 void KXLawDocumentSearch::endMyCategoryAppend(const QList<qint64> &copied,
                                               const QList<qint64> &failed)
 {
-    ++checksGeneration_;
     for (LawResultRow &row : resultRows_) {
         if (copied.contains(row.horeId))
             row.checked = false;

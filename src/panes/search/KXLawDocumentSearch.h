@@ -3,12 +3,16 @@
 
 #include "panes/common/KXLawDocumentBase.h"
 #include "panes/common/LawResultRow.h"
+#include "panes/common/ResultComparators.h"
+#include "panes/common/ResultSortRunner.h"
 #include "db/LawTypes.h"
 
 #include <QList>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -102,9 +106,19 @@ public:
     void sortColumn(int index) override;
     // A click on a column header of the result table: the rows are ordered by the column and
     // the selection stays on its rows. A table of OffThreadSortRows rows or more is ordered on a
-    // thread of its own and placed when the order is ready.
+    // thread of its own (one at a time: a new click stops the one that runs) and placed when the
+    // order is ready. While the header shows the order, rows that arrive take their place in it:
+    // at once in a smaller table, in a larger one by an order made at most every
+    // ArrivalSortMilliseconds.
     static constexpr qsizetype OffThreadSortRows = 20000;
+    static constexpr int ArrivalSortMilliseconds = 200;
     void headerClicked(int index);
+    // The order the header shows (nullptr for none).
+    RowComparator shownOrder() const;
+    // An order is being made off the main thread, or its end has not been taken yet.
+    bool isSortingRows() const { return sorter_.busy(); }
+    // The key arrays the pane's sorts hold now.
+    int sortKeyArraysAlive() const { return sorter_.liveKeyArrays(); }
     // Removes the checked rows and shows the count left.
     void removeMyCategory();
     // Copies the laws of the checked rows into the folder store's law copy in the folder, on a
@@ -147,17 +161,14 @@ private:
     QComboBox *yearPopupOf(QComboBox *eraPopup) const;
     void readPreview(qint64 horeId);
     void endMyCategoryAppend(const QList<qint64> &copied, const QList<qint64> &failed);
-    // A copy of the first order.size() rows in a new order: the old index of each new place and
-    // the new place of each old index.
-    struct SortedRows
-    {
-        QList<LawResultRow> rows;
-        std::vector<qsizetype> order;
-        std::vector<qsizetype> placeOf;
-    };
-    // Puts a sorted copy in place of the rows (rows after the copied ones follow it) and answers
-    // its placeOf; checksChanged: the check boxes changed since the copy was taken.
-    std::vector<qsizetype> takeSortedRows(SortedRows sorted, bool checksChanged);
+    // Brings the rows into the order the header shows; clicked: a new order, which stops one
+    // that is being made.
+    void orderRows(bool clicked);
+    // The task of an order made off the main thread, for the rows as they are now.
+    std::optional<ResultSortRunner::Task> sortTask();
+    // An order of the first rows is ready (the row index of each place).
+    void placeOrderedRows(std::vector<qsizetype> order, RowComparator comparator,
+                          quint64 generation);
     // The rows were put into a new order (the new place of each old index): the table reloads
     // and its selection moves with its rows.
     void followSortedRows(const std::vector<qsizetype> &placeOf);
@@ -177,12 +188,15 @@ private:
     PreviewTableModel *previewModel_ = nullptr;
     bool previewDoubleActionSet_ = false;
     PaneWorker copyWorker_ { this };
-    PaneWorker sortWorker_ { this };
+    ResultSortRunner sorter_ { this };
+    // Starts the order of rows that arrived in a large table.
+    QTimer arrivalSortTimer_;
     // Moves on whenever the rows are replaced or removed, so that an order made for them is
     // dropped.
     quint64 rowsGeneration_ = 0;
-    // Moves on whenever a check box of the rows changes.
-    quint64 checksGeneration_ = 0;
+    // The first orderedRows_ rows are in the order orderedBy_ (the ones after them arrived since).
+    RowComparator orderedBy_ = nullptr;
+    qsizetype orderedRows_ = 0;
 };
 
 } // namespace jurnith
