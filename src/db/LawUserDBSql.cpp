@@ -1209,7 +1209,7 @@ bool LawUserDBSql::readMarkersOfLaw(std::int64_t horeId, const MarkerRow &row)
 }
 
 std::optional<LawUserDBSql::AnchorAnnotations> LawUserDBSql::annotationsAt(std::int64_t horeId,
-                                                                         std::string_view anchor)
+                                                                           std::string_view anchor)
 {
     const QueryGuard lock(query_.mutex());
     if (!query_.connection().isOpen())

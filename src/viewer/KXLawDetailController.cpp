@@ -909,10 +909,9 @@ void KXLawDetailController::storeMarker(int patNumber, const QString &selected,
         // One action of the user database: a busy file is given up at its deadline.
         const LawUserDBSql::Action action = userSql->action();
         stored = action
-            && userSql->appendToMarker(horeID(), name, titleNo.value_or(""),
-                                       place->anchor.toStdString(), colour,
-                                       place->text.toStdString(), place->occurrence,
-                                       QDateTime::currentSecsSinceEpoch());
+            && userSql->appendToMarker(
+                horeID(), name, titleNo.value_or(""), place->anchor.toStdString(), colour,
+                place->text.toStdString(), place->occurrence, QDateTime::currentSecsSinceEpoch());
     }
     if (!stored) {
         showStoreAlert(localized("UserData MarkerNotStored"));
@@ -1151,10 +1150,10 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
             // One action of the user database: a busy file is given up at its deadline.
             const LawUserDBSql::Action action = userSql->action();
             const bool stored = action
-                && (editingNote_ ? userSql->updateToNote(horeID(), bookmarkString_.toStdString(),
-                                                         note)
-                                 : userSql->appendToNote(horeID(), "", titleText.toStdString(),
-                                                         bookmarkString_.toStdString(), note));
+                && (editingNote_
+                        ? userSql->updateToNote(horeID(), bookmarkString_.toStdString(), note)
+                        : userSql->appendToNote(horeID(), "", titleText.toStdString(),
+                                                bookmarkString_.toStdString(), note));
             if (!stored) {
                 reopenAddEditPanel(0, localized("UserData NoteNotStored"));
                 return;

@@ -1,8 +1,8 @@
 // The history, bookmark, memo and marker panes over a real USER.db and the sample law data.
 #include "RecordingHost.h"
-#include "db/UserDbFiles.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
+#include "db/UserDbFiles.h"
 #include "panes/common/LawNameCell.h"
 #include "panes/userlists/KXLawDocumentBookmark.h"
 #include "panes/userlists/KXLawDocumentHistory.h"
@@ -494,9 +494,8 @@ TEST_F(UserListPanes, ListsOfAUserDatabaseHeldByAnotherProgramSayTheyCouldNotBeR
         { &notes, LawUserDBSql::UserList::Note },
         { &markers, LawUserDBSql::UserList::Marker },
     };
-    const auto bookmarkCount = [&path] {
-        return test::TestDb(path).value("SELECT COUNT(*) FROM t_bookmark;");
-    };
+    const auto bookmarkCount
+        = [&path] { return test::TestDb(path).value("SELECT COUNT(*) FROM t_bookmark;"); };
     for (const bool locked : { true, false }) {
         for (const auto &[pane, list] : panes) {
             SCOPED_TRACE(std::string("list ") + std::to_string(int(list))

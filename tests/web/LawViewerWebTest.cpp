@@ -877,12 +877,10 @@ TEST_F(LawViewerWebTest, StoresFromATabWhileAnotherProgramHoldsTheUserDatabaseSa
         }
         return found;
     };
-    const auto openSheet = [&] {
-        click(viewer, QStringLiteral("a[href=\"glossen_mark&&%1\"]").arg(anchor));
-    };
-    const auto sheetShown = [&] {
-        return viewer->addEditPanel() && viewer->addEditPanel()->isVisible();
-    };
+    const auto openSheet
+        = [&] { click(viewer, QStringLiteral("a[href=\"glossen_mark&&%1\"]").arg(anchor)); };
+    const auto sheetShown
+        = [&] { return viewer->addEditPanel() && viewer->addEditPanel()->isVisible(); };
     int markers = userSql->countOfMarker(LawUserDBSql::AllColours);
 
     struct Case
@@ -900,8 +898,8 @@ TEST_F(LawViewerWebTest, StoresFromATabWhileAnotherProgramHoldsTheUserDatabaseSa
     };
     const Case cases[] = {
         { "the sheet of a place", [] {}, openSheet,
-          [&] { return alertSaying(localized("UserData PlaceNotRead")) != nullptr; },
-          sheetShown, false },
+          [&] { return alertSaying(localized("UserData PlaceNotRead")) != nullptr; }, sheetShown,
+          false },
         { "a note",
           [&] {
               if (!sheetShown()) {
@@ -930,8 +928,7 @@ TEST_F(LawViewerWebTest, StoresFromATabWhileAnotherProgramHoldsTheUserDatabaseSa
           [&] {
               return sheetShown() && viewer->addEditTab()->currentIndex() == 1
                   && viewer->addEditMemoTextView()->toPlainText() == memo
-                  && viewer->addEditProblem()->text()
-                  == localized("UserData BookmarkNotStored");
+                  && viewer->addEditProblem()->text() == localized("UserData BookmarkNotStored");
           },
           [&] { return stored().bookmarkText == memo.toStdString(); } },
         { "a marker",
