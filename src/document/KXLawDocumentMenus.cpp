@@ -27,8 +27,9 @@ KXLawDocument::MenuState KXLawDocument::validateMenuItem(int tag) const
             // A history that could not be read has nothing the item could clear.
             const UserListStore::Snapshot history = lists->rows(LawUserDBSql::UserList::History);
             state.enabled = history && !history->empty();
-        } else
+        } else {
             state.enabled = gHistoryBookmarkController && gHistoryBookmarkController->isHistory();
+        }
         break;
     }
     case 1021:
