@@ -220,6 +220,15 @@
     <message id="MyCategory RemoveLawFailed"><source>MyCategory RemoveLawFailed</source><translation>The law could not be removed from the folder; the folder is as it was.</translation></message>
     <message id="UserData HistoryNotStored"><source>UserData HistoryNotStored</source><translation>This visit could not be added to the history: the user database could not be written.</translation></message>
     <message id="UserData AnnotationsNotRead"><source>UserData AnnotationsNotRead</source><translation>Your notes, bookmarks and markers could not be read: this page shows none of them.</translation></message>
+    <message id="UserList HistoryNotRead"><source>UserList HistoryNotRead</source><translation>The history could not be read; try again in a moment.</translation></message>
+    <message id="UserList BookmarksNotRead"><source>UserList BookmarksNotRead</source><translation>The bookmarks could not be read; try again in a moment.</translation></message>
+    <message id="UserList NotesNotRead"><source>UserList NotesNotRead</source><translation>The notes could not be read; try again in a moment.</translation></message>
+    <message id="UserList MarkersNotRead"><source>UserList MarkersNotRead</source><translation>The markers could not be read; try again in a moment.</translation></message>
+    <message id="UserList RemoveFailed"><source>UserList RemoveFailed</source><translation>Nothing was removed: the user database could not be written.</translation></message>
+    <message id="UserData MarkerNotStored"><source>UserData MarkerNotStored</source><translation>The marker could not be stored: the user database could not be written.</translation></message>
+    <message id="UserData NoteNotStored"><source>UserData NoteNotStored</source><translation>The note could not be stored: the user database could not be written. Your text is kept here; store it again or cancel.</translation></message>
+    <message id="UserData BookmarkNotStored"><source>UserData BookmarkNotStored</source><translation>The bookmark could not be stored: the user database could not be written. Your memo is kept here; store it again or cancel.</translation></message>
+    <message id="UserData PlaceNotRead"><source>UserData PlaceNotRead</source><translation>The note and bookmark of this place could not be read; try again in a moment.</translation></message>
     <message id="RangeAll"><source>RangeAll</source><translation>All</translation></message>
     <message id="RangeDomestic"><source>RangeDomestic</source><translation>Domestic categories</translation></message>
     <message id="RangeTreaty"><source>RangeTreaty</source><translation>Treaty categories</translation></message>

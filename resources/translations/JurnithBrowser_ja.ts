@@ -220,6 +220,15 @@
     <message id="MyCategory RemoveLawFailed"><source>MyCategory RemoveLawFailed</source><translation>法令をフォルダから削除できませんでした。フォルダは元のままです。</translation></message>
     <message id="UserData HistoryNotStored"><source>UserData HistoryNotStored</source><translation>ユーザーデータベースに書き込めないため、この表示を履歴に追加できませんでした。</translation></message>
     <message id="UserData AnnotationsNotRead"><source>UserData AnnotationsNotRead</source><translation>メモ・しおり・マーカーを読み込めなかったため、このページには表示されていません。</translation></message>
+    <message id="UserList HistoryNotRead"><source>UserList HistoryNotRead</source><translation>履歴を読み込めませんでした。しばらくしてからもう一度お試しください。</translation></message>
+    <message id="UserList BookmarksNotRead"><source>UserList BookmarksNotRead</source><translation>しおりを読み込めませんでした。しばらくしてからもう一度お試しください。</translation></message>
+    <message id="UserList NotesNotRead"><source>UserList NotesNotRead</source><translation>メモを読み込めませんでした。しばらくしてからもう一度お試しください。</translation></message>
+    <message id="UserList MarkersNotRead"><source>UserList MarkersNotRead</source><translation>マーカーを読み込めませんでした。しばらくしてからもう一度お試しください。</translation></message>
+    <message id="UserList RemoveFailed"><source>UserList RemoveFailed</source><translation>ユーザーデータベースに書き込めないため、削除できませんでした。</translation></message>
+    <message id="UserData MarkerNotStored"><source>UserData MarkerNotStored</source><translation>ユーザーデータベースに書き込めないため、マーカーを保存できませんでした。</translation></message>
+    <message id="UserData NoteNotStored"><source>UserData NoteNotStored</source><translation>ユーザーデータベースに書き込めないため、メモを保存できませんでした。入力した内容はここに残っています。もう一度保存するか、キャンセルしてください。</translation></message>
+    <message id="UserData BookmarkNotStored"><source>UserData BookmarkNotStored</source><translation>ユーザーデータベースに書き込めないため、しおりを保存できませんでした。入力したメモはここに残っています。もう一度保存するか、キャンセルしてください。</translation></message>
+    <message id="UserData PlaceNotRead"><source>UserData PlaceNotRead</source><translation>この箇所のメモとしおりを読み込めませんでした。しばらくしてからもう一度お試しください。</translation></message>
     <message id="RangeAll"><source>RangeAll</source><translation>すべて</translation></message>
     <message id="RangeDomestic"><source>RangeDomestic</source><translation>国内法令の分類</translation></message>
     <message id="RangeTreaty"><source>RangeTreaty</source><translation>条約の分類</translation></message>

@@ -201,18 +201,19 @@ void KXLawMainMenu::reloadHistory()
 {
     if (!source_)
         return;
-    historyStale_ = false;
     fillLawItems(historyMenu_, source_->items(LawMenuSource::Kind::History), FixedHistoryItems,
                  &KXLawAppController::selectHistoryMenu);
+    // A history that could not be read is read again when the menu shows next.
+    historyStale_ = source_->isStale(LawMenuSource::Kind::History);
 }
 
 void KXLawMainMenu::reloadBookmark()
 {
     if (!source_)
         return;
-    bookmarkStale_ = false;
     fillLawItems(bookmarkMenu_, source_->items(LawMenuSource::Kind::Bookmark), 0,
                  &KXLawAppController::selectBookmarkMenu);
+    bookmarkStale_ = source_->isStale(LawMenuSource::Kind::Bookmark);
 }
 
 void KXLawMainMenu::validateMenus()

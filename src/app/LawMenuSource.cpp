@@ -82,11 +82,18 @@ QList<LawMenuItem> LawMenuSource::items(Kind kind)
         return entry.items;
     AppServices *services = AppServices::current();
     UserListStore *lists = services ? services->userLists() : nullptr;
+    const bool history = kind == Kind::History;
+    const LawUserDBSql::UserList list
+        = history ? LawUserDBSql::UserList::History : LawUserDBSql::UserList::Bookmark;
     QList<QVariantMap> entries;
     if (lists) {
-        const bool history = kind == Kind::History;
-        const UserListStore::Snapshot rows = lists->rows(
-            history ? LawUserDBSql::UserList::History : LawUserDBSql::UserList::Bookmark);
+        const UserListStore::Snapshot rows = lists->rows(list);
+        // A list that could not be read is no empty menu: one item, which cannot be chosen, says
+        // so, and the items are made again the next time a menu asks.
+        if (!rows) {
+            entry.items = { LawMenuItem { UserListStore::notReadText(list), false, {} } };
+            return entry.items;
+        }
         entries.reserve(qsizetype(rows->size()));
         for (const LawUserDBSql::ListRow &row : *rows)
             entries.append(history ? KXLawHistoryBookmarkController::historyEntry(row)

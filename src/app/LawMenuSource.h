@@ -30,8 +30,11 @@ public:
     explicit LawMenuSource(QObject *parent = nullptr);
     ~LawMenuSource() override;
 
-    // The items of the list, made now when it changed since they were last made.
+    // The items of the list, made now when it changed since they were last made. A list that
+    // could not be read gives one disabled item that says so, and stays stale.
     QList<LawMenuItem> items(Kind kind);
+    // Whether the items are to be made again before a menu shows them.
+    bool isStale(Kind kind) const { return items_[static_cast<std::size_t>(kind)].stale; }
     // Lets go of the law data until it is reloaded (the law-data update swaps its files).
     void closeLawData();
 

@@ -1208,6 +1208,35 @@ bool LawUserDBSql::readMarkersOfLaw(std::int64_t horeId, const MarkerRow &row)
                          });
 }
 
+std::optional<LawUserDBSql::AnchorAnnotations> LawUserDBSql::annotationsAt(std::int64_t horeId,
+                                                                           std::string_view anchor)
+{
+    const QueryGuard lock(query_.mutex());
+    if (!query_.connection().isOpen())
+        return std::nullopt;
+    // The first row of a statement of its own; false when it could not be read.
+    const auto first = [&](std::string_view sql, std::optional<std::string> &into) {
+        SqlStatement statement;
+        const SqlValue values[] = { horeId, text(anchor) };
+        if (!statement.prepare(query_.handle(), sql) || !statement.bindAll(values))
+            return false;
+        if (statement.step()) {
+            into.emplace(statement.columnText(0));
+            return true;
+        }
+        return statement.isDone();
+    };
+    AnchorAnnotations found;
+    if (!first("SELECT f_note_text FROM t_note WHERE f_hore_id = ?1 AND f_anchor = ?2"
+               " ORDER BY f_order LIMIT 1;",
+               found.note)
+        || !first("SELECT f_bookmark_text FROM t_bookmark WHERE f_hore_id = ?1 AND f_anchor = ?2"
+                  " ORDER BY f_order LIMIT 1;",
+                  found.bookmarkText))
+        return std::nullopt;
+    return found;
+}
+
 // ---- rows by identity ----
 
 namespace {

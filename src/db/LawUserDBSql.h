@@ -284,6 +284,16 @@ public:
     bool readBookmarksOfLaw(std::int64_t horeId, const BookmarkRow &row);
     bool readMarkersOfLaw(std::int64_t horeId, const MarkerRow &row);
 
+    // The first note and the first bookmark text of the law at the anchor, in list order, for
+    // the sheet that edits them; each nothing where the place has none. Nothing at all when
+    // either could not be read: a busy file is not a place without a note.
+    struct AnchorAnnotations
+    {
+        std::optional<std::string> note;
+        std::optional<std::string> bookmarkText;
+    };
+    std::optional<AnchorAnnotations> annotationsAt(std::int64_t horeId, std::string_view anchor);
+
     // ---- one row by its identity, for removals that must take exactly the row shown ----
     enum class UserList { History, Note, Marker, Bookmark };
     // One row of a list with its rowid. text is the note, marked or bookmark text; time the

@@ -23,10 +23,13 @@ KXLawDocument::MenuState KXLawDocument::validateMenuItem(int tag) const
         // The history as the lists last read it: the menu's validation reads nothing again.
         UserListStore *lists
             = AppServices::current() ? AppServices::current()->userLists() : nullptr;
-        if (lists)
-            state.enabled = !lists->rows(LawUserDBSql::UserList::History)->empty();
-        else
+        if (lists) {
+            // A history that could not be read has nothing the item could clear.
+            const UserListStore::Snapshot history = lists->rows(LawUserDBSql::UserList::History);
+            state.enabled = history && !history->empty();
+        } else {
             state.enabled = gHistoryBookmarkController && gHistoryBookmarkController->isHistory();
+        }
         break;
     }
     case 1021:

@@ -88,7 +88,9 @@ bool KXLawHistoryBookmarkController::addBookmark(const QVariantMap &record)
     LawUserDBSql *sql = userDatabase_();
     if (!sql)
         return false;
-    return sql->appendToBookmark(record.value(HORE_ID).toLongLong(), {},
+    const LawUserDBSql::Action action = sql->action();
+    return action
+        && sql->appendToBookmark(record.value(HORE_ID).toLongLong(), {},
                                  utf8(record.value(TITLE_NO)), utf8(record.value(ANCHOR)),
                                  utf8(record.value(HORE_MEMO)));
 }
@@ -184,31 +186,46 @@ QVariantMap KXLawHistoryBookmarkController::bookmarkEntry(const LawUserDBSql::Li
 bool KXLawHistoryBookmarkController::removeHistoryAtIndex(int index)
 {
     LawUserDBSql *sql = userDatabase_();
-    return sql && sql->removeAtIndexFromHistory(index);
+    if (!sql)
+        return false;
+    const LawUserDBSql::Action action = sql->action();
+    return action && sql->removeAtIndexFromHistory(index);
 }
 
 bool KXLawHistoryBookmarkController::removeBookmarkAtIndex(int index)
 {
     LawUserDBSql *sql = userDatabase_();
-    return sql && sql->removeAtIndexFromBookmark(index);
+    if (!sql)
+        return false;
+    const LawUserDBSql::Action action = sql->action();
+    return action && sql->removeAtIndexFromBookmark(index);
 }
 
 bool KXLawHistoryBookmarkController::removeAllHistory()
 {
     LawUserDBSql *sql = userDatabase_();
-    return sql && sql->removeAllHistory() == 0;
+    if (!sql)
+        return false;
+    const LawUserDBSql::Action action = sql->action();
+    return action && sql->removeAllHistory() == 0;
 }
 
 bool KXLawHistoryBookmarkController::removeAllBookmark()
 {
     LawUserDBSql *sql = userDatabase_();
-    return sql && sql->removeAllFromBookmark();
+    if (!sql)
+        return false;
+    const LawUserDBSql::Action action = sql->action();
+    return action && sql->removeAllFromBookmark();
 }
 
 bool KXLawHistoryBookmarkController::swapBookmaryAtIndex(int fromIndex, int toIndex)
 {
     LawUserDBSql *sql = userDatabase_();
     if (!sql)
+        return false;
+    const LawUserDBSql::Action action = sql->action();
+    if (!action)
         return false;
     // The move takes orders; the list positions are turned into the orders stored there.
     const int fromOrder = sql->orderAtIndexFromBookmark(fromIndex);

@@ -18,6 +18,8 @@ void checkCopyDictionary(QVariantMap &destination, const QVariantMap &source);
 
 // Turns law-reference records into rows of the user's history and bookmark lists and rows back
 // into records. Main thread only; while the user database is closed every call answers "none".
+// Each change is one action of the user database: it waits for the file no longer than the
+// action deadline in all, and answers false when it did not come.
 class KXLawHistoryBookmarkController
 {
 public:

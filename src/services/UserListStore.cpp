@@ -2,6 +2,7 @@
 // window's list pane and the History and Bookmark menus.
 #include "services/UserListStore.h"
 
+#include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 
 #include <QtDebug>
@@ -12,8 +13,6 @@ UserListStore::UserListStore(UserDatabase userDatabase, QObject *parent)
     : QObject(parent)
     , userDatabase_(std::move(userDatabase))
 {
-    for (Cache &cache : caches_)
-        cache.rows = std::make_shared<const Rows>();
     NotificationBus &bus = NotificationBus::instance();
     connect(&bus, &NotificationBus::lawReloadHistory, this,
             [this] { invalidate(UserList::History); });
@@ -35,19 +34,34 @@ UserListStore::Snapshot UserListStore::reread(UserList list)
     Cache &entry = cache(list);
     auto rows = std::make_shared<Rows>();
     LawUserDBSql *sql = userDatabase_ ? userDatabase_() : nullptr;
-    // A closed user database (a restore under way) has no rows; it, like a read that failed, is
-    // read again at the next request rather than kept as an empty list.
-    bool failed = false;
+    // A closed user database (a restore under way), like a read that failed, gives no rows and
+    // is read again at the next request.
+    bool read = false;
     if (sql) {
         // One action of the user database: it waits for the file no longer than its deadline.
         const LawUserDBSql::Action action = sql->action();
-        failed = !action || !sql->listRows(list, LawUserDBSql::AllColours, *rows);
+        read = action && sql->listRows(list, LawUserDBSql::AllColours, *rows);
     }
-    if (failed)
+    if (!read)
         qWarning() << "A list of the user database could not be read:" << static_cast<int>(list);
-    entry.stale = !sql || failed;
-    entry.rows = std::move(rows);
+    entry.stale = !read;
+    entry.rows = read ? Snapshot(std::move(rows)) : nullptr;
     return entry.rows;
+}
+
+QString UserListStore::notReadText(UserList list)
+{
+    switch (list) {
+    case UserList::History:
+        return localized("UserList HistoryNotRead");
+    case UserList::Note:
+        return localized("UserList NotesNotRead");
+    case UserList::Marker:
+        return localized("UserList MarkersNotRead");
+    case UserList::Bookmark:
+        break;
+    }
+    return localized("UserList BookmarksNotRead");
 }
 
 void UserListStore::invalidate(UserList list)

@@ -5,6 +5,7 @@
 #include "db/LawUserDBSql.h"
 
 #include <QObject>
+#include <QString>
 
 #include <array>
 #include <functional>
@@ -23,17 +24,21 @@ class UserListStore : public QObject
 public:
     using UserList = LawUserDBSql::UserList;
     using Rows = std::vector<LawUserDBSql::ListRow>;
-    // A read of one list: never null; empty when the list could not be read.
+    // A read of one list; null when the list could not be read (a busy or closed user
+    // database), which is no empty list: the caller says so.
     using Snapshot = std::shared_ptr<const Rows>;
     using UserDatabase = std::function<LawUserDBSql *()>;
 
     // The reload notifications of the four lists mark them changed.
     explicit UserListStore(UserDatabase userDatabase, QObject *parent = nullptr);
 
-    // The rows as last read; read now when the list changed since the last read.
+    // The rows as last read; read now when the list changed since the last read or the last
+    // read failed.
     Snapshot rows(UserList list);
-    // Reads the list now, whether it changed or not.
+    // Reads the list now, whether it changed or not; null when it could not be read.
     Snapshot reread(UserList list);
+    // The localized text that says the list could not be read.
+    static QString notReadText(UserList list);
     // The next request reads the list again.
     void invalidate(UserList list);
     void invalidateAll();

@@ -903,15 +903,31 @@ void KXLawDetailController::storeMarker(int patNumber, const QString &selected,
     const std::optional<std::string> titleNo
         = localizedTitleNumberText().createTitleNoFromAnchor(place->anchor.toStdString());
     const int colour = (patNumber >= 1 && patNumber <= 6) ? patNumber - 1 : 0;
+    const std::string name = lawNameForMarker().toStdString();
+    bool stored = false;
     {
-        auto lock = userSql->guard();
-        userSql->appendToMarker(horeID(), lawNameForMarker().toStdString(), titleNo.value_or(""),
-                                place->anchor.toStdString(), colour, place->text.toStdString(),
-                                place->occurrence, QDateTime::currentSecsSinceEpoch());
+        // One action of the user database: a busy file is given up at its deadline.
+        const LawUserDBSql::Action action = userSql->action();
+        stored = action
+            && userSql->appendToMarker(
+                horeID(), name, titleNo.value_or(""), place->anchor.toStdString(), colour,
+                place->text.toStdString(), place->occurrence, QDateTime::currentSecsSinceEpoch());
+    }
+    if (!stored) {
+        showStoreAlert(localized("UserData MarkerNotStored"));
+        return;
     }
     // The marker list of every window reads the markers again; every law tab redraws.
     NotificationBus::instance().post(KXLawReloadMarkerNotification);
     NotificationBus::instance().post(KXLawChangeFontNotification, true);
+}
+
+void KXLawDetailController::showStoreAlert(const QString &text)
+{
+    auto *alert = new QMessageBox(QMessageBox::Warning, QString(), text, QMessageBox::Ok, window());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
 }
 
 QString KXLawDetailController::lawNameForMarker() const
@@ -958,6 +974,12 @@ void KXLawDetailController::makeAddEditPanel()
     bookmarkLayout->addWidget(bookmarkReturn, 0, Qt::AlignRight);
     addEditTab_->addTab(bookmarkPage, localized("BookmarkTab"));
     layout->addWidget(addEditTab_);
+    // Says that what the sheet was to store could not be stored; the text stays in the sheet.
+    addEditProblem_ = new QLabel(addEditPanel_);
+    addEditProblem_->setObjectName(QStringLiteral("addEditProblem"));
+    addEditProblem_->setWordWrap(true);
+    addEditProblem_->hide();
+    layout->addWidget(addEditProblem_);
     auto *cancel = new QPushButton(localized("Cancel"), addEditPanel_);
     layout->addWidget(cancel, 0, Qt::AlignRight);
     connect(addEditNoteReturn_, &QPushButton::clicked, addEditPanel_,
@@ -979,21 +1001,26 @@ void KXLawDetailController::openAddEditPanel(const QString &anchor)
     addEditMemoTextView_->clear();
     editingNote_ = false;
     editingBookmark_ = false;
+    addEditProblem_->hide();
     if (LawUserDBSql *userSql
         = AppServices::current() ? AppServices::current()->userSql() : nullptr) {
-        auto lock = userSql->guard();
-        const std::string key = anchor.toStdString();
-        std::string text;
-        if (userSql->findNote(horeID(), key, text)) {
-            addEditNoteTextView_->setPlainText(QString::fromStdString(text));
+        std::optional<LawUserDBSql::AnchorAnnotations> found;
+        if (const LawUserDBSql::Action action = userSql->action())
+            found = userSql->annotationsAt(horeID(), anchor.toStdString());
+        // A place whose note could not be read is not offered as one without: a note typed
+        // there would stand beside the one already stored.
+        if (!found) {
+            showStoreAlert(localized("UserData PlaceNotRead"));
+            return;
+        }
+        if (found->note) {
+            addEditNoteTextView_->setPlainText(QString::fromStdString(*found->note));
             editingNote_ = true;
         }
-        userSql->clearFindNote();
-        if (userSql->findBookmark(horeID(), key, text)) {
-            addEditMemoTextView_->setPlainText(QString::fromStdString(text));
+        if (found->bookmarkText) {
+            addEditMemoTextView_->setPlainText(QString::fromStdString(*found->bookmarkText));
             editingBookmark_ = true;
         }
-        userSql->clearFindBookmark();
     }
     addEditTab_->setCurrentIndex(0);
     addEditNoteReturn_->setEnabled(true);
@@ -1068,6 +1095,14 @@ std::optional<QString> KXLawDetailController::titleNumberOfAnchor(const QString 
     }
 }
 
+void KXLawDetailController::reopenAddEditPanel(int tab, const QString &problem)
+{
+    addEditTab_->setCurrentIndex(tab);
+    addEditProblem_->setText(problem);
+    addEditProblem_->show();
+    addEditPanel_->open();
+}
+
 void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
 {
     if (sheet)
@@ -1080,13 +1115,20 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
         QString subNo;
         const std::optional<QString> titleNo = titleNumberOfAnchor(bookmarkString_, &subNo);
         const QString memo = addEditMemoTextView_->toPlainText();
+        bool stored = true;
         if (editingBookmark_ && userSql) {
-            auto lock = userSql->guard();
-            userSql->updateToBookmark(horeID(), bookmarkString_.toStdString(), memo.toStdString());
+            const LawUserDBSql::Action action = userSql->action();
+            stored = action
+                && userSql->updateToBookmark(horeID(), bookmarkString_.toStdString(),
+                                             memo.toStdString());
         } else if (titleNo && gHistoryBookmarkController) {
-            gHistoryBookmarkController->addBookmark(
+            stored = gHistoryBookmarkController->addBookmark(
                 dataInfo_, *titleNo, subNo.isEmpty() ? std::nullopt : std::optional(subNo), memo,
                 bookmarkString_);
+        }
+        if (!stored) {
+            reopenAddEditPanel(1, localized("UserData BookmarkNotStored"));
+            return;
         }
         NotificationBus::instance().post(KXLawReloadBookmarkNotification);
         NotificationBus::instance().post(KXLawChangeFontNotification, true);
@@ -1105,12 +1147,17 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
         }
         const std::string note = addEditNoteTextView_->toPlainText().toStdString();
         if (userSql) {
-            auto lock = userSql->guard();
-            if (editingNote_)
-                userSql->updateToNote(horeID(), bookmarkString_.toStdString(), note);
-            else
-                userSql->appendToNote(horeID(), "", titleText.toStdString(),
-                                      bookmarkString_.toStdString(), note);
+            // One action of the user database: a busy file is given up at its deadline.
+            const LawUserDBSql::Action action = userSql->action();
+            const bool stored = action
+                && (editingNote_
+                        ? userSql->updateToNote(horeID(), bookmarkString_.toStdString(), note)
+                        : userSql->appendToNote(horeID(), "", titleText.toStdString(),
+                                                bookmarkString_.toStdString(), note));
+            if (!stored) {
+                reopenAddEditPanel(0, localized("UserData NoteNotStored"));
+                return;
+            }
         }
         NotificationBus::instance().post(KXLawReloadMemoNotification);
         NotificationBus::instance().post(KXLawChangeFontNotification, true);

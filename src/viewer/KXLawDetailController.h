@@ -101,6 +101,8 @@ public:
     QTabWidget *addEditTab() const { return addEditTab_; }
     QPlainTextEdit *addEditNoteTextView() const { return addEditNoteTextView_; }
     QPlainTextEdit *addEditMemoTextView() const { return addEditMemoTextView_; }
+    // The sheet's line that says its note or bookmark could not be stored; hidden otherwise.
+    QLabel *addEditProblem() const { return addEditProblem_; }
     // The line above the page that says what of the user's data the tab lacks (a visit not in
     // the history, notes, bookmarks and markers not read); hidden while it lacks nothing.
     QLabel *userDataNotice() const { return userDataNotice_; }
@@ -160,6 +162,11 @@ private:
     LawUserAnnotations readUserData(std::int64_t lawID, bool redraw);
     void showUserDataNotice(bool annotationsRead);
     void openAddEditPanel(const QString &anchor);
+    // The sheet again, on the tab (0 note, 1 bookmark) whose text could not be stored, with the
+    // text as typed and the problem said above its buttons.
+    void reopenAddEditPanel(int tab, const QString &problem);
+    // A window-modal alert on the tab's window that a change of the user's data failed.
+    void showStoreAlert(const QString &text);
     void makeAddEditPanel();
     void makeMemoPanel();
     void actionBackgroundPat(KXLawImagePatView *sender);
@@ -221,6 +228,7 @@ private:
     QPlainTextEdit *addEditNoteTextView_ = nullptr;
     QPlainTextEdit *addEditMemoTextView_ = nullptr;
     QPushButton *addEditNoteReturn_ = nullptr;
+    QLabel *addEditProblem_ = nullptr;
     QDialog *memoPanel_ = nullptr;
     QPlainTextEdit *memoTextView_ = nullptr;
     QWidget *backgroundBox_ = nullptr;

@@ -3,6 +3,7 @@
 #include "app/KXLawAppController.h"
 #include "app/KXLawMainMenu.h"
 #include "app/LawMenuItems.h"
+#include "db/UserDbFiles.h"
 #include "document/KXLawDocument.h"
 #include "document/SearchModes.h"
 #include "panes/common/ColumnStatus.h"
@@ -12,6 +13,7 @@
 #include "platform/NotificationBus.h"
 #include "services/AppGlobals.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "services/UserListStore.h"
 #include "support/qt/SampleLibrarySettings.h"
 #include "support/qt/ClosedWindows.h"
 
@@ -24,6 +26,8 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace jurnith {
 namespace {
@@ -179,6 +183,48 @@ TEST_F(MainMenuTest, HistoryAndBookmarkMenusOfEveryWindowFollowTheLists)
     EXPECT_EQ(titles(menu->historyMenu()), (QStringList { QStringLiteral("---"), clear }));
     EXPECT_FALSE(menu->action("selectClearHistory")->isEnabled());
     EXPECT_EQ(menu->action("selectClearHistory")->property("tag").toInt(), 1011);
+}
+
+// While another program holds USER.db (rollback journal), the History and Bookmark menus say in
+// one item that cannot be chosen that their list could not be read, within seconds; they are
+// made again when they show next, once the file is free.
+TEST_F(MainMenuTest, AMenuWhoseListCouldNotBeReadSaysSoAndIsMadeAgain)
+{
+    KXLawDocument *window = newWindow();
+    KXLawMainMenu *menu = KXLawMainMenu::of(*window);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(gHistoryBookmarkController->addHistory(entry(InForce)));
+    ASSERT_TRUE(gHistoryBookmarkController->addBookmark(entry(InForce)));
+    NotificationBus::instance().post(KXLawReloadHistoryNotification);
+    NotificationBus::instance().post(KXLawReloadBookmarkNotification);
+    const QString clear = localized("ClearHistoryMenuItem");
+    const QString law = QStringLiteral("産業保安総合法");
+
+    test::TestDb other(sqlite3_db_filename(controller->userSql()->db(), "main"));
+    ASSERT_EQ(other.value("PRAGMA journal_mode;"), "delete");
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE;"));
+    const auto start = std::chrono::steady_clock::now();
+    emit menu->historyMenu()->aboutToShow();
+    emit menu->bookmarkMenu()->aboutToShow();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(titles(menu->historyMenu()),
+              (QStringList { UserListStore::notReadText(LawUserDBSql::UserList::History),
+                             QStringLiteral("---"), clear }));
+    EXPECT_FALSE(menu->historyMenu()->actions().first()->isEnabled());
+    EXPECT_FALSE(menu->action("selectClearHistory")->isEnabled());
+    EXPECT_EQ(titles(menu->bookmarkMenu()),
+              QStringList { UserListStore::notReadText(LawUserDBSql::UserList::Bookmark) });
+    EXPECT_FALSE(menu->bookmarkMenu()->actions().first()->isEnabled());
+    EXPECT_TRUE(menu->isHistoryStale());
+    EXPECT_TRUE(menu->isBookmarkStale());
+    ASSERT_TRUE(other.exec("ROLLBACK;"));
+
+    emit menu->historyMenu()->aboutToShow();
+    emit menu->bookmarkMenu()->aboutToShow();
+    EXPECT_EQ(titles(menu->historyMenu()), (QStringList { law, QStringLiteral("---"), clear }));
+    EXPECT_TRUE(menu->action("selectClearHistory")->isEnabled());
+    EXPECT_EQ(titles(menu->bookmarkMenu()), QStringList { law });
+    EXPECT_FALSE(menu->isHistoryStale());
 }
 
 TEST_F(MainMenuTest, ColumnMarksFollowTheColumnStates)

@@ -2,6 +2,7 @@
 #include "RecordingHost.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
+#include "db/UserDbFiles.h"
 #include "panes/common/LawNameCell.h"
 #include "panes/userlists/KXLawDocumentBookmark.h"
 #include "panes/userlists/KXLawDocumentHistory.h"
@@ -12,6 +13,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationBus.h"
 #include "services/KXLawHistoryBookmarkController.h"
+#include "services/UserListStore.h"
 #include "support/qt/ListReadCounter.h"
 #include "support/qt/UserDbCopy.h"
 
@@ -27,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+
+#include <chrono>
 
 namespace jurnith {
 namespace {
@@ -461,6 +465,85 @@ TEST_F(UserListPanes, WithoutAPresenterTheAlertAsksWithRemoveAsTheDefault)
     EXPECT_EQ(service.historyAtIndex(0)->value(HORE_ID).toLongLong(), 1);
     EXPECT_EQ(shown.value(0), localized("Remove History"));
     EXPECT_EQ(shown.value(1), localized("Remove History Message"));
+}
+
+// Another program holds an exclusive lock on USER.db (rollback journal): each pane's reload and a
+// removal from a pane end within seconds and say that they failed, never an empty list; the same
+// actions succeed once the lock is gone. The deadline is the one the browser runs with.
+TEST_F(UserListPanes, ListsOfAUserDatabaseHeldByAnotherProgramSayTheyCouldNotBeRead)
+{
+    ASSERT_EQ(user.actionDeadline(), LawUserDBSql::DefaultActionDeadline);
+    const std::string path = folder.filePath(QStringLiteral("USER.db")).toStdString();
+    ASSERT_EQ(test::TestDb(path).value("PRAGMA journal_mode;"), "delete");
+    addHistory(kAct, 1000);
+    ASSERT_TRUE(service.addBookmark({ { HORE_ID, kAct }, { ANCHOR, QStringLiteral("1:1") } }));
+    ASSERT_TRUE(service.addBookmark({ { HORE_ID, kOrder }, { ANCHOR, QStringLiteral("1:2") } }));
+    ASSERT_TRUE(user.appendToNote(kAct, "", "", "1:1", "note"));
+    ASSERT_TRUE(user.appendToMarker(kAct, "", "", "1:1", 2, "mark", 0, 0));
+    KXLawDocumentHistory history;
+    KXLawDocumentBookmark bookmarks;
+    KXLawDocumentMemo notes;
+    KXLawDocumentMarker markers;
+    attach(history, 0x113);
+    attach(bookmarks, 0x93);
+    attach(notes, 0x33);
+    attach(markers, 0x253);
+    const std::pair<UserListPane *, LawUserDBSql::UserList> panes[] = {
+        { &history, LawUserDBSql::UserList::History },
+        { &bookmarks, LawUserDBSql::UserList::Bookmark },
+        { &notes, LawUserDBSql::UserList::Note },
+        { &markers, LawUserDBSql::UserList::Marker },
+    };
+    const auto bookmarkCount
+        = [&path] { return test::TestDb(path).value("SELECT COUNT(*) FROM t_bookmark;"); };
+    for (const bool locked : { true, false }) {
+        for (const auto &[pane, list] : panes) {
+            SCOPED_TRACE(std::string("list ") + std::to_string(int(list))
+                         + (locked ? " while the file is held" : ""));
+            test::TestDb other(path);
+            if (locked)
+                ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE;"));
+            host.messages.clear();
+            const auto start = std::chrono::steady_clock::now();
+            pane->reloadResultTable();
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+            EXPECT_EQ(pane->isListRead(), !locked);
+            if (locked) {
+                EXPECT_EQ(pane->resultRowCount(), 0);
+                EXPECT_FALSE(pane->allRemoveButton()->isEnabled());
+                EXPECT_EQ(host.messages, QStringList { UserListStore::notReadText(list) });
+            } else {
+                EXPECT_GE(pane->resultRowCount(), 1);
+                // The line no longer says the list could not be read.
+                EXPECT_EQ(host.messages, QStringList { QString() });
+            }
+            if (locked)
+                other.exec("ROLLBACK;");
+        }
+    }
+
+    // A removal of the row shown: the list as it was, and the line says so.
+    for (const bool locked : { true, false }) {
+        SCOPED_TRACE(std::string("a bookmark removal") + (locked ? " while the file is held" : ""));
+        bookmarks.reloadResultTable();
+        ASSERT_EQ(bookmarks.resultRowCount(), 2);
+        bookmarks.resultTable()->selectRow(0);
+        const std::string before = bookmarkCount();
+        test::TestDb other(path);
+        if (locked)
+            ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE;"));
+        host.messages.clear();
+        const auto start = std::chrono::steady_clock::now();
+        bookmarks.actionBookmarkRemove();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        if (locked) {
+            other.exec("ROLLBACK;");
+            EXPECT_EQ(host.messages, QStringList { localized("UserList RemoveFailed") });
+        } else {
+            EXPECT_TRUE(host.messages.isEmpty());
+        }
+        EXPECT_EQ(bookmarkCount() == before, locked);
+    }
 }
 
 } // namespace

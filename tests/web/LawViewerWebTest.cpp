@@ -5,6 +5,7 @@
 #include "db/LawAbbrSql.h"
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
+#include "db/UserDbFiles.h"
 #include "document/KXLawDocument.h"
 #include "platform/KXLawWebPage.h"
 #include "platform/LawRecordKeys.h"
@@ -849,4 +850,124 @@ TEST_F(LawViewerWebTest, ALawOpenedWhileAnotherProgramHoldsTheUserDatabaseSaysWh
     EXPECT_TRUE(reopened->userDataNotice()->isHidden());
     EXPECT_EQ(gHistoryBookmarkController->countHistory(), historyBefore + 1);
     userSql->removeAtHoreIDFromNote(LivestockLaw, "1:3");
+}
+
+// Another program holds USER.db exclusively (rollback journal): a note, a bookmark and a marker
+// stored from the tab, and the sheet of a place, each end within seconds and say that they
+// failed, the note and bookmark sheets back with the text as typed; once the file is free the
+// same store succeeds.
+TEST_F(LawViewerWebTest, StoresFromATabWhileAnotherProgramHoldsTheUserDatabaseSayTheyFailed)
+{
+    LawUserDBSql *userSql = gAppController->userSql();
+    ASSERT_EQ(userSql->actionDeadline(), LawUserDBSql::DefaultActionDeadline);
+    KXLawDetailController *viewer = open(LivestockLaw, QStringLiteral("1:4"));
+    ASSERT_NE(viewer, nullptr);
+    const QString anchor = QStringLiteral("1:5");
+    const QString note = QStringLiteral("保存できなかったメモ");
+    const QString memo = QStringLiteral("保存できなかったしおり");
+    const auto stored = [&] {
+        return userSql->annotationsAt(LivestockLaw, anchor.toStdString())
+            .value_or(LawUserDBSql::AnchorAnnotations {});
+    };
+    const auto alertSaying = [&](const QString &text) {
+        QMessageBox *found = nullptr;
+        for (QMessageBox *box : viewer->window()->findChildren<QMessageBox *>()) {
+            if (box->isVisible() && box->text() == text)
+                found = box;
+        }
+        return found;
+    };
+    const auto openSheet
+        = [&] { click(viewer, QStringLiteral("a[href=\"glossen_mark&&%1\"]").arg(anchor)); };
+    const auto sheetShown
+        = [&] { return viewer->addEditPanel() && viewer->addEditPanel()->isVisible(); };
+    int markers = userSql->countOfMarker(LawUserDBSql::AllColours);
+
+    struct Case
+    {
+        const char *name;
+        // Runs before the file is held.
+        std::function<void()> prepare;
+        // Starts the store.
+        std::function<void()> store;
+        // Whether the failure is shown, and whether the store is in the file.
+        std::function<bool()> failureShown;
+        std::function<bool()> done;
+        // A store made rebuilds the page.
+        bool rebuilds = true;
+    };
+    const Case cases[] = {
+        { "the sheet of a place", [] {}, openSheet,
+          [&] { return alertSaying(localized("UserData PlaceNotRead")) != nullptr; }, sheetShown,
+          false },
+        { "a note",
+          [&] {
+              if (!sheetShown()) {
+                  openSheet();
+                  ASSERT_TRUE(waitUntil(sheetShown));
+              }
+              viewer->addEditNoteTextView()->setPlainText(note);
+          },
+          [&] { viewer->addEditPanel()->done(1); },
+          [&] {
+              return sheetShown() && viewer->addEditTab()->currentIndex() == 0
+                  && viewer->addEditNoteTextView()->toPlainText() == note
+                  && viewer->addEditProblem()->isVisibleTo(viewer->addEditPanel())
+                  && viewer->addEditProblem()->text() == localized("UserData NoteNotStored");
+          },
+          [&] { return stored().note == note.toStdString(); } },
+        { "a bookmark",
+          [&] {
+              if (!sheetShown()) {
+                  openSheet();
+                  ASSERT_TRUE(waitUntil(sheetShown));
+              }
+              viewer->addEditMemoTextView()->setPlainText(memo);
+          },
+          [&] { viewer->addEditPanel()->done(2); },
+          [&] {
+              return sheetShown() && viewer->addEditTab()->currentIndex() == 1
+                  && viewer->addEditMemoTextView()->toPlainText() == memo
+                  && viewer->addEditProblem()->text() == localized("UserData BookmarkNotStored");
+          },
+          [&] { return stored().bookmarkText == memo.toStdString(); } },
+        { "a marker",
+          [&] { selectOccurrence(viewer, QStringLiteral("1:4"), QStringLiteral("家畜"), 0); },
+          [&] { viewer->actionMarker(viewer->colorPatView(2)); },
+          [&] { return alertSaying(localized("UserData MarkerNotStored")) != nullptr; },
+          [&] { return userSql->countOfMarker(LawUserDBSql::AllColours) == markers + 1; } },
+    };
+    for (const bool locked : { true, false }) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (locked ? " while the file is held" : ""));
+            c.prepare();
+            test::TestDb other(sqlite3_db_filename(userSql->db(), "main"));
+            ASSERT_EQ(other.value("PRAGMA journal_mode;"), "delete");
+            if (locked)
+                ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE;"));
+            QSignalSpy loaded(viewer, &KXLawDetailController::pageLoaded);
+            QElapsedTimer elapsed;
+            elapsed.start();
+            c.store();
+            if (locked) {
+                EXPECT_TRUE(waitUntil(c.failureShown, 3000));
+                EXPECT_LT(elapsed.elapsed(), 3000);
+                ASSERT_TRUE(other.exec("ROLLBACK;"));
+                EXPECT_FALSE(c.done());
+                for (QMessageBox *box : viewer->window()->findChildren<QMessageBox *>())
+                    box->close();
+            } else {
+                EXPECT_TRUE(waitUntil(c.done));
+                EXPECT_FALSE(c.failureShown());
+                // The page is built again before the next case clicks or selects in it.
+                if (c.rebuilds)
+                    EXPECT_TRUE(loaded.wait(30000));
+            }
+        }
+    }
+    if (sheetShown())
+        viewer->addEditPanel()->done(0);
+    userSql->removeAtHoreIDFromNote(LivestockLaw, anchor.toStdString());
+    userSql->removeAtHoreIDFromBookmark(LivestockLaw, anchor.toStdString());
+    userSql->removeAtHoreIDFromMarker(LivestockLaw, "1:4");
 }

@@ -140,7 +140,7 @@ const UserListPane::LawCells &UserListPane::lawCells(std::int64_t horeID)
     return lawCells_.emplace(horeID, std::move(made)).first->second;
 }
 
-void UserListPane::rebuildRows(UserListStore::Snapshot snapshot)
+void UserListPane::rebuildRows(UserListStore::Snapshot snapshot, bool report)
 {
     refreshTimer_.stop();
     // A law's cells stay until the law data or the naming changes: looking every law up again
@@ -156,6 +156,16 @@ void UserListPane::rebuildRows(UserListStore::Snapshot snapshot)
     }
     lawCellsByAbbreviation_ = gAbbrName;
     lawCellsAbbreviationChoices_ = choices;
+    // A list that could not be read is no empty list: the line says so, and the next request
+    // reads it again.
+    const bool wasRead = listRead_;
+    listRead_ = snapshot != nullptr;
+    if (report && parentDoc()) {
+        if (!listRead_)
+            parentDoc()->showStatusMessage(UserListStore::notReadText(userList()));
+        else if (!wasRead)
+            parentDoc()->showStatusMessage(QString());
+    }
     snapshot_ = snapshot ? std::move(snapshot) : std::make_shared<const UserListStore::Rows>();
     std::vector<Row> rows;
     rows.reserve(snapshot_->size());
@@ -177,14 +187,18 @@ int UserListPane::selectedRow() const
 
 void UserListPane::reloadResultTable()
 {
+    // Without the application's services there are no lists at all, and nothing to say.
     UserListStore *store = lists();
-    rebuildRows(store ? store->reread(userList()) : nullptr);
+    rebuildRows(store ? store->reread(userList()) : std::make_shared<const UserListStore::Rows>(),
+                true);
 }
 
 void UserListPane::refreshResultTable()
 {
     UserListStore *store = lists();
-    rebuildRows(store ? store->rows(userList()) : nullptr);
+    // A pane of another mode leaves the line to the pane that shows.
+    rebuildRows(store ? store->rows(userList()) : std::make_shared<const UserListStore::Rows>(),
+                isVisible());
 }
 
 void UserListPane::scheduleRefresh()
@@ -281,9 +295,24 @@ void UserListPane::selectClear(const QVariant &argument)
                                            : askWithMessageBox(parent, title, message);
     if (!confirmed)
         return;
-    // The refresh that follows the notification shows what the database then holds.
-    if (!one ? !removeAllRows() : identity && !removeRow(*identity))
+    if (one && !identity)
+        return;
+    // The removal is one action of the user database: a busy file is given up at its deadline
+    // and said so, the list as it was.
+    bool removed = false;
+    {
+        LawUserDBSql *sql = userSql();
+        std::optional<LawUserDBSql::Action> action;
+        if (sql)
+            action.emplace(*sql, sql->actionDeadline());
+        removed = (!action || action->held()) && (one ? removeRow(*identity) : removeAllRows());
+    }
+    if (!removed) {
         qWarning().noquote() << "A removal from the user's list failed:" << title;
+        if (parentDoc())
+            parentDoc()->showStatusMessage(localized("UserList RemoveFailed"));
+    }
+    // The refresh that follows the notification shows what the database then holds.
     postRemoval();
     showRemoveButton();
     showAllRemoveButton();

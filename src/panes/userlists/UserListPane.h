@@ -64,10 +64,14 @@ public:
     // Enabled exactly while the list has an entry.
     void showAllRemoveButton();
 
-    // Reads the list again now (the window asks when its mode is chosen).
+    // Reads the list again now (the window asks when its mode is chosen). A list that could not
+    // be read shows no rows and says so on the status line.
     void reloadResultTable() override;
-    // The rows again from the list as last read, read anew only when it changed since.
+    // The rows again from the list as last read, read anew only when it changed since or its
+    // last read failed; a failure is said on the status line while the pane shows.
     void refreshResultTable();
+    // Whether the rows shown come from a read of the list (false after a failed read).
+    bool isListRead() const { return listRead_; }
     // refreshResultTable once the events of this turn are handled: any number of notifications
     // in one turn give one refresh.
     void scheduleRefresh();
@@ -147,7 +151,9 @@ private:
     const Row *rowAt(int index) const;
     UserListStore *lists() const;
     const LawCells &lawCells(std::int64_t horeID);
-    void rebuildRows(UserListStore::Snapshot snapshot);
+    // A null snapshot is a list that could not be read; report puts that (or its end) on the
+    // status line.
+    void rebuildRows(UserListStore::Snapshot snapshot, bool report);
     void tableViewSelectionDidChange();
     bool removeRow(std::int64_t identity);
 
@@ -166,6 +172,7 @@ private:
     bool lawCellsByAbbreviation_ = false;
     std::uint64_t lawCellsAbbreviationChoices_ = 0;
     bool lawCellsDropped_ = false;
+    bool listRead_ = true;
     QTimer refreshTimer_;
 };
 
