@@ -228,6 +228,7 @@
     <message id="UserData MarkerNotStored"><source>UserData MarkerNotStored</source><translation>The marker could not be stored: the user database could not be written.</translation></message>
     <message id="UserData NoteNotStored"><source>UserData NoteNotStored</source><translation>The note could not be stored: the user database could not be written. Your text is kept here; store it again or cancel.</translation></message>
     <message id="UserData BookmarkNotStored"><source>UserData BookmarkNotStored</source><translation>The bookmark could not be stored: the user database could not be written. Your memo is kept here; store it again or cancel.</translation></message>
+    <message id="UserData BookmarkNoProvision"><source>UserData BookmarkNoProvision</source><translation>No bookmark can be stored here: this place belongs to no provision. Your memo is kept here; copy it or cancel.</translation></message>
     <message id="UserData PlaceNotRead"><source>UserData PlaceNotRead</source><translation>The note and bookmark of this place could not be read; try again in a moment.</translation></message>
     <message id="RangeAll"><source>RangeAll</source><translation>All</translation></message>
     <message id="RangeDomestic"><source>RangeDomestic</source><translation>Domestic categories</translation></message>

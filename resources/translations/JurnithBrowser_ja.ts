@@ -228,6 +228,7 @@
     <message id="UserData MarkerNotStored"><source>UserData MarkerNotStored</source><translation>ユーザーデータベースに書き込めないため、マーカーを保存できませんでした。</translation></message>
     <message id="UserData NoteNotStored"><source>UserData NoteNotStored</source><translation>ユーザーデータベースに書き込めないため、メモを保存できませんでした。入力した内容はここに残っています。もう一度保存するか、キャンセルしてください。</translation></message>
     <message id="UserData BookmarkNotStored"><source>UserData BookmarkNotStored</source><translation>ユーザーデータベースに書き込めないため、しおりを保存できませんでした。入力したメモはここに残っています。もう一度保存するか、キャンセルしてください。</translation></message>
+    <message id="UserData BookmarkNoProvision"><source>UserData BookmarkNoProvision</source><translation>この箇所はどの条項にも属さないため、しおりを保存できません。入力したメモはここに残っています。コピーするかキャンセルしてください。</translation></message>
     <message id="UserData PlaceNotRead"><source>UserData PlaceNotRead</source><translation>この箇所のメモとしおりを読み込めませんでした。しばらくしてからもう一度お試しください。</translation></message>
     <message id="RangeAll"><source>RangeAll</source><translation>すべて</translation></message>
     <message id="RangeDomestic"><source>RangeDomestic</source><translation>国内法令の分類</translation></message>

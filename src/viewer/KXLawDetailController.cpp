@@ -1121,7 +1121,11 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
             stored = action
                 && userSql->updateToBookmark(horeID(), bookmarkString_.toStdString(),
                                              memo.toStdString());
-        } else if (titleNo && gHistoryBookmarkController) {
+        } else if (!titleNo) {
+            // A place outside every provision has no bookmark: the sheet stays with the memo.
+            reopenAddEditPanel(1, localized("UserData BookmarkNoProvision"));
+            return;
+        } else if (gHistoryBookmarkController) {
             stored = gHistoryBookmarkController->addBookmark(
                 dataInfo_, *titleNo, subNo.isEmpty() ? std::nullopt : std::optional(subNo), memo,
                 bookmarkString_);

@@ -572,6 +572,29 @@ TEST_F(LawViewerWebTest, ATabBehindAnotherIsRebuiltWhenItComesToTheFront)
     userSql->removeAtHoreIDFromNote(LivestockLaw, "1:3");
 }
 
+TEST_F(LawViewerWebTest, ABookmarkOnAPlaceOfNoProvisionKeepsItsSheetAndMemo)
+{
+    KXLawDetailController *viewer = open(LivestockLaw);
+    ASSERT_NE(viewer, nullptr);
+    const int bookmarks = gHistoryBookmarkController->countBookmark();
+    // A mark link whose anchor names no provision of the law.
+    runScript(viewer->webPage(),
+              QStringLiteral("const a = document.createElement('a');"
+                             "a.href = 'glossen_mark&&nowhere'; a.id = 'nowhere';"
+                             "document.body.appendChild(a); a.click();"));
+    ASSERT_TRUE(
+        waitUntil([&] { return viewer->addEditPanel() && viewer->addEditPanel()->isVisible(); }));
+    const QString memo = QStringLiteral("どこにも属さないしおり");
+    viewer->addEditMemoTextView()->setPlainText(memo);
+    viewer->addEditPanel()->done(2);
+    ASSERT_TRUE(waitUntil([&] { return viewer->addEditPanel()->isVisible(); }));
+    EXPECT_EQ(viewer->addEditTab()->currentIndex(), 1);
+    EXPECT_EQ(viewer->addEditMemoTextView()->toPlainText(), memo);
+    EXPECT_EQ(viewer->addEditProblem()->text(), localized("UserData BookmarkNoProvision"));
+    EXPECT_EQ(gHistoryBookmarkController->countBookmark(), bookmarks);
+    viewer->addEditPanel()->done(0);
+}
+
 TEST_F(LawViewerWebTest, AnnotationsSurviveAReopenOfTheUserDatabase)
 {
     KXLawDetailController *viewer = open(LivestockLaw);
