@@ -17,13 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -32,7 +30,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 using namespace jurnith;
 
@@ -138,21 +135,10 @@ BENCHMARK(BM_LawOpenedWithUserDbHeld)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The viewer starts the web engine, which refuses to run as root without this switch.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    // Settings of their own, away from the user's.
-    QTemporaryDir settingsFolder;
-    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-    QApplication app(argc, argv);
-    // The laws' own databases, as the application's start sets them.
-    if (const std::string base = bench::syntheticBase(); !base.empty())
-        gHoreDbPath = QFileInfo(QString::fromStdString(base)).path().toStdString();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The viewer starts the web engine.
+    return bench::runOffscreenWithOwnSettings(argc, argv, [] {
+        // The laws' own databases, as the application's start sets them.
+        if (const std::string base = bench::syntheticBase(); !base.empty())
+            gHoreDbPath = QFileInfo(QString::fromStdString(base)).path().toStdString();
+    });
 }

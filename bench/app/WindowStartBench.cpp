@@ -4,20 +4,19 @@
 #include "document/KXLawDocument.h"
 #include "platform/UserDefaults.h"
 
+#include "SyntheticLibrary.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 using namespace jurnith;
@@ -97,24 +96,13 @@ BENCHMARK(BM_WindowStart)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The built tabs start the web engine, which refuses to run as root without this switch.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    // Settings of their own, away from the user's; the law data is the synthetic library.
-    QTemporaryDir settingsFolder;
-    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-    QApplication app(argc, argv);
-    if (const QString folder = syntheticFolder(); !folder.isEmpty()) {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, "Kestrion", "JurnithBrowser")
-            .setValue("HoreDB", folder + "/HoreDB");
-        // The laws' own databases, as the application's start sets them.
-        gHoreDbPath = (folder + "/HoreDB").toStdString();
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The law data is the synthetic library; the built tabs start the web engine.
+    return bench::runOffscreenWithOwnSettings(argc, argv, [] {
+        if (const QString folder = syntheticFolder(); !folder.isEmpty()) {
+            QSettings(QSettings::IniFormat, QSettings::UserScope, "Kestrion", "JurnithBrowser")
+                .setValue("HoreDB", folder + "/HoreDB");
+            // The laws' own databases, as the application's start sets them.
+            gHoreDbPath = (folder + "/HoreDB").toStdString();
+        }
+    });
 }
