@@ -2,6 +2,8 @@
 // thread's stalls and of the process's memory, waiting on the event loop and the main functions.
 #pragma once
 
+#include "platform/UserDefaults.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -124,6 +126,47 @@ inline bool resetPeakResident()
 {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// A setting of the user's for the benchmark's time: the value it had before comes back at the end,
+// or none when it had none.
+class ScopedSetting
+{
+public:
+    ScopedSetting(const QString &key, const QString &value)
+        : key_(key)
+    {
+        UserDefaults defaults;
+        if (defaults.contains(key_))
+            previous_ = defaults.variant(key_);
+        defaults.setString(key_, value);
+        defaults.synchronize();
+    }
+    ~ScopedSetting()
+    {
+        UserDefaults defaults;
+        if (previous_.isValid())
+            defaults.setVariant(key_, previous_);
+        else
+            defaults.remove(key_);
+        defaults.synchronize();
+    }
+    ScopedSetting(const ScopedSetting &) = delete;
+    ScopedSetting &operator=(const ScopedSetting &) = delete;
+
+private:
+    QString key_;
+    QVariant previous_;
+};
+
+// Runs the benchmarks with an application object on the platform the environment names.
+inline int runWithApplication(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 // Runs the benchmarks with an application object on the offscreen platform.
