@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -48,25 +47,6 @@ public:
     }
 };
 
-// The id of the largest per-law database (a law's file is named by its id); 0 without one.
-qint64 largestLaw(const QString &lawData)
-{
-    qint64 largest = 0;
-    qint64 id = 0;
-    QDirIterator files(lawData, { QStringLiteral("*.db") }, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QFileInfo file(files.next());
-        bool numeric = false;
-        const qint64 named = file.completeBaseName().toLongLong(&numeric);
-        if (numeric && file.size() > largest) {
-            largest = file.size();
-            id = named;
-        }
-    }
-    return id;
-}
-
 // Argument: 0 the file free, 1 held by another connection's exclusive lock.
 void BM_LawOpenedWithUserDbHeld(benchmark::State &state)
 {
@@ -75,7 +55,9 @@ void BM_LawOpenedWithUserDbHeld(benchmark::State &state)
         state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library");
         return;
     }
-    const qint64 law = largestLaw(QFileInfo(QString::fromStdString(base)).path());
+    // The largest law; 0 without one.
+    const qint64 law
+        = bench::largestLaws(QFileInfo(QString::fromStdString(base)).path(), 1).value(0, 0);
     QTemporaryDir folder;
     const QString userPath = folder.filePath(QStringLiteral("USER.db"));
     if (law == 0 || !QFile::copy(QStringLiteral(":/USER.db"), userPath)

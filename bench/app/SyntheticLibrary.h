@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,6 +22,8 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -55,6 +59,27 @@ inline KeywordLibrary syntheticKeywordLibrary()
     if (library.horejo.empty() || library.search.empty())
         return {};
     return library;
+}
+
+// The ids of the count largest per-law databases below lawData (a law's file is named by its
+// id), the largest first.
+inline QList<qint64> largestLaws(const QString &lawData, int count)
+{
+    std::vector<std::pair<qint64, qint64>> sized;
+    QDirIterator files(lawData, { QStringLiteral("*.db") }, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QFileInfo file(files.next());
+        bool numeric = false;
+        const qint64 id = file.completeBaseName().toLongLong(&numeric);
+        if (numeric)
+            sized.emplace_back(file.size(), id);
+    }
+    std::sort(sized.begin(), sized.end(), std::greater<>());
+    QList<qint64> ids;
+    for (std::size_t i = 0; i < sized.size() && int(i) < count; ++i)
+        ids.append(sized[i].second);
+    return ids;
 }
 
 // The longest time the event loop went without running a timer of intervalMs between start and

@@ -8,16 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTabWidget>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 using namespace jurnith;
 
@@ -31,26 +28,6 @@ QString syntheticFolder()
     return QString::fromUtf8(folder);
 }
 
-// The ids of the largest per-law databases (a law's file is named by its id).
-QList<qint64> largestLaws(const QString &lawData, int count)
-{
-    std::vector<std::pair<qint64, qint64>> sized;
-    QDirIterator files(lawData, { QStringLiteral("*.db") }, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QFileInfo file(files.next());
-        bool numeric = false;
-        const qint64 id = file.completeBaseName().toLongLong(&numeric);
-        if (numeric)
-            sized.emplace_back(file.size(), id);
-    }
-    std::sort(sized.begin(), sized.end(), std::greater<>());
-    QList<qint64> ids;
-    for (std::size_t i = 0; i < sized.size() && int(i) < count; ++i)
-        ids.append(sized[i].second);
-    return ids;
-}
-
 // Arguments: 0 no saved tabs, 1 the five largest laws saved, 2 the same with every saved tab's
 // page built before the window shows (what a start without the deferred build would cost).
 void BM_WindowStart(benchmark::State &state)
@@ -61,7 +38,7 @@ void BM_WindowStart(benchmark::State &state)
         return;
     }
     const QList<qint64> saved
-        = state.range(0) ? largestLaws(folder + "/HoreDB", 5) : QList<qint64>();
+        = state.range(0) ? bench::largestLaws(folder + "/HoreDB", 5) : QList<qint64>();
     for (auto _ : state) {
         UserDefaults defaults;
         defaults.setIntegerList(QStringLiteral("TabSaved"), saved);
