@@ -10,13 +10,12 @@
 #include "update/LawDataHost.h"
 
 #include "db/LawSchema.h"
-#include "platform/UserDefaults.h"
 
 #include "LoopbackServer.h"
+#include "SyntheticLibrary.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,9 +23,6 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
-
-#include <memory>
 
 #include <unistd.h>
 
@@ -36,27 +32,6 @@ namespace {
 
 constexpr qint64 ArchiveBytes = qint64(500) * 1024 * 1024;
 constexpr qint64 FileBytes = qint64(1) * 1024 * 1024;
-
-// A value of /proc/self/status in kB ("VmRSS", "VmHWM").
-qint64 statusKilobytes(const char *name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(name))
-            return line.mid(int(qstrlen(name)) + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// Resets the peak resident size to the current one.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 
 bool zipFolder(const QString &folder, const QString &archive, const QString &entry)
 {
@@ -92,6 +67,17 @@ bool makeArchives(const QString &work)
         && QDir(work + "/law").removeRecursively();
 }
 
+// The server gives the two archives made in work.
+void serveArchives(test::LoopbackServer &server, const QTemporaryDir &work)
+{
+    test::LoopbackServer::Answer hore;
+    hore.file = work.filePath("hore.zip");
+    server.answer("/hore.zip", hore);
+    test::LoopbackServer::Answer kanpo;
+    kanpo.file = work.filePath("kanpo.zip");
+    server.answer("/kanpo.zip", kanpo);
+}
+
 void BM_InstallLawData(benchmark::State &state)
 {
     QTemporaryDir work;
@@ -101,21 +87,14 @@ void BM_InstallLawData(benchmark::State &state)
         return;
     }
     test::LoopbackServer server;
-    test::LoopbackServer::Answer hore;
-    hore.file = work.filePath("hore.zip");
-    server.answer("/hore.zip", hore);
-    test::LoopbackServer::Answer kanpo;
-    kanpo.file = work.filePath("kanpo.zip");
-    server.answer("/kanpo.zip", kanpo);
+    serveArchives(server, work);
     server.answer(PathLawUpdater,
                   PropertyList::serialize(
                       QVariantList { QVariantMap { { "hore title", "bench" },
                                                    { "hore URL", server.base() + "/hore.zip" },
                                                    { "kanpo URL", server.base() + "/kanpo.zip" } } })
                       .value());
-    UserDefaults defaults;
-    defaults.setString(QStringLiteral("BaseURL"), server.base());
-    defaults.synchronize();
+    const bench::ScopedSetting baseUrl(QStringLiteral("BaseURL"), server.base());
 
     // The first installation puts a library in place, so that the measured one also removes
     // the old library it replaces.
@@ -144,35 +123,27 @@ void BM_InstallLawData(benchmark::State &state)
         controller.updateCheck();
         loaded.wait(10000);
 
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longest = 0;
-        QTimer ticks;
-        QObject::connect(&ticks, &QTimer::timeout, &ticks, [&] {
-            const qint64 now = clock.elapsed();
-            longest = qMax(longest, now - last);
-            last = now;
-        });
-        const qint64 before = statusKilobytes("VmRSS");
-        resetPeak();
+        bench::StallMeter stall(5);
+        const qint64 before = bench::statusKilobytes("VmRSS");
+        bench::resetPeakResident();
         QSignalSpy ended(&controller, &KXLawHoreUpdateController::installationEnded);
+        QElapsedTimer clock;
         clock.start();
-        ticks.start(5);
+        stall.start();
         controller.installRow(0);
         ended.wait(600000);
-        ticks.stop();
-        const qint64 seconds = clock.elapsed();
+        const double longest = stall.stop();
+        const qint64 milliseconds = clock.elapsed();
         if (ended.isEmpty() || !ended.first().first().toBool()) {
             state.SkipWithError(controller.downloadMessage().toStdString().c_str());
             break;
         }
-        state.SetIterationTime(double(seconds) / 1000.0);
-        state.counters["longest_stall_ms"] = double(longest);
-        state.counters["memory_growth_MB"] = double(statusKilobytes("VmHWM") - before) / 1024.0;
+        state.SetIterationTime(double(milliseconds) / 1000.0);
+        state.counters["longest_stall_ms"] = longest;
+        state.counters["memory_growth_MB"]
+            = double(bench::statusKilobytes("VmHWM") - before) / 1024.0;
         state.counters["archive_MB"] = double(QFileInfo(work.filePath("hore.zip")).size()) / 1048576.0;
     }
-    defaults.remove(QStringLiteral("BaseURL"));
-    defaults.synchronize();
 }
 BENCHMARK(BM_InstallLawData)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
@@ -261,21 +232,14 @@ void BM_InstallWhileTheOldLibraryIsRemoved(benchmark::State &state)
     }
     ::sync(); // the old library on the disk, as a library in use is, before anything is timed
     test::LoopbackServer server;
-    test::LoopbackServer::Answer hore;
-    hore.file = work.filePath("hore.zip");
-    server.answer("/hore.zip", hore);
-    test::LoopbackServer::Answer kanpo;
-    kanpo.file = work.filePath("kanpo.zip");
-    server.answer("/kanpo.zip", kanpo);
+    serveArchives(server, work);
     QVariantList entries;
     for (const char *title : { "first", "second" })
         entries.append(QVariantMap { { "hore title", title },
                                      { "hore URL", server.base() + "/hore.zip" },
                                      { "kanpo URL", server.base() + "/kanpo.zip" } });
     server.answer(PathLawUpdater, PropertyList::serialize(entries).value());
-    UserDefaults defaults;
-    defaults.setString(QStringLiteral("BaseURL"), server.base());
-    defaults.synchronize();
+    const bench::ScopedSetting baseUrl(QStringLiteral("BaseURL"), server.base());
 
     for (auto _ : state) {
         ClickingHost host;
@@ -288,18 +252,11 @@ void BM_InstallWhileTheOldLibraryIsRemoved(benchmark::State &state)
         controller.updateCheck();
         loaded.wait(10000);
 
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longest = 0;
-        QTimer ticks;
-        QObject::connect(&ticks, &QTimer::timeout, &ticks, [&] {
-            const qint64 now = clock.elapsed();
-            longest = qMax(longest, now - last);
-            last = now;
-        });
+        bench::StallMeter stall(5);
         QSignalSpy ended(&controller, &KXLawHoreUpdateController::installationEnded);
+        QElapsedTimer clock;
         clock.start();
-        ticks.start(5);
+        stall.start();
         controller.installRow(0);
         const bool first = ended.wait(600000) && ended.first().first().toBool();
         const qint64 firstEnded = clock.elapsed();
@@ -308,7 +265,7 @@ void BM_InstallWhileTheOldLibraryIsRemoved(benchmark::State &state)
         controller.installRow(1);
         const bool second
             = ended.wait(600000) && ended.size() == 2 && ended.last().first().toBool();
-        ticks.stop();
+        const double longest = stall.stop();
         const qint64 total = clock.elapsed();
         if (!first || !second || !host.clicked) {
             state.SkipWithError(controller.downloadMessage().toStdString().c_str());
@@ -316,15 +273,13 @@ void BM_InstallWhileTheOldLibraryIsRemoved(benchmark::State &state)
         }
         state.SetIterationTime(double(total) / 1000.0);
         state.counters["old_library_files"] = double(files);
-        state.counters["longest_stall_ms"] = double(longest);
+        state.counters["longest_stall_ms"] = longest;
         state.counters["first_install_with_removal_s"] = double(firstEnded) / 1000.0;
         state.counters["second_click_ms"] = host.clickMs;
         state.counters["second_started_during_removal"] = host.startedDuringRemoval ? 1 : 0;
         state.counters["old_library_left"]
             = QFileInfo::exists(library.filePath("HoreDB/H000")) ? 1 : 0;
     }
-    defaults.remove(QStringLiteral("BaseURL"));
-    defaults.synchronize();
 }
 BENCHMARK(BM_InstallWhileTheOldLibraryIsRemoved)
     ->Iterations(1)
@@ -335,9 +290,5 @@ BENCHMARK(BM_InstallWhileTheOldLibraryIsRemoved)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    QApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithApplication(argc, argv);
 }

@@ -17,13 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -32,7 +29,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 using namespace jurnith;
 
@@ -51,25 +47,6 @@ public:
     }
 };
 
-// The id of the largest per-law database (a law's file is named by its id); 0 without one.
-qint64 largestLaw(const QString &lawData)
-{
-    qint64 largest = 0;
-    qint64 id = 0;
-    QDirIterator files(lawData, { QStringLiteral("*.db") }, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QFileInfo file(files.next());
-        bool numeric = false;
-        const qint64 named = file.completeBaseName().toLongLong(&numeric);
-        if (numeric && file.size() > largest) {
-            largest = file.size();
-            id = named;
-        }
-    }
-    return id;
-}
-
 // Argument: 0 the file free, 1 held by another connection's exclusive lock.
 void BM_LawOpenedWithUserDbHeld(benchmark::State &state)
 {
@@ -78,7 +55,9 @@ void BM_LawOpenedWithUserDbHeld(benchmark::State &state)
         state.SkipWithError("JB_SYNTHETIC_DIR holds no synthetic library");
         return;
     }
-    const qint64 law = largestLaw(QFileInfo(QString::fromStdString(base)).path());
+    // The largest law; 0 without one.
+    const qint64 law
+        = bench::largestLaws(QFileInfo(QString::fromStdString(base)).path(), 1).value(0, 0);
     QTemporaryDir folder;
     const QString userPath = folder.filePath(QStringLiteral("USER.db"));
     if (law == 0 || !QFile::copy(QStringLiteral(":/USER.db"), userPath)
@@ -138,21 +117,10 @@ BENCHMARK(BM_LawOpenedWithUserDbHeld)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The viewer starts the web engine, which refuses to run as root without this switch.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    // Settings of their own, away from the user's.
-    QTemporaryDir settingsFolder;
-    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-    QApplication app(argc, argv);
-    // The laws' own databases, as the application's start sets them.
-    if (const std::string base = bench::syntheticBase(); !base.empty())
-        gHoreDbPath = QFileInfo(QString::fromStdString(base)).path().toStdString();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The viewer starts the web engine.
+    return bench::runOffscreenWithOwnSettings(argc, argv, [] {
+        // The laws' own databases, as the application's start sets them.
+        if (const std::string base = bench::syntheticBase(); !base.empty())
+            gHoreDbPath = QFileInfo(QString::fromStdString(base)).path().toStdString();
+    });
 }

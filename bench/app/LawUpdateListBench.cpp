@@ -7,18 +7,15 @@
 #include "update/KXLawUpdateCheck.h"
 #include "update/PropertyList.h"
 
-#include "platform/UserDefaults.h"
-
 #include "LoopbackServer.h"
+#include "SyntheticLibrary.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 
 using namespace jurnith;
 
@@ -43,11 +40,9 @@ void BM_LawUpdateList(benchmark::State &state)
         served.append(entry(QStringLiteral("法令データ更新 %1").arg(n), server.base()));
     const QByteArray list = PropertyList::serialize(served).value();
     server.answer(PathLawUpdater, list);
-    UserDefaults defaults;
-    defaults.setString(QStringLiteral("BaseURL"), server.base());
-    defaults.synchronize();
+    const bench::ScopedSetting baseUrl(QStringLiteral("BaseURL"), server.base());
 
-    qint64 worst = 0;
+    double worst = 0;
     for (auto _ : state) {
         QTemporaryDir library;
         QVariantList local;
@@ -58,17 +53,10 @@ void BM_LawUpdateList(benchmark::State &state)
                 { "Status", n == 0 } });
         PropertyList::write(library.filePath("lawUpdater.plist"), local);
 
+        bench::StallMeter stall(5);
         QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longest = 0;
-        QTimer ticks;
-        QObject::connect(&ticks, &QTimer::timeout, &ticks, [&] {
-            const qint64 now = clock.elapsed();
-            longest = qMax(longest, now - last);
-            last = now;
-        });
         clock.start();
-        ticks.start(5);
+        stall.start();
         KXLawHoreUpdateController controller(
             KXLawHoreUpdateController::defaultTargets(library.path()));
         QSignalSpy loaded(&controller, &KXLawHoreUpdateController::listLoaded);
@@ -81,19 +69,16 @@ void BM_LawUpdateList(benchmark::State &state)
         controller.updateWindow()->repaint();
         table->scrollToBottom();
         table->viewport()->repaint();
-        QSignalSpy settled(&ticks, &QTimer::timeout);
-        settled.wait(50);
-        ticks.stop();
-        longest = qMax(longest, clock.elapsed() - last);
+        // One more tick: what the paints queued has run.
+        const qint64 seen = stall.ticks();
+        bench::waitFor([&] { return stall.ticks() > seen; }, 50);
+        worst = qMax(worst, stall.stop());
         state.SetIterationTime(double(clock.elapsed()) / 1000.0);
-        worst = qMax(worst, longest);
-        state.counters["longest_stall_ms"] = double(worst);
+        state.counters["longest_stall_ms"] = worst;
         state.counters["rows"] = double(table->model()->rowCount());
         state.counters["taken"] = controller.noticeText().isEmpty() ? 1 : 0;
         state.counters["list_MB"] = double(list.size()) / 1048576.0;
     }
-    defaults.remove(QStringLiteral("BaseURL"));
-    defaults.synchronize();
 }
 BENCHMARK(BM_LawUpdateList)
     ->Arg(2000)
@@ -107,9 +92,5 @@ BENCHMARK(BM_LawUpdateList)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    QApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithApplication(argc, argv);
 }

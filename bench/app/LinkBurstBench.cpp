@@ -13,23 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMessageBox>
-#include <QSettings>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
-#include <memory>
 #include <string>
 
 using namespace jurnith;
@@ -37,52 +28,6 @@ using namespace jurnith;
 namespace {
 
 constexpr int Laws = 300;
-
-// The longest time the event loop went without running a 1 ms timer.
-class StallMeter
-{
-public:
-    StallMeter()
-    {
-        timer_.setInterval(1);
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.nsecsElapsed());
-            clock_.restart();
-        });
-    }
-    void start()
-    {
-        longest_ = 0;
-        clock_.start();
-        timer_.start();
-    }
-    double stopMilliseconds()
-    {
-        timer_.stop();
-        longest_ = std::max(longest_, clock_.nsecsElapsed());
-        return double(longest_) / 1e6;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
-
-// A value of /proc/self/status in kB ("VmRSS").
-qint64 statusKilobytes(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
 
 // The first count law ids of the library; the first failed statement goes into error.
 QList<qint64> lawIds(const std::string &base, int count, std::string &error)
@@ -96,17 +41,6 @@ QList<qint64> lawIds(const std::string &base, int count, std::string &error)
     }
     error = db.error();
     return ids;
-}
-
-bool runUntil(const std::function<bool()> &done, int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 bool sheetShows(KXLawDocument &window)
@@ -139,7 +73,7 @@ void BM_LinkBurst(benchmark::State &state)
             return;
         }
         QCoreApplication::processEvents();
-        const qint64 before = statusKilobytes("VmRSS");
+        const qint64 before = bench::statusKilobytes("VmRSS");
 
         // Each request reaches the controller in an event of its own, as bus messages do.
         for (const qint64 law : laws) {
@@ -148,17 +82,17 @@ void BM_LinkBurst(benchmark::State &state)
                 &controller, [&controller, link] { controller.linkFindDistributed(link); },
                 Qt::QueuedConnection);
         }
-        StallMeter meter;
+        bench::StallMeter meter;
         QElapsedTimer elapsed;
         meter.start();
         elapsed.start();
-        const bool ended = runUntil(
+        const bool ended = bench::waitFor(
             [window] {
                 return window->searchDetailTabView()->count() > 1
                     && !window->requestedLinks().isOpening() && sheetShows(*window);
             },
             120'000);
-        const double stall = meter.stopMilliseconds();
+        const double stall = meter.stop();
         state.SetIterationTime(double(elapsed.nsecsElapsed()) / 1e9);
         if (!ended) {
             state.SkipWithError("the burst's tabs did not open");
@@ -166,7 +100,7 @@ void BM_LinkBurst(benchmark::State &state)
         }
         state.counters["max_stall_ms"] = stall;
         state.counters["tabs"] = window->searchDetailTabView()->count() - 1;
-        state.counters["rss_growth_MB"] = double(statusKilobytes("VmRSS") - before) / 1024.0;
+        state.counters["rss_growth_MB"] = double(bench::statusKilobytes("VmRSS") - before) / 1024.0;
         delete window;
         QCoreApplication::processEvents();
     }
@@ -177,25 +111,14 @@ BENCHMARK(BM_LinkBurst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The law tabs start the web engine, which refuses to run as root without this switch.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    // Settings of their own, away from the user's; the law data is the synthetic library.
-    QTemporaryDir settingsFolder;
-    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-    QApplication app(argc, argv);
-    if (const char *folder = std::getenv("JB_SYNTHETIC_DIR")) {
-        UserDefaults defaults;
-        defaults.setString(QStringLiteral("HoreDB"), QString::fromUtf8(folder) + "/HoreDB");
-        // Each law in a tab of its own.
-        defaults.setInteger(QStringLiteral("OpenMode"), 0);
-        defaults.synchronize();
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The law data is the synthetic library; the law tabs start the web engine.
+    return bench::runOffscreenWithOwnSettings(argc, argv, [] {
+        if (const char *folder = std::getenv("JB_SYNTHETIC_DIR")) {
+            UserDefaults defaults;
+            defaults.setString(QStringLiteral("HoreDB"), QString::fromUtf8(folder) + "/HoreDB");
+            // Each law in a tab of its own.
+            defaults.setInteger(QStringLiteral("OpenMode"), 0);
+            defaults.synchronize();
+        }
+    });
 }

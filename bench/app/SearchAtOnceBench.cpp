@@ -10,11 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -22,7 +19,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <string>
 
 using namespace jurnith;
 
@@ -68,48 +64,38 @@ std::unique_ptr<KXLawDocumentKeyword> wholeTextPane(SharedObjects &shared)
     return pane;
 }
 
-// The longest gap between two ticks of a 1 ms timer on the main thread: how long it was held up.
-class StallMeter
+// A whole-text pane and whether its last search has ended (run to its end or cancelled).
+struct WatchedPane
 {
-public:
-    StallMeter()
+    explicit WatchedPane(SharedObjects &shared)
+        : pane(wholeTextPane(shared))
     {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.nsecsElapsed());
-            clock_.restart();
-        });
+        QObject::connect(pane.get(), &KXLawDocumentKeyword::searchFinished, pane.get(),
+                         [this] { ended = true; });
     }
-    void start()
+    WatchedPane(const WatchedPane &) = delete;
+    WatchedPane &operator=(const WatchedPane &) = delete;
+
+    // Starts a search and runs the event loop until it has ended.
+    void searchToEnd()
     {
-        longest_ = 0;
-        clock_.start();
-        timer_.start();
-    }
-    double stop()
-    {
-        timer_.stop();
-        longest_ = std::max(longest_, clock_.nsecsElapsed());
-        return double(longest_) / 1e6;
+        ended = false;
+        pane->searchHoreTerm();
+        bench::waitFor([this] { return ended; });
     }
 
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
+    std::unique_ptr<KXLawDocumentKeyword> pane;
+    bool ended = false;
 };
 
-// Runs the event loop until the condition holds or the bound passes.
-bool waitFor(const std::function<bool()> &done, int boundMs = 120000)
+// The column of the publication dates.
+int pubDateColumn(KXLawDocumentKeyword &pane)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > boundMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    int column = 0;
+    while (pane.columns().columnAt(column)
+           && pane.columns().columnAt(column)->identifier != u"pubDate")
+        ++column;
+    return column;
 }
 
 // The resident memory of the process; meaningful as a difference in a fresh process, before the
@@ -133,23 +119,21 @@ void BM_TwoWindowsCancelToEnd(benchmark::State &state)
     double cancelB = 0;
     double longestCancel = 0;
     for (auto _ : state) {
-        auto a = wholeTextPane(shared);
-        auto b = wholeTextPane(shared);
-        bool aEnded = false;
-        bool bEnded = false;
-        QObject::connect(a.get(), &KXLawDocumentKeyword::searchFinished, [&] { aEnded = true; });
-        QObject::connect(b.get(), &KXLawDocumentKeyword::searchFinished, [&] { bEnded = true; });
-        a->searchHoreTerm();
-        b->searchHoreTerm();
-        waitFor([&] { return a->resultRowCount() > 1000 && b->resultRowCount() > 1000; });
+        WatchedPane a(shared);
+        WatchedPane b(shared);
+        a.pane->searchHoreTerm();
+        b.pane->searchHoreTerm();
+        bench::waitFor([&] {
+            return a.pane->resultRowCount() > 1000 && b.pane->resultRowCount() > 1000;
+        });
         QElapsedTimer clock;
         clock.start();
-        b->searchHoreTerm();
-        waitFor([&] { return bEnded; });
+        b.pane->searchHoreTerm();
+        bench::waitFor([&] { return b.ended; });
         const double b_ms = double(clock.nsecsElapsed()) / 1e6;
         clock.restart();
-        a->searchHoreTerm();
-        waitFor([&] { return aEnded; });
+        a.pane->searchHoreTerm();
+        bench::waitFor([&] { return a.ended; });
         const double a_ms = double(clock.nsecsElapsed()) / 1e6;
         cancelA += a_ms;
         cancelB += b_ms;
@@ -168,7 +152,7 @@ void BM_LargestResultThenNextSearch(benchmark::State &state)
     SharedObjects shared;
     if (!shared.open(state))
         return;
-    StallMeter stall;
+    bench::StallMeter stall;
     double rows = 0;
     double bytesPerRow = 0;
     double sortClickMs = 0;
@@ -177,43 +161,38 @@ void BM_LargestResultThenNextSearch(benchmark::State &state)
     double nextStartMs = 0;
     double nextStallMs = 0;
     for (auto _ : state) {
-        auto pane = wholeTextPane(shared);
-        bool ended = false;
-        QObject::connect(pane.get(), &KXLawDocumentKeyword::searchFinished, [&] { ended = true; });
+        WatchedPane watched(shared);
+        KXLawDocumentKeyword *const pane = watched.pane.get();
         const double before = residentBytes();
-        pane->searchHoreTerm();
-        waitFor([&] { return ended; });
+        watched.searchToEnd();
         rows = pane->resultRowCount();
         // The first run alone: later ones reuse the pages the first one freed.
         if (bytesPerRow == 0)
             bytesPerRow = (residentBytes() - before) / std::max(1.0, rows);
 
         // The publication date column, descending.
-        int pubDate = 0;
-        while (pane->columns().columnAt(pubDate)
-               && pane->columns().columnAt(pubDate)->identifier != u"pubDate")
-            ++pubDate;
+        const int pubDate = pubDateColumn(*pane);
         const QString firstBefore = pane->resultRows().first().pubDate;
         stall.start();
         QElapsedTimer clock;
         clock.start();
         pane->headerClicked(pubDate);
         sortClickMs = double(clock.nsecsElapsed()) / 1e6;
-        waitFor([&] { return pane->resultRows().first().pubDate != firstBefore; });
+        bench::waitFor([&] { return pane->resultRows().first().pubDate != firstBefore; });
         sortWallMs = double(clock.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
         sortStallMs = stall.stop();
 
-        ended = false;
+        watched.ended = false;
         stall.start();
         clock.restart();
         pane->searchHoreTerm();
         nextStartMs = double(clock.nsecsElapsed()) / 1e6;
         // Let the freeing of the old rows and the first hand-overs run beside the timer.
-        waitFor([&] { return pane->resultRowCount() > 1000; });
+        bench::waitFor([&] { return pane->resultRowCount() > 1000; });
         nextStallMs = stall.stop();
         pane->searchHoreTerm();
-        waitFor([&] { return ended; });
+        bench::waitFor([&] { return watched.ended; });
     }
     state.counters["rows"] = rows;
     state.counters["bytes_per_row"] = bytesPerRow;
@@ -225,26 +204,6 @@ void BM_LargestResultThenNextSearch(benchmark::State &state)
 }
 BENCHMARK(BM_LargestResultThenNextSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The peak resident memory of the process since resetPeakResident (VmHWM).
-double peakResidentBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atof(line.c_str() + 6) * 1024.0;
-    }
-    return 0;
-}
-
-bool resetPeakResident()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return bool(clear);
-}
-
 // The largest result to its end, then 50 header clicks on it, 10 ms apart (each new one stops
 // the sort that runs), with a hand-over of 2,000 rows and a check box changed while the first
 // sort runs: the peak memory growth beside what the rows hold, the longest main-thread stall,
@@ -254,7 +213,7 @@ void BM_FiftyHeaderClicks(benchmark::State &state)
     SharedObjects shared;
     if (!shared.open(state))
         return;
-    StallMeter stall;
+    bench::StallMeter stall;
     double rows = 0;
     double rowsBytes = 0;
     double peakGrowth = 0;
@@ -264,23 +223,18 @@ void BM_FiftyHeaderClicks(benchmark::State &state)
     double orderedMs = 0;
     int mostKeyArrays = 0;
     for (auto _ : state) {
-        auto pane = wholeTextPane(shared);
-        bool ended = false;
-        QObject::connect(pane.get(), &KXLawDocumentKeyword::searchFinished, [&] { ended = true; });
+        WatchedPane watched(shared);
+        KXLawDocumentKeyword *const pane = watched.pane.get();
         const double before = residentBytes();
-        pane->searchHoreTerm();
-        waitFor([&] { return ended; });
+        watched.searchToEnd();
         rows = pane->resultRowCount();
         if (rowsBytes == 0)
             rowsBytes = residentBytes() - before;
         // A hand-over as a running search gives it, from rows of the result.
         const QList<LawResultRow> chunk = pane->resultRows().mid(0, 2000);
-        int pubDate = 0;
-        while (pane->columns().columnAt(pubDate)
-               && pane->columns().columnAt(pubDate)->identifier != u"pubDate")
-            ++pubDate;
+        const int pubDate = pubDateColumn(*pane);
 
-        resetPeakResident();
+        bench::resetPeakResident();
         const double base = residentBytes();
         stall.start();
         QElapsedTimer clock;
@@ -299,19 +253,19 @@ void BM_FiftyHeaderClicks(benchmark::State &state)
             }
             QElapsedTimer gap;
             gap.start();
-            waitFor([&] {
+            bench::waitFor([&] {
                 mostKeyArrays = std::max(mostKeyArrays, pane->sortKeyArraysAlive());
                 return gap.elapsed() >= 10;
             });
         }
-        waitFor([&] {
+        bench::waitFor([&] {
             mostKeyArrays = std::max(mostKeyArrays, pane->sortKeyArraysAlive());
             return !pane->isSortingRows();
         });
         orderedMs = double(clock.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
         longestStall = std::max(longestStall, stall.stop());
-        peakGrowth = std::max(peakGrowth, peakResidentBytes() - base);
+        peakGrowth = std::max(peakGrowth, double(bench::statusKilobytes("VmHWM")) * 1024.0 - base);
     }
     state.counters["rows"] = rows;
     state.counters["rows_resident_mb"] = rowsBytes / 1e6;
@@ -332,37 +286,31 @@ void BM_SearchWithASortShown(benchmark::State &state)
     SharedObjects shared;
     if (!shared.open(state))
         return;
-    StallMeter stall;
+    bench::StallMeter stall;
     double rows = 0;
     double longestStall = 0;
     double searchMs = 0;
     double orderedAfterEndMs = 0;
     for (auto _ : state) {
-        auto pane = wholeTextPane(shared);
-        bool ended = false;
-        QObject::connect(pane.get(), &KXLawDocumentKeyword::searchFinished, [&] { ended = true; });
+        WatchedPane watched(shared);
+        KXLawDocumentKeyword *const pane = watched.pane.get();
         // A first result, sorted by its publication dates (descending).
         pane->searchHoreTerm();
-        waitFor([&] { return pane->resultRowCount() > 100; });
-        int pubDate = 0;
-        while (pane->columns().columnAt(pubDate)
-               && pane->columns().columnAt(pubDate)->identifier != u"pubDate")
-            ++pubDate;
+        bench::waitFor([&] { return pane->resultRowCount() > 100; });
+        const int pubDate = pubDateColumn(*pane);
         // The state is shared by every pane: each run starts from an unsorted column.
         columnStatusPubDate.store(ColumnState::Shown);
         pane->headerClicked(pubDate);
-        waitFor([&] { return ended; });
-        waitFor([&] { return !pane->isSortingRows(); });
+        bench::waitFor([&] { return watched.ended; });
+        bench::waitFor([&] { return !pane->isSortingRows(); });
 
-        ended = false;
         stall.start();
         QElapsedTimer clock;
         clock.start();
-        pane->searchHoreTerm();
-        waitFor([&] { return ended; });
+        watched.searchToEnd();
         searchMs = std::max(searchMs, double(clock.nsecsElapsed()) / 1e6);
         clock.restart();
-        const auto inOrder = [&pane] {
+        const auto inOrder = [pane] {
             const QList<LawResultRow> &now = pane->resultRows();
             for (qsizetype i = 1; i < now.size(); ++i) {
                 if (now.at(i - 1).pubDate < now.at(i).pubDate)
@@ -370,7 +318,7 @@ void BM_SearchWithASortShown(benchmark::State &state)
             }
             return true;
         };
-        if (!waitFor([&] { return !pane->isSortingRows() && inOrder(); })) {
+        if (!bench::waitFor([&] { return !pane->isSortingRows() && inOrder(); })) {
             state.SkipWithError("the rows did not come into order");
             return;
         }
@@ -389,10 +337,5 @@ BENCHMARK(BM_SearchWithASortShown)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOffscreen(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "app/UserDataBackupFlow.h"
 #include "db/LawUserDBSql.h"
 #include "services/UserDatabaseFile.h"
+#include "support/qt/RawZip.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,8 +14,6 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
-#include <zip.h>
-#include <zlib.h>
 
 #include <memory>
 
@@ -134,51 +133,8 @@ BENCHMARK(BM_UserDataRestore)
     ->UseRealTime()
     ->Iterations(3);
 
-// An archive of about 1 MB whose one entry "USER.db" is 1 GiB of zeros: deflated once per MiB
-// after a full flush, so one deflated MiB stands for every one.
-bool writeZerosArchive(const QString &archive)
-{
-    constexpr int Chunk = 1 << 20;
-    constexpr int Chunks = 1024;
-    const QByteArray zeros(Chunk, '\0');
-    z_stream stream {};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY)
-        != Z_OK)
-        return false;
-    const auto deflateChunk = [&stream](const QByteArray &input, int flush) {
-        QByteArray out(int(deflateBound(&stream, uLong(input.size()))) + 64, '\0');
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
-        stream.avail_in = uInt(input.size());
-        stream.next_out = reinterpret_cast<Bytef *>(out.data());
-        stream.avail_out = uInt(out.size());
-        deflate(&stream, flush);
-        out.resize(out.size() - int(stream.avail_out));
-        return out;
-    };
-    const QByteArray first = deflateChunk(zeros, Z_FULL_FLUSH);
-    const QByteArray next = deflateChunk(zeros, Z_FULL_FLUSH);
-    const QByteArray last = deflateChunk(QByteArray(), Z_FINISH);
-    deflateEnd(&stream);
-    const uLong chunkCrc = crc32(0, reinterpret_cast<const Bytef *>(zeros.constData()), Chunk);
-    uLong crc = chunkCrc;
-    for (int i = 1; i < Chunks; ++i)
-        crc = crc32_combine(crc, chunkCrc, Chunk);
-    zipFile zip = zipOpen(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return false;
-    zip_fileinfo info {};
-    bool written = zipOpenNewFileInZip2(zip, "USER.db", &info, nullptr, 0, nullptr, 0, nullptr,
-                                        Z_DEFLATED, Z_BEST_COMPRESSION, 1)
-            == ZIP_OK
-        && zipWriteInFileInZip(zip, first.constData(), unsigned(first.size())) == ZIP_OK;
-    for (int i = 1; written && i < Chunks; ++i)
-        written = zipWriteInFileInZip(zip, next.constData(), unsigned(next.size())) == ZIP_OK;
-    written = written && zipWriteInFileInZip(zip, last.constData(), unsigned(last.size())) == ZIP_OK
-        && zipCloseFileInZipRaw(zip, uLong(Chunk) * Chunks, crc) == ZIP_OK;
-    return zipClose(zip, nullptr) == ZIP_OK && written;
-}
-
-// The window's refusal of an archive of zeros: only the entry's first bytes are inflated.
+// The window's refusal of an archive of zeros (1 GiB in about 1 MB): only the entry's first bytes
+// are inflated.
 void BM_UserDataRefuseZeros(benchmark::State &state)
 {
     UserData data;
@@ -187,7 +143,7 @@ void BM_UserDataRefuseZeros(benchmark::State &state)
         return;
     }
     const QString archive = data.folder.filePath(QStringLiteral("zeros.zip"));
-    if (!writeZerosArchive(archive)) {
+    if (!test::writeZerosZip(archive, qint64(1) << 30)) {
         state.SkipWithError("the archive of zeros could not be made");
         return;
     }

@@ -4,21 +4,17 @@
 #include "document/KXLawDocument.h"
 #include "platform/UserDefaults.h"
 
+#include "SyntheticLibrary.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
-#include <vector>
 
 using namespace jurnith;
 
@@ -32,26 +28,6 @@ QString syntheticFolder()
     return QString::fromUtf8(folder);
 }
 
-// The ids of the largest per-law databases (a law's file is named by its id).
-QList<qint64> largestLaws(const QString &lawData, int count)
-{
-    std::vector<std::pair<qint64, qint64>> sized;
-    QDirIterator files(lawData, { QStringLiteral("*.db") }, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QFileInfo file(files.next());
-        bool numeric = false;
-        const qint64 id = file.completeBaseName().toLongLong(&numeric);
-        if (numeric)
-            sized.emplace_back(file.size(), id);
-    }
-    std::sort(sized.begin(), sized.end(), std::greater<>());
-    QList<qint64> ids;
-    for (std::size_t i = 0; i < sized.size() && int(i) < count; ++i)
-        ids.append(sized[i].second);
-    return ids;
-}
-
 // Arguments: 0 no saved tabs, 1 the five largest laws saved, 2 the same with every saved tab's
 // page built before the window shows (what a start without the deferred build would cost).
 void BM_WindowStart(benchmark::State &state)
@@ -62,7 +38,7 @@ void BM_WindowStart(benchmark::State &state)
         return;
     }
     const QList<qint64> saved
-        = state.range(0) ? largestLaws(folder + "/HoreDB", 5) : QList<qint64>();
+        = state.range(0) ? bench::largestLaws(folder + "/HoreDB", 5) : QList<qint64>();
     for (auto _ : state) {
         UserDefaults defaults;
         defaults.setIntegerList(QStringLiteral("TabSaved"), saved);
@@ -97,24 +73,13 @@ BENCHMARK(BM_WindowStart)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The built tabs start the web engine, which refuses to run as root without this switch.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    // Settings of their own, away from the user's; the law data is the synthetic library.
-    QTemporaryDir settingsFolder;
-    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-    QApplication app(argc, argv);
-    if (const QString folder = syntheticFolder(); !folder.isEmpty()) {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, "Kestrion", "JurnithBrowser")
-            .setValue("HoreDB", folder + "/HoreDB");
-        // The laws' own databases, as the application's start sets them.
-        gHoreDbPath = (folder + "/HoreDB").toStdString();
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The law data is the synthetic library; the built tabs start the web engine.
+    return bench::runOffscreenWithOwnSettings(argc, argv, [] {
+        if (const QString folder = syntheticFolder(); !folder.isEmpty()) {
+            QSettings(QSettings::IniFormat, QSettings::UserScope, "Kestrion", "JurnithBrowser")
+                .setValue("HoreDB", folder + "/HoreDB");
+            // The laws' own databases, as the application's start sets them.
+            gHoreDbPath = (folder + "/HoreDB").toStdString();
+        }
+    });
 }

@@ -49,6 +49,13 @@ template<typename Info> bool isSymbolicLinkEntry(const Info &info)
     return madeBy == Unix && ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
 }
 
+// The plain size an entry states, bounded to what a qint64 holds.
+qint64 statedSize(const unz_file_info64 &info)
+{
+    return qint64(
+        qMin<ZPOS64_T>(info.uncompressed_size, ZPOS64_T(std::numeric_limits<qint64>::max())));
+}
+
 // Every folder from below `folder` down to `path` must be a real folder, never a link, so that
 // nothing is written outside the destination through a link planted there.
 bool linkFreeBelow(const QString &folder, const QString &path)
@@ -311,9 +318,17 @@ public:
     EntryReader(const EntryReader &) = delete;
     EntryReader &operator=(const EntryReader &) = delete;
 
-    bool isOpen() const { return open_; }
-    // An encrypted entry without a password, or whose password check byte does not match.
-    bool passwordRefused() const { return passwordRefused_; }
+    // Why the entry cannot be read, or empty when it can: an encrypted entry without a password
+    // or whose password check byte does not match, or one that did not open. An entry opened only
+    // to be refused is closed again.
+    QString openFailure()
+    {
+        if (open_ && !passwordRefused_)
+            return {};
+        if (open_)
+            close();
+        return passwordRefused_ ? localized("UnzipWrongPassword") : localized("UnzipDamaged");
+    }
 
     // The next plain bytes into buffer: their count, 0 at the end, negative on a failure.
     int read(char *buffer, int size)
@@ -476,9 +491,7 @@ std::optional<QList<UnzipArchive::Entry>> UnzipArchive::entries()
         QString name;
         if (step != UNZ_OK || !currentEntry(file, &info, &name))
             return std::nullopt;
-        list.append({ name, qint64(qMin<ZPOS64_T>(info.uncompressed_size,
-                                                  ZPOS64_T(std::numeric_limits<qint64>::max()))),
-                      (info.flag & 1) != 0, isSymbolicLinkEntry(info) });
+        list.append({ name, statedSize(info), (info.flag & 1) != 0, isSymbolicLinkEntry(info) });
     }
     return list;
 }
@@ -502,11 +515,8 @@ std::optional<QByteArray> UnzipArchive::entryStart(const QString &name, int coun
         return std::nullopt;
     }
     EntryReader reader(file, info, password_);
-    if (!reader.isOpen() || reader.passwordRefused()) {
-        if (reader.isOpen())
-            reader.close();
-        fail(reader.passwordRefused() ? localized("UnzipWrongPassword")
-                                      : localized("UnzipDamaged"));
+    if (const QString failure = reader.openFailure(); !failure.isEmpty()) {
+        fail(failure);
         return std::nullopt;
     }
     QByteArray bytes(qMax(count, 0), '\0');
@@ -739,8 +749,7 @@ UnzipArchive::EntryResult UnzipArchive::unzipCurrentEntry(const QString &folder,
     if (!overWrite && QFileInfo::exists(fullPath) && !this->overWrite(fullPath))
         return EntryResult::Skipped;
 
-    const qint64 stated = qint64(qMin<ZPOS64_T>(info.uncompressed_size,
-                                                ZPOS64_T(std::numeric_limits<qint64>::max())));
+    const qint64 stated = statedSize(info);
     // Named as too large before anything is read: past the entry's own cap, or past what the
     // whole unpacking may still write.
     if (stated > entryCap()) {
@@ -752,11 +761,8 @@ UnzipArchive::EntryResult UnzipArchive::unzipCurrentEntry(const QString &folder,
         return EntryResult::Failed;
     }
     EntryReader reader(file, info, password_);
-    if (!reader.isOpen() || reader.passwordRefused()) {
-        if (reader.isOpen())
-            reader.close();
-        fail(reader.passwordRefused() ? localized("UnzipWrongPassword")
-                                      : localized("UnzipDamaged"));
+    if (const QString failure = reader.openFailure(); !failure.isEmpty()) {
+        fail(failure);
         return EntryResult::Failed;
     }
     OutputFile output(fullPath);

@@ -8,6 +8,7 @@
 #include "services/AppGlobals.h"
 #include "support/LawFixture.h"
 #include "support/qt/ClosedWindows.h"
+#include "support/qt/FolderFiles.h"
 #include "platform/Localized.h"
 #include "update/KXLawHoreUpdateController.h"
 #include "update/LawDataInstaller.h"
@@ -158,45 +159,10 @@ TEST_F(LawDataSwapTest, AnUpdateThreadStillRunningIsHandedOffNeverWaitedFor)
 
 // ---- the swap's journal and its recovery, on folders of small files ----
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
-        << path.toStdString();
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                      | QDir::System,
-                                  QDir::Name);
-}
-
-// Every file below a folder with its contents (the names of set-aside journals without their
-// time stamp): two snapshots are equal when nothing changed.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    const QDir base(folder);
-    const auto walk = [&](const auto &self, const QString &path) -> void {
-        for (const QFileInfo &info : QDir(path).entryInfoList(
-                 QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-            if (info.isDir() && !info.isSymLink())
-                self(self, info.filePath());
-            else
-                files.insert(base.relativeFilePath(info.filePath()), contents(info.filePath()));
-        }
-    };
-    walk(walk, folder);
-    return files;
-}
+using test::contents;
+using test::entriesOf;
+using test::snapshot;
+using test::writeFile;
 
 // A library with HoreDB and KanpouDB (the old data unless it is a first installation) and an
 // update prepared for both.

@@ -15,6 +15,7 @@
 #include "services/UserDatabaseFile.h"
 #include "services/UserDatabaseReplacement.h"
 #include "support/qt/ClosedWindows.h"
+#include "support/qt/RawZip.h"
 
 #include <QAction>
 #include <QDir>
@@ -108,17 +109,10 @@ void writeUnderstatedZip(const QString &archive, const QByteArray &bytes, uLong 
     ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
     deflated.resize(int(stream.total_out));
     deflateEnd(&stream);
-    zipFile zip = zipOpen(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    zip_fileinfo info {};
-    ASSERT_EQ(zipOpenNewFileInZip2(zip, "USER.db", &info, nullptr, 0, nullptr, 0, nullptr,
-                                   Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1),
-              ZIP_OK);
-    ASSERT_EQ(zipWriteInFileInZip(zip, deflated.constData(), unsigned(deflated.size())), ZIP_OK);
     const uLong crc
         = crc32(0, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size()));
-    ASSERT_EQ(zipCloseFileInZipRaw(zip, statedSize, crc), ZIP_OK);
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+    ASSERT_TRUE(
+        test::writeRawEntryZip(archive, Z_DEFAULT_COMPRESSION, { deflated }, statedSize, crc));
 }
 
 // A database's bytes whose header states pages of pageSize bytes, count of them.
@@ -134,49 +128,6 @@ QByteArray withStatedPages(QByteArray bytes, int pageSize, quint32 count)
     for (int i = 0; i < 4; ++i)
         bytes[92 + i] = bytes[24 + i];
     return bytes;
-}
-
-// An archive whose one entry "USER.db" is bytes zeros, deflated: about a thousandth of that.
-void writeZerosZip(const QString &archive, qint64 bytes)
-{
-    constexpr int Chunk = 1 << 20;
-    ASSERT_EQ(bytes % Chunk, 0);
-    const QByteArray zeros(Chunk, '\0');
-    z_stream stream {};
-    ASSERT_EQ(
-        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
-        Z_OK);
-    // After a full flush the next chunk deflates alone, so one deflated chunk stands for all.
-    const auto deflateChunk = [&](const QByteArray &input, int flush) {
-        QByteArray out(int(deflateBound(&stream, uLong(input.size()))) + 64, '\0');
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
-        stream.avail_in = uInt(input.size());
-        stream.next_out = reinterpret_cast<Bytef *>(out.data());
-        stream.avail_out = uInt(out.size());
-        EXPECT_NE(deflate(&stream, flush), Z_STREAM_ERROR);
-        out.resize(out.size() - int(stream.avail_out));
-        return out;
-    };
-    const QByteArray first = deflateChunk(zeros, Z_FULL_FLUSH);
-    const QByteArray next = deflateChunk(zeros, Z_FULL_FLUSH);
-    const QByteArray last = deflateChunk(QByteArray(), Z_FINISH);
-    deflateEnd(&stream);
-    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(zeros.constData()), Chunk);
-    const uLong chunkCrc = crc;
-    for (qint64 done = Chunk; done < bytes; done += Chunk)
-        crc = crc32_combine(crc, chunkCrc, Chunk);
-    zipFile zip = zipOpen(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    zip_fileinfo info {};
-    ASSERT_EQ(zipOpenNewFileInZip2(zip, "USER.db", &info, nullptr, 0, nullptr, 0, nullptr,
-                                   Z_DEFLATED, Z_BEST_COMPRESSION, 1),
-              ZIP_OK);
-    ASSERT_EQ(zipWriteInFileInZip(zip, first.constData(), unsigned(first.size())), ZIP_OK);
-    for (qint64 done = Chunk; done < bytes; done += Chunk)
-        ASSERT_EQ(zipWriteInFileInZip(zip, next.constData(), unsigned(next.size())), ZIP_OK);
-    ASSERT_EQ(zipWriteInFileInZip(zip, last.constData(), unsigned(last.size())), ZIP_OK);
-    ASSERT_EQ(zipCloseFileInZipRaw(zip, uLong(bytes), crc), ZIP_OK);
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
 // The columns of t_note as the browser writes them, for tables declared otherwise.
@@ -786,7 +737,7 @@ TEST_F(UserDataBackupTest, EachRestoreSourceBringsEveryCommittedRowOrItsAlertAtO
                      .constData());
     // 1 GiB of zeros in an archive of about 1 MB: no header, so nothing of it is written.
     const QString zeros = work.filePath(QStringLiteral("zeros.zip"));
-    writeZerosZip(zeros, qint64(1) << 30);
+    ASSERT_TRUE(test::writeZerosZip(zeros, qint64(1) << 30));
     ASSERT_LT(QFileInfo(zeros).size(), 2 * 1000 * 1000);
     // A small entry whose header states a database past the cap.
     const QString overCap = work.filePath(QStringLiteral("over-cap.zip"));

@@ -2,10 +2,10 @@
 // a corrupt page; with the small file helpers of the tests that write them.
 #pragma once
 
+#include "support/qt/FolderFiles.h"
+
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -13,14 +13,6 @@
 #include <sqlite3.h>
 
 namespace jurnith::test {
-
-inline void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 inline QByteArray fileBytes(const QString &path)
 {

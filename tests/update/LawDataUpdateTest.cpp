@@ -8,6 +8,7 @@
 #include "update/KXLawUpdateCheck.h"
 #include "update/LawDataHost.h"
 #include "db/LawSchema.h"
+#include "support/qt/FolderFiles.h"
 #include "update/PropertyList.h"
 
 #include <QDir>
@@ -24,18 +25,10 @@
 namespace jurnith {
 namespace {
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
-}
+using test::contents;
+using test::entriesOf;
+using test::snapshot;
+using test::writeFile;
 
 // The bytes of a new database file of a kind, as an archive carries it.
 QByteArray databaseOf(LawSchema::Kind kind, const QByteArray &note = {})
@@ -46,31 +39,6 @@ QByteArray databaseOf(LawSchema::Kind kind, const QByteArray &note = {})
     QByteArray bytes = contents(path);
     // A note after the file's pages tells two databases apart without changing them.
     return bytes + note;
-}
-
-// Every file below a folder with its contents: two snapshots are equal when nothing changed.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDir base(folder);
-    const auto walk = [&](const auto &self, const QString &path) -> void {
-        for (const QFileInfo &info :
-             QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-            if (info.isDir())
-                self(self, info.filePath());
-            else
-                files.insert(base.relativeFilePath(info.filePath()), contents(info.filePath()));
-        }
-    };
-    walk(walk, folder);
-    return files;
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                      | QDir::System,
-                                  QDir::Name);
 }
 
 struct RecordingHost : LawDataHost

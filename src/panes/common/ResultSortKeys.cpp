@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 namespace jurnith {
@@ -128,15 +129,9 @@ std::optional<ResultSortKeys> ResultSortKeys::of(const QList<LawResultRow> &rows
                                                  RowComparator comparator,
                                                  std::shared_ptr<std::atomic<int>> live)
 {
-    const auto ints = [&rows](auto read) {
-        IntKeys keys;
-        keys.reserve(std::size_t(rows.size()));
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            keys.push_back({ read(rows.at(i)), i });
-        return keys;
-    };
-    const auto texts = [&rows](auto read) {
-        TextKeys keys;
+    // The key of each row, of the type read gives (qint32 or QString).
+    const auto keysOf = [&rows](auto read) {
+        std::vector<Key<std::decay_t<decltype(read(std::declval<const LawResultRow &>()))>>> keys;
         keys.reserve(std::size_t(rows.size()));
         for (qsizetype i = 0; i < rows.size(); ++i)
             keys.push_back({ read(rows.at(i)), i });
@@ -145,16 +140,16 @@ std::optional<ResultSortKeys> ResultSortKeys::of(const QList<LawResultRow> &rows
     // The values the comparators read from a row's record, taken from the row itself; the type
     // bit compares as the record's signed value does.
     if (comparator == intSortHoreNameUp || comparator == intSortHoreNameDown)
-        return ResultSortKeys(ints([](const LawResultRow &row) { return row.kanaOrder; }),
+        return ResultSortKeys(keysOf([](const LawResultRow &row) { return row.kanaOrder; }),
                               comparator == intSortHoreNameDown, LiveCount(std::move(live)));
     if (comparator == intSortHoreTypeUp || comparator == intSortHoreTypeDown)
-        return ResultSortKeys(ints([](const LawResultRow &row) { return qint32(row.horeType); }),
+        return ResultSortKeys(keysOf([](const LawResultRow &row) { return qint32(row.horeType); }),
                               comparator == intSortHoreTypeDown, LiveCount(std::move(live)));
     if (comparator == intSortPubDateUp || comparator == intSortPubDateDown)
-        return ResultSortKeys(texts([](const LawResultRow &row) { return row.pubDate; }),
+        return ResultSortKeys(keysOf([](const LawResultRow &row) { return row.pubDate; }),
                               comparator == intSortPubDateDown, LiveCount(std::move(live)));
     if (comparator == intSortLastDateUp || comparator == intSortLastDateDown)
-        return ResultSortKeys(texts([](const LawResultRow &row) { return row.lastDate; }),
+        return ResultSortKeys(keysOf([](const LawResultRow &row) { return row.lastDate; }),
                               comparator == intSortLastDateDown, LiveCount(std::move(live)));
     return std::nullopt;
 }
