@@ -12,6 +12,7 @@
 #include "services/UserListStore.h"
 #include "viewer/KXLawDetailController.h"
 
+#include "BenchServices.h"
 #include "SetupSql.h"
 #include "SyntheticLibrary.h"
 
@@ -34,18 +35,6 @@ using namespace jurnith;
 
 namespace {
 
-// The app-wide objects the viewer reaches: the user database and the law data.
-class BenchServices : public AppServices
-{
-public:
-    bool open(const std::string &userPath, const std::string &base)
-    {
-        lawDatabasePaths_.horeSql = QString::fromStdString(base);
-        databases_.userSql = std::make_unique<LawUserDBSql>();
-        databases_.lawSql = std::make_unique<LawSql>();
-        return databases_.userSql->initSQL(userPath) && databases_.lawSql->initSQL(base);
-    }
-};
 
 // Argument: 0 the file free, 1 held by another connection's exclusive lock.
 void BM_LawOpenedWithUserDbHeld(benchmark::State &state)
@@ -67,7 +56,7 @@ void BM_LawOpenedWithUserDbHeld(benchmark::State &state)
     }
     bench::SetupDb other(userPath.toStdString());
     other.exec("PRAGMA journal_mode = DELETE;");
-    BenchServices services;
+    bench::BenchServices services;
     if (!other.ok() || !services.open(userPath.toStdString(), base)) {
         state.SkipWithError("USER.db or the law data not opened");
         return;

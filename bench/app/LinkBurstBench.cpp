@@ -8,6 +8,7 @@
 #include "document/LinkBurstOpener.h"
 #include "platform/UserDefaults.h"
 
+#include "BenchServices.h"
 #include "SetupSql.h"
 #include "SyntheticLibrary.h"
 
@@ -29,19 +30,6 @@ namespace {
 
 constexpr int Laws = 300;
 
-// The first count law ids of the library; the first failed statement goes into error.
-QList<qint64> lawIds(const std::string &base, int count, std::string &error)
-{
-    QList<qint64> ids;
-    bench::SetupDb db(base, SQLITE_OPEN_READONLY);
-    bench::SetupStatement select(db, "SELECT DISTINCT f_hore_id FROM t_hore LIMIT ?1;");
-    if (select.bind({ std::int64_t { count } })) {
-        while (select.step())
-            ids.append(sqlite3_column_int64(select.handle(), 0));
-    }
-    error = db.error();
-    return ids;
-}
 
 bool sheetShows(KXLawDocument &window)
 {
@@ -57,8 +45,8 @@ void BM_LinkBurst(benchmark::State &state)
         return;
     }
     std::string error;
-    const QList<qint64> laws = lawIds(base, Laws, error);
-    if (laws.size() < Laws) {
+    const std::vector<std::int64_t> laws = bench::lawIds(base, Laws, error);
+    if (laws.size() < std::size_t(Laws)) {
         state.SkipWithError(("fewer laws than the burst names: " + error).c_str());
         return;
     }

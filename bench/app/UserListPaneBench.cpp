@@ -16,6 +16,7 @@
 #include "db/LawSql.h"
 #include "db/LawUserDBSql.h"
 
+#include "BenchServices.h"
 #include "SetupSql.h"
 #include "SyntheticLibrary.h"
 
@@ -63,32 +64,7 @@ public:
     std::int64_t colour = 99;
 };
 
-// The app-wide objects the panes and the menu source reach: the user database and the law data.
-class BenchServices : public AppServices
-{
-public:
-    bool open(const std::string &userPath, const std::string &base)
-    {
-        lawDatabasePaths_.horeSql = QString::fromStdString(base);
-        databases_.userSql = std::make_unique<LawUserDBSql>();
-        databases_.lawSql = std::make_unique<LawSql>();
-        return databases_.userSql->initSQL(userPath) && databases_.lawSql->initSQL(base);
-    }
-};
 
-// The first count law ids of the library; the first failed statement goes into error.
-std::vector<std::int64_t> lawIds(const std::string &base, int count, std::string &error)
-{
-    std::vector<std::int64_t> ids;
-    bench::SetupDb db(base, SQLITE_OPEN_READONLY);
-    bench::SetupStatement select(db, "SELECT f_hore_id FROM t_hore LIMIT ?1;");
-    if (select.bind({ std::int64_t { count } })) {
-        while (select.step())
-            ids.push_back(sqlite3_column_int64(select.handle(), 0));
-    }
-    error = db.error();
-    return ids;
-}
 
 // count rows of one list over the laws in turn; ?1 row number, ?2 law id.
 void fill(bench::SetupDb &db, const char *sql, const std::vector<std::int64_t> &laws, int count)
@@ -184,7 +160,7 @@ struct Fixture
     {
         const std::string base = syntheticBase();
         const std::vector<std::int64_t> laws
-            = base.empty() ? std::vector<std::int64_t>() : lawIds(base, 2000, error);
+            = base.empty() ? std::vector<std::int64_t>() : bench::lawIds(base, 2000, error);
         if (laws.size() < 2000) {
             if (error.empty())
                 error = "JB_SYNTHETIC_DIR holds no synthetic library of 2,000 laws";
@@ -222,7 +198,7 @@ struct Fixture
 
     std::string error;
     QTemporaryDir folder;
-    BenchServices services;
+    bench::BenchServices services;
     std::vector<std::unique_ptr<WindowPanes>> windows;
     std::int64_t law = 0;
 };
