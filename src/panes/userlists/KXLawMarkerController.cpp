@@ -8,6 +8,7 @@
 #include <QtDebug>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace jurnith {
@@ -39,7 +40,11 @@ bool KXLawMarkerController::insertHoreID(std::int64_t horeID, std::int64_t, cons
                                          int location)
 {
     LawUserDBSql *sql = userDatabase_();
-    const bool stored = sql && std::isfinite(timeFloat)
+    // One action of the user database: a file another program holds is given up at its deadline.
+    const std::optional<LawUserDBSql::Action> action
+        = sql ? std::optional<LawUserDBSql::Action>(std::in_place, *sql, sql->actionDeadline())
+              : std::nullopt;
+    const bool stored = action && action->held() && std::isfinite(timeFloat)
         && sql->appendToMarker(horeID, horeName.toStdString(), titleNo.toStdString(),
                                anchor.toStdString(), markerNo, selText.toStdString(), location,
                                std::int64_t(std::trunc(timeFloat)));
