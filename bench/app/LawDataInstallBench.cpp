@@ -290,5 +290,5 @@ BENCHMARK(BM_InstallWhileTheOldLibraryIsRemoved)
 
 int main(int argc, char **argv)
 {
-    return bench::runWithApplication(argc, argv);
+    return bench::runWithOwnSettings(argc, argv);
 }

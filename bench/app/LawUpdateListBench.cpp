@@ -92,5 +92,5 @@ BENCHMARK(BM_LawUpdateList)
 
 int main(int argc, char **argv)
 {
-    return bench::runWithApplication(argc, argv);
+    return bench::runWithOwnSettings(argc, argv);
 }

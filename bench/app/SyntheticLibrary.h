@@ -153,7 +153,7 @@ inline bool resetPeakResident()
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
-// A setting of the user's for the benchmark's time: the value it had before comes back at the end,
+// A setting for one benchmark's time: the value it had before comes back at the end,
 // or none when it had none.
 class ScopedSetting
 {
@@ -184,16 +184,6 @@ private:
     QVariant previous_;
 };
 
-// Runs the benchmarks with an application object on the platform the environment names.
-inline int runWithApplication(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    QApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
-
 // Runs the benchmarks with an application object on the offscreen platform.
 inline int runOffscreen(int argc, char **argv)
 {
@@ -205,12 +195,11 @@ inline int runOffscreen(int argc, char **argv)
     return 0;
 }
 
-// Runs the benchmarks of windows and viewers offscreen, with settings of their own in a temporary
-// folder, away from the user's; prepare runs once the application object is there, to write
-// the settings the benchmarks start from.
-inline int runOffscreenWithOwnSettings(int argc, char **argv, const std::function<void()> &prepare)
+// Runs the benchmarks on the platform the environment names, with settings of their own in a
+// temporary folder, away from the user's; prepare runs once the application object is there, to
+// write the settings the benchmarks start from.
+inline int runWithOwnSettings(int argc, char **argv, const std::function<void()> &prepare = {})
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     // The web engine of law pages refuses to run as root without this switch.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
@@ -225,6 +214,13 @@ inline int runOffscreenWithOwnSettings(int argc, char **argv, const std::functio
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// The same on the offscreen platform, for the benchmarks of windows and viewers.
+inline int runOffscreenWithOwnSettings(int argc, char **argv, const std::function<void()> &prepare)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return runWithOwnSettings(argc, argv, prepare);
 }
 
 } // namespace jurnith::bench
