@@ -83,6 +83,8 @@ struct WatchedPane
         pane->searchHoreTerm();
         bench::waitFor([this] { return ended; });
     }
+    // The same, answering how much the resident memory grew meanwhile.
+    double searchToEndGrowth();
 
     std::unique_ptr<KXLawDocumentKeyword> pane;
     bool ended = false;
@@ -107,6 +109,13 @@ double residentBytes()
     long resident = 0;
     statm >> size >> resident;
     return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+double WatchedPane::searchToEndGrowth()
+{
+    const double before = residentBytes();
+    searchToEnd();
+    return residentBytes() - before;
 }
 
 // Both windows search at once; each is cancelled once it has rows on screen, one after the other.
@@ -163,12 +172,11 @@ void BM_LargestResultThenNextSearch(benchmark::State &state)
     for (auto _ : state) {
         WatchedPane watched(shared);
         KXLawDocumentKeyword *const pane = watched.pane.get();
-        const double before = residentBytes();
-        watched.searchToEnd();
+        const double grown = watched.searchToEndGrowth();
         rows = pane->resultRowCount();
         // The first run alone: later ones reuse the pages the first one freed.
         if (bytesPerRow == 0)
-            bytesPerRow = (residentBytes() - before) / std::max(1.0, rows);
+            bytesPerRow = grown / std::max(1.0, rows);
 
         // The publication date column, descending.
         const int pubDate = pubDateColumn(*pane);
@@ -225,11 +233,10 @@ void BM_FiftyHeaderClicks(benchmark::State &state)
     for (auto _ : state) {
         WatchedPane watched(shared);
         KXLawDocumentKeyword *const pane = watched.pane.get();
-        const double before = residentBytes();
-        watched.searchToEnd();
+        const double grown = watched.searchToEndGrowth();
         rows = pane->resultRowCount();
         if (rowsBytes == 0)
-            rowsBytes = residentBytes() - before;
+            rowsBytes = grown;
         // A hand-over as a running search gives it, from rows of the result.
         const QList<LawResultRow> chunk = pane->resultRows().mid(0, 2000);
         const int pubDate = pubDateColumn(*pane);
