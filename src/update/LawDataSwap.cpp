@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <unistd.h>
+
 namespace jurnith {
 
 namespace {
@@ -89,16 +91,20 @@ bool makeWorkFolder(const QString &work)
     if (!QDir().mkdir(work))
         return false;
     QFile marker(work + u'/' + MarkerName);
+    // The mark reaches the disk before anything is put beside it: a folder whose mark a power
+    // cut emptied could not be told from a user's.
     if (!marker.open(QIODevice::NewOnly | QIODevice::WriteOnly)
-        || marker.write(MarkerText) != MarkerText.size() || !marker.flush())
+        || marker.write(MarkerText) != MarkerText.size() || !marker.flush()
+        || ::fsync(marker.handle()) != 0)
         return false;
     marker.close();
     return LawDataInstaller::syncFolder(work) && LawDataInstaller::syncFolder(parentOf(work));
 }
 
 // Removes a work folder the journal names, only when it is the update's own: a real folder
-// holding the update's marker, or an empty one (made, the marker not yet written). Its contents
-// go first and the marker last, so that a removal cut short is still known as the update's.
+// holding the update's marker, or one holding nothing but a plain file of the marker's name
+// (made, the marker not yet written whole). Its contents go first and the marker last, so that
+// a removal cut short is still known as the update's.
 bool removeWorkFolder(const QString &work)
 {
     const QFileInfo info(work);
@@ -109,7 +115,9 @@ bool removeWorkFolder(const QString &work)
     QDir folder(work);
     const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot
                                                        | QDir::Hidden | QDir::System);
-    if (!entries.isEmpty() && !isMarked(work)) {
+    const bool onlyMarker = entries.size() == 1 && entries.first().fileName() == MarkerName
+        && entries.first().isFile() && !entries.first().isSymLink();
+    if (!entries.isEmpty() && !onlyMarker && !isMarked(work)) {
         qWarning().noquote() << work << "does not hold the update's mark; it is left as it is";
         return false;
     }

@@ -346,6 +346,33 @@ TEST(LawDataSwapRecoveryTest, AJournalOfEachStepWithoutStagedFoldersKeepsTheOldP
     }
 }
 
+TEST(LawDataSwapRecoveryTest, AWorkFolderWhoseMarkWasCutShortStillGoes)
+{
+    // Cut while the work folder's mark was written: the folder holds that file alone, empty or
+    // part-written. It is the update's; a recorded folder holding more without a whole mark is
+    // left as it is.
+    for (const QByteArray &mark : { QByteArray(), QByteArray("work folder") }) {
+        for (const bool more : { false, true }) {
+            SCOPED_TRACE(QStringLiteral("mark of %1 bytes%2")
+                             .arg(mark.size())
+                             .arg(more ? ", with a file beside it" : "")
+                             .toStdString());
+            SwapLibrary library;
+            LawDataSwap swap = library.prepare(false);
+            QDir(swap.workFolderOf(1)).removeRecursively();
+            ASSERT_TRUE(QDir().mkdir(swap.workFolderOf(1)));
+            writeFile(swap.workFolderOf(1) + "/.jurnith-update", mark);
+            if (more)
+                writeFile(swap.workFolderOf(1) + "/notes.txt", "mine");
+            EXPECT_EQ(LawDataSwap::recover(library.journal()), !more);
+            EXPECT_EQ(library.pair(), "old/old");
+            EXPECT_FALSE(QFileInfo::exists(swap.workFolderOf(0)));
+            EXPECT_EQ(QFileInfo::exists(swap.workFolderOf(1)), more);
+            EXPECT_EQ(QFileInfo::exists(library.journal()), more);
+        }
+    }
+}
+
 TEST(LawDataSwapRecoveryTest, ALiveFolderIsNeverMovedIntoAWorkFolderThatIsNotThere)
 {
     // A journal that says a first installation was half swapped, while the folders it names hold
