@@ -206,6 +206,26 @@ LawDataSwap::Progress cleanupStep(const QString &journal, const Journal::Record 
     return ran(Journal::remove(journal));
 }
 
+// Whether every target holds the data the journal's step leaves in use, so that what is left
+// of the recovery only removes work folders.
+bool targetsInPlace(const Journal::Record &record)
+{
+    return std::all_of(record.targets.cbegin(), record.targets.cend(),
+                       [&](const Journal::Target &target) {
+                           switch (record.step) {
+                           case Step::Staging:
+                               return true;
+                           case Step::Swapping:
+                               return false;
+                           case Step::Committed:
+                               return exists(target.path);
+                           case Step::Undone:
+                               return !target.hadOld || exists(target.path);
+                           }
+                           return false;
+                       });
+}
+
 } // namespace
 
 LawDataSwap::LawDataSwap(LawSwapJournal::Record record, QString journal)
@@ -370,6 +390,26 @@ LawDataSwap::Progress LawDataSwap::recoverStep(const QString &journal)
     if (read.record->step == Step::Swapping)
         return undoStep(journal, *read.record);
     return cleanupStep(journal, *read.record);
+}
+
+bool LawDataSwap::recoverTargets(const QString &journal)
+{
+    for (int step = 0; step < MaxRecoverySteps; ++step) {
+        const Journal::Read read = Journal::read(journal);
+        if (read.record && targetsInPlace(*read.record))
+            return true;
+        switch (recoverStep(journal)) {
+        case Progress::Done:
+            return true;
+        case Progress::Stuck:
+            return false;
+        case Progress::Ran:
+            break;
+        }
+    }
+    qWarning().noquote() << "The law-data update of" << journal
+                         << "did not end; left for the next start";
+    return false;
 }
 
 bool LawDataSwap::recover(const QString &journal)

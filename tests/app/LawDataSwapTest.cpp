@@ -6,6 +6,7 @@
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
+#include "services/HandedOffThreads.h"
 #include "support/LawFixture.h"
 #include "support/qt/ClosedWindows.h"
 #include "support/qt/FolderFiles.h"
@@ -245,6 +246,35 @@ TEST(LawDataSwapRecoveryTest, ASwapOrARecoveryCutAfterAnyStepEndsInACompletePair
                     break;
             }
         }
+    }
+}
+
+TEST(LawDataSwapRecoveryTest, AtStartTheLawDataIsInPlaceBeforeTheWorkFoldersGo)
+{
+    // Cut half-way through the swap, and after its commit (the old library still to remove):
+    // the start waits only for the targets; the work folders go on a thread of their own.
+    for (const int stop : { 2, CommittedAfter }) {
+        SCOPED_TRACE(testing::Message() << "swap stopped after " << stop << " steps");
+        SwapLibrary library;
+        LawDataSwap swap = library.prepare();
+        for (int step = 0; step < stop; ++step)
+            ASSERT_TRUE(swap.runStep(step, nullptr)) << step;
+        const QString pair = stop >= CommittedAfter ? "new/new" : "old/old";
+        ASSERT_TRUE(LawDataSwap::recoverTargets(library.journal()));
+        EXPECT_EQ(library.pair(), pair);
+        EXPECT_TRUE(QFileInfo::exists(swap.workFolderOf(0)));
+        EXPECT_TRUE(QFileInfo::exists(library.journal()));
+
+        KXLawHoreUpdateController::Hooks hooks;
+        hooks.libraryFolder = library.dir.path();
+        hooks.lawTarget = library.law();
+        hooks.gazetteTarget = library.gazette();
+        HandedOffThreads threads;
+        KXLawHoreUpdateController::recoverLeftovers(hooks, threads);
+        EXPECT_EQ(library.pair(), pair);
+        EXPECT_EQ(threads.joinAll(), 0u);
+        EXPECT_EQ(library.pair(), pair);
+        EXPECT_EQ(entriesOf(library.dir.path()), QStringList({ "HoreDB", "KanpouDB" }));
     }
 }
 
