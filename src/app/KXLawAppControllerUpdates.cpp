@@ -109,7 +109,7 @@ void KXLawAppController::horeUpdateAction()
 void KXLawAppController::recoverLawDataSwaps()
 {
     KXLawHoreUpdateController::recoverLeftovers(
-        KXLawHoreUpdateController::defaultTargets(gLibraryPathString));
+        KXLawHoreUpdateController::defaultTargets(gLibraryPathString), handedOffThreads());
 }
 
 void KXLawAppController::releaseUpdateWindows()

@@ -2,6 +2,7 @@
 #include "FolderInUse.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -70,8 +71,12 @@ bool mark(const QString &folder, qint64 pid)
 
 bool isInUse(const QString &folder)
 {
-    const QList<QByteArray> fields
-        = readBounded(folder + u'/' + markName(), MaxMarkBytes).trimmed().split(' ');
+    // Only a plain file is read: a pipe or a device in its place would hold the start up.
+    const QString path = folder + u'/' + markName();
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile())
+        return false;
+    const QList<QByteArray> fields = readBounded(path, MaxMarkBytes).trimmed().split(' ');
     if (fields.size() != 3)
         return false;
     bool pidOk = false;

@@ -10,6 +10,7 @@
 #include "UpdateTransfer.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
+#include "services/HandedOffThreads.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -28,6 +29,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <thread>
 #include <utility>
 
 namespace jurnith {
@@ -137,6 +140,21 @@ void KXLawHoreUpdateController::recoverLeftovers(const Hooks &hooks)
     // look like an update's (HoreDB.old, download-photos, lawUpdater.plist.backup) are the
     // user's. The lists are written through unnamed temporary files, so none is left by a crash.
     LawDataSwap::recover(journalPath(hooks));
+}
+
+void KXLawHoreUpdateController::recoverLeftovers(const Hooks &hooks, HandedOffThreads &threads)
+{
+    const QString journal = journalPath(hooks);
+    if (!LawDataSwap::recoverTargets(journal) || !QFileInfo::exists(journal))
+        return;
+    // Only work folders are left: an update started meanwhile is refused while the journal is
+    // there, and a removal cut short at quit goes on at the next start.
+    auto end = std::make_shared<ThreadEnd>();
+    std::thread removal([journal, end] {
+        LawDataSwap::recover(journal);
+        end->markEnded();
+    });
+    threads.adopt(std::move(removal), std::move(end));
 }
 
 QString KXLawHoreUpdateController::localListPath() const

@@ -31,6 +31,7 @@ class QWidget;
 
 namespace jurnith {
 
+class HandedOffThreads;
 class LawDataHost;
 class LawUpdateTableModel;
 
@@ -66,6 +67,9 @@ public:
     // and removes the work folders the journal records (downloads, staging, old folders), and
     // nothing else.
     static void recoverLeftovers(const Hooks &hooks);
+    // The same at the application's start: the law data is put in place before this answers;
+    // the work folders (an old library can be large) are removed on a thread handed to threads.
+    static void recoverLeftovers(const Hooks &hooks, HandedOffThreads &threads);
 
     QWidget *updateWindow() const;
     // Brings the window to the front and fetches the server's list.

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <unistd.h>
+
 namespace jurnith {
 
 namespace {
@@ -89,16 +91,20 @@ bool makeWorkFolder(const QString &work)
     if (!QDir().mkdir(work))
         return false;
     QFile marker(work + u'/' + MarkerName);
+    // The mark reaches the disk before anything is put beside it: a folder whose mark a power
+    // cut emptied could not be told from a user's.
     if (!marker.open(QIODevice::NewOnly | QIODevice::WriteOnly)
-        || marker.write(MarkerText) != MarkerText.size() || !marker.flush())
+        || marker.write(MarkerText) != MarkerText.size() || !marker.flush()
+        || ::fsync(marker.handle()) != 0)
         return false;
     marker.close();
     return LawDataInstaller::syncFolder(work) && LawDataInstaller::syncFolder(parentOf(work));
 }
 
 // Removes a work folder the journal names, only when it is the update's own: a real folder
-// holding the update's marker, or an empty one (made, the marker not yet written). Its contents
-// go first and the marker last, so that a removal cut short is still known as the update's.
+// holding the update's marker, or one holding nothing but a plain file of the marker's name
+// (made, the marker not yet written whole). Its contents go first and the marker last, so that
+// a removal cut short is still known as the update's.
 bool removeWorkFolder(const QString &work)
 {
     const QFileInfo info(work);
@@ -109,7 +115,9 @@ bool removeWorkFolder(const QString &work)
     QDir folder(work);
     const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot
                                                        | QDir::Hidden | QDir::System);
-    if (!entries.isEmpty() && !isMarked(work)) {
+    const bool onlyMarker = entries.size() == 1 && entries.first().fileName() == MarkerName
+        && entries.first().isFile() && !entries.first().isSymLink();
+    if (!entries.isEmpty() && !onlyMarker && !isMarked(work)) {
         qWarning().noquote() << work << "does not hold the update's mark; it is left as it is";
         return false;
     }
@@ -196,6 +204,26 @@ LawDataSwap::Progress cleanupStep(const QString &journal, const Journal::Record 
         return ran(removeWorkFolder(work));
     }
     return ran(Journal::remove(journal));
+}
+
+// Whether every target holds the data the journal's step leaves in use, so that what is left
+// of the recovery only removes work folders.
+bool targetsInPlace(const Journal::Record &record)
+{
+    return std::all_of(record.targets.cbegin(), record.targets.cend(),
+                       [&](const Journal::Target &target) {
+                           switch (record.step) {
+                           case Step::Staging:
+                               return true;
+                           case Step::Swapping:
+                               return false;
+                           case Step::Committed:
+                               return exists(target.path);
+                           case Step::Undone:
+                               return !target.hadOld || exists(target.path);
+                           }
+                           return false;
+                       });
 }
 
 } // namespace
@@ -362,6 +390,26 @@ LawDataSwap::Progress LawDataSwap::recoverStep(const QString &journal)
     if (read.record->step == Step::Swapping)
         return undoStep(journal, *read.record);
     return cleanupStep(journal, *read.record);
+}
+
+bool LawDataSwap::recoverTargets(const QString &journal)
+{
+    for (int step = 0; step < MaxRecoverySteps; ++step) {
+        const Journal::Read read = Journal::read(journal);
+        if (read.record && targetsInPlace(*read.record))
+            return true;
+        switch (recoverStep(journal)) {
+        case Progress::Done:
+            return true;
+        case Progress::Stuck:
+            return false;
+        case Progress::Ran:
+            break;
+        }
+    }
+    qWarning().noquote() << "The law-data update of" << journal
+                         << "did not end; left for the next start";
+    return false;
 }
 
 bool LawDataSwap::recover(const QString &journal)

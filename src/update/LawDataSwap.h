@@ -59,6 +59,10 @@ public:
     // old folder or every new one in use. Answers false when it got stuck (the journal then
     // stays for the next start).
     static bool recover(const QString &journal);
+    // The part of recover() that the law data waits for: runs the steps until every target
+    // holds its complete data (old or new, as the journal says) and only the work folders are
+    // left to remove, which recover() then does on any thread. Answers false when it got stuck.
+    static bool recoverTargets(const QString &journal);
 
 private:
     LawDataSwap(LawSwapJournal::Record record, QString journal);

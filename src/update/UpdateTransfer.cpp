@@ -21,6 +21,8 @@ namespace {
 // Bytes held between the socket and this object: the reply reads no further ahead.
 constexpr qint64 ReadBufferSize = 256 * 1024;
 constexpr qint64 ListMaxBytes = 8 * 1024 * 1024;
+// The most bytes of a redirect's own body read (and dropped) before its hop is refused.
+constexpr qint64 MaxRedirectBodyBytes = 64 * 1024;
 
 } // namespace
 
@@ -81,6 +83,7 @@ void UpdateTransfer::startHop(const QUrl &url)
     visited_.append(url.adjusted(QUrl::NormalizePathSegments).toString());
     status_ = 0;
     expected_ = -1;
+    dropped_ = 0;
     if (!network_) {
         fail(localized("UpdateNetworkFailed"));
         return;
@@ -156,8 +159,15 @@ void UpdateTransfer::onReadyRead()
         const qint64 count = reply_->read(chunk.data(), qint64(chunk.size()));
         if (count <= 0)
             break;
-        if (!keepsBody())
-            continue; // a redirect's or an error's body: read and dropped
+        if (!keepsBody()) {
+            // A redirect's body: read and dropped, a page of a few lines at most.
+            dropped_ += count;
+            if (dropped_ > MaxRedirectBodyBytes) {
+                fail(localizedFormat("UpdateTooLarge", { MaxRedirectBodyBytes }));
+                return;
+            }
+            continue;
+        }
         if (received_ + count > bounds_.maxBytes) {
             fail(localizedFormat("UpdateTooLarge", { bounds_.maxBytes }));
             return;
@@ -241,29 +251,12 @@ void UpdateTransfer::followRedirect(const QUrl &location)
         fail(localizedFormat("UpdateTooManyRedirects", { MaxRedirects }));
         return;
     }
-    if (!restartSink())
-        return;
     if (QNetworkReply *done = reply_.data()) {
         reply_.clear();
         done->disconnect(this);
         done->deleteLater();
     }
     startHop(target);
-}
-
-// Each hop's body starts at the beginning of the sink.
-bool UpdateTransfer::restartSink()
-{
-    if (received_ == 0)
-        return true;
-    received_ = 0;
-    body_.clear();
-    auto *file = qobject_cast<QFileDevice *>(sink_);
-    if (sink_ && !(file && file->seek(0) && file->resize(0))) {
-        fail(localizedFormat("UpdateCannotSave", { sink_->errorString() }));
-        return false;
-    }
-    return true;
 }
 
 void UpdateTransfer::checkRate()

@@ -91,7 +91,6 @@ private:
     void followRedirect(const QUrl &location);
     bool keepsBody() const;
     void failWithStatus();
-    bool restartSink();
     void checkRate();
     void fail(const QString &reason);
     void end();
@@ -105,6 +104,7 @@ private:
     QUrl url_; // the current hop's
     QStringList visited_; // every hop's address, to tell a loop
     int status_ = 0; // the current hop's HTTP status, once known
+    qint64 dropped_ = 0; // the bytes of the current hop's redirect body read so far
     QByteArray body_;
     qint64 received_ = 0;
     qint64 expected_ = -1;

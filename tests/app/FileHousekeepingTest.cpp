@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <vector>
 
 namespace jurnith {
@@ -118,8 +120,18 @@ TEST_F(CacheFolderCleanerTest, OnlyAFolderMarkedByARunningProcessIsKept)
            std::pair { "nested/deeper", mark } })
         writeFile(cache + u'/' + QString::fromLatin1(folder) + u'/' + FolderInUse::markName(),
                   text);
+    // A pipe or a link in the mark's place holds nothing, and is never waited on.
+    ASSERT_TRUE(QDir().mkpath(cache + QStringLiteral("/pipe")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cache + QStringLiteral("/pipe/") + FolderInUse::markName())
+                           .constData(),
+                       0600),
+              0);
+    ASSERT_TRUE(QDir().mkpath(cache + QStringLiteral("/link")));
+    ASSERT_TRUE(QFile::link(cache + QStringLiteral("/sub/") + FolderInUse::markName(),
+                            cache + QStringLiteral("/link/") + FolderInUse::markName()));
     EXPECT_TRUE(FolderInUse::isInUse(cache + QStringLiteral("/sub")));
     EXPECT_FALSE(FolderInUse::isInUse(cache + QStringLiteral("/otherStart")));
+    EXPECT_FALSE(FolderInUse::isInUse(cache + QStringLiteral("/link")));
 
     EXPECT_EQ(CacheFolderCleaner::empty(cache, cache), CacheFolderCleaner::Result::Emptied);
     EXPECT_EQ(cacheEntries(), QStringList { QStringLiteral("sub") });

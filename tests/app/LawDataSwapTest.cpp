@@ -6,6 +6,7 @@
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
 #include "services/AppGlobals.h"
+#include "services/HandedOffThreads.h"
 #include "support/LawFixture.h"
 #include "support/qt/ClosedWindows.h"
 #include "support/qt/FolderFiles.h"
@@ -248,6 +249,35 @@ TEST(LawDataSwapRecoveryTest, ASwapOrARecoveryCutAfterAnyStepEndsInACompletePair
     }
 }
 
+TEST(LawDataSwapRecoveryTest, AtStartTheLawDataIsInPlaceBeforeTheWorkFoldersGo)
+{
+    // Cut half-way through the swap, and after its commit (the old library still to remove):
+    // the start waits only for the targets; the work folders go on a thread of their own.
+    for (const int stop : { 2, CommittedAfter }) {
+        SCOPED_TRACE(testing::Message() << "swap stopped after " << stop << " steps");
+        SwapLibrary library;
+        LawDataSwap swap = library.prepare();
+        for (int step = 0; step < stop; ++step)
+            ASSERT_TRUE(swap.runStep(step, nullptr)) << step;
+        const QString pair = stop >= CommittedAfter ? "new/new" : "old/old";
+        ASSERT_TRUE(LawDataSwap::recoverTargets(library.journal()));
+        EXPECT_EQ(library.pair(), pair);
+        EXPECT_TRUE(QFileInfo::exists(swap.workFolderOf(0)));
+        EXPECT_TRUE(QFileInfo::exists(library.journal()));
+
+        KXLawHoreUpdateController::Hooks hooks;
+        hooks.libraryFolder = library.dir.path();
+        hooks.lawTarget = library.law();
+        hooks.gazetteTarget = library.gazette();
+        HandedOffThreads threads;
+        KXLawHoreUpdateController::recoverLeftovers(hooks, threads);
+        EXPECT_EQ(library.pair(), pair);
+        EXPECT_EQ(threads.joinAll(), 0u);
+        EXPECT_EQ(library.pair(), pair);
+        EXPECT_EQ(entriesOf(library.dir.path()), QStringList({ "HoreDB", "KanpouDB" }));
+    }
+}
+
 TEST(LawDataSwapRecoveryTest, AJournalThatCannotBeReadWholeChangesNothing)
 {
     const auto validText = [](const SwapLibrary &library) { return contents(library.journal()); };
@@ -342,6 +372,33 @@ TEST(LawDataSwapRecoveryTest, AJournalOfEachStepWithoutStagedFoldersKeepsTheOldP
             EXPECT_TRUE(LawDataSwap::recover(library.journal()));
             EXPECT_EQ(library.pair(), "old/old");
             EXPECT_EQ(entriesOf(library.dir.path()), QStringList({ "HoreDB", "KanpouDB" }));
+        }
+    }
+}
+
+TEST(LawDataSwapRecoveryTest, AWorkFolderWhoseMarkWasCutShortStillGoes)
+{
+    // Cut while the work folder's mark was written: the folder holds that file alone, empty or
+    // part-written. It is the update's; a recorded folder holding more without a whole mark is
+    // left as it is.
+    for (const QByteArray &mark : { QByteArray(), QByteArray("work folder") }) {
+        for (const bool more : { false, true }) {
+            SCOPED_TRACE(QStringLiteral("mark of %1 bytes%2")
+                             .arg(mark.size())
+                             .arg(more ? ", with a file beside it" : "")
+                             .toStdString());
+            SwapLibrary library;
+            LawDataSwap swap = library.prepare(false);
+            QDir(swap.workFolderOf(1)).removeRecursively();
+            ASSERT_TRUE(QDir().mkdir(swap.workFolderOf(1)));
+            writeFile(swap.workFolderOf(1) + "/.jurnith-update", mark);
+            if (more)
+                writeFile(swap.workFolderOf(1) + "/notes.txt", "mine");
+            EXPECT_EQ(LawDataSwap::recover(library.journal()), !more);
+            EXPECT_EQ(library.pair(), "old/old");
+            EXPECT_FALSE(QFileInfo::exists(swap.workFolderOf(0)));
+            EXPECT_EQ(QFileInfo::exists(swap.workFolderOf(1)), more);
+            EXPECT_EQ(QFileInfo::exists(library.journal()), more);
         }
     }
 }

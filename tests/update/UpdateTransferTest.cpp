@@ -132,6 +132,11 @@ TEST_P(UpdateTransferTest, LoopsWrongLengthsAndErrorAnswersFailWithTheirReason)
     test::LoopbackServer::Answer failed { "no such law", 500 };
     server.answer(QStringLiteral("/failed"), failed);
     server.redirect(QStringLiteral("/to-failed"), "/failed");
+    // A redirect whose own page goes on and on: refused before /body is asked for.
+    test::LoopbackServer::Answer endless { "moved ", 302 };
+    endless.headers = "Location: /body\r\n";
+    endless.repeat = 50000;
+    server.answer(QStringLiteral("/endless-redirect"), endless);
 
     struct Case
     {
@@ -146,6 +151,7 @@ TEST_P(UpdateTransferTest, LoopsWrongLengthsAndErrorAnswersFailWithTheirReason)
         // The test server's reason phrase is "X".
         { QStringLiteral("/gone"), localizedFormat("UpdateServerAnswered", { "404 X" }) },
         { QStringLiteral("/to-failed"), localizedFormat("UpdateServerAnswered", { "500 X" }) },
+        { QStringLiteral("/endless-redirect"), localizedFormat("UpdateTooLarge", { 64 * 1024 }) },
     };
     for (const Case &c : cases) {
         for (const bool toFile : { true, false }) {
