@@ -533,6 +533,13 @@ TEST_F(StartupTest, WhatACutShortBackupOrRestoreLeftGoesAndNothingElse)
           { kept, older },
           1,
           "UserDBKeptCopyPutBack %@" },
+        { "a restore cut before its copy was kept",
+          [&] {
+              soundDatabase(path, 1);
+              writeFile(kept, QByteArray());
+          },
+          { kept },
+          1 },
         { "a kept copy beside no database",
           [&] { soundDatabase(kept, 1); },
           { kept },
