@@ -61,9 +61,8 @@ bool holdsDatabase(const QFileInfo &info)
     if (!info.isFile() || info.isSymLink())
         return false;
     QFile file(info.absoluteFilePath());
-    static constexpr char Magic[] = "SQLite format 3";
     return file.open(QIODevice::ReadOnly)
-        && file.read(sizeof Magic) == QByteArray(Magic, sizeof Magic);
+        && UserDataArchive::beginsAsDatabase(file.read(UserDataArchive::HeaderBytes));
 }
 
 // Problems a restore cut short can leave in the database; others (a folder that cannot be
