@@ -208,10 +208,15 @@ UserDataArchive::Outcome UserDataArchive::checkSize(qint64 bytes) const
     return {};
 }
 
+bool UserDataArchive::beginsAsDatabase(QByteArrayView bytes)
+{
+    static constexpr char Magic[] = "SQLite format 3"; // with its closing zero byte
+    return bytes.startsWith(QByteArrayView(Magic, sizeof Magic));
+}
+
 UserDataArchive::Outcome UserDataArchive::checkHeader(const QByteArray &header, qint64 bytes) const
 {
-    static constexpr char Magic[] = "SQLite format 3";
-    if (header.size() < HeaderBytes || !header.startsWith(QByteArrayView(Magic, sizeof Magic)))
+    if (header.size() < HeaderBytes || !beginsAsDatabase(header))
         return failure(QStringLiteral("it does not begin as an SQLite database"),
                        Fault::NotDatabase);
     const quint32 pageField = bigEndian(header, 16, 2);

@@ -3,6 +3,7 @@
 // folder, the limits on what a restore may write, and the atomic writes.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -94,6 +95,8 @@ public:
 
     // The length of a database file's header, which states its page size and page count.
     static constexpr int HeaderBytes = 100;
+    // Whether bytes begin with the string every SQLite database file begins with.
+    static bool beginsAsDatabase(QByteArrayView bytes);
     // Whether header, the first bytes of a database of bytes in all, is an SQLite header whose
     // stated size is bytes and within the limit: NotDatabase or TooLarge when not.
     Outcome checkHeader(const QByteArray &header, qint64 bytes) const;

@@ -61,9 +61,8 @@ bool holdsDatabase(const QFileInfo &info)
     if (!info.isFile() || info.isSymLink())
         return false;
     QFile file(info.absoluteFilePath());
-    static constexpr char Magic[] = "SQLite format 3";
     return file.open(QIODevice::ReadOnly)
-        && file.read(sizeof Magic) == QByteArray(Magic, sizeof Magic);
+        && UserDataArchive::beginsAsDatabase(file.read(UserDataArchive::HeaderBytes));
 }
 
 // Problems a restore cut short can leave in the database; others (a folder that cannot be
@@ -87,6 +86,18 @@ bool restoredFileProblem(UserDatabaseFile::Problem problem)
     return false;
 }
 
+// The entries of folder whose names begin with start: only they are looked at and sorted, as
+// the folder may be one the user keeps many files in. The caller checks each name exactly.
+QFileInfoList listed(const QString &folder, const QString &start, QDir::Filters filters,
+                     QDir::SortFlags sort)
+{
+    QDir dir(folder);
+    dir.setNameFilters({ start + u'*' });
+    dir.setFilter(filters | QDir::CaseSensitive);
+    dir.setSorting(sort);
+    return dir.entryInfoList();
+}
+
 } // namespace
 
 bool UserDataLeftovers::isStagingName(QStringView name)
@@ -105,8 +116,8 @@ bool UserDataLeftovers::isKeptName(QStringView name, QStringView databaseName)
 void UserDataLeftovers::removeStaging(const QString &libraryFolder, Result &result)
 {
     const QFileInfoList entries
-        = QDir(libraryFolder)
-              .entryInfoList(QDir::NoDotAndDotDot | QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+        = listed(libraryFolder, QLatin1String(UserDataArchive::StagingPrefix),
+                 QDir::NoDotAndDotDot | QDir::Dirs | QDir::Hidden | QDir::NoSymLinks, QDir::NoSort);
     for (const QFileInfo &entry : entries) {
         if (!isStagingName(entry.fileName()) || !isStagingFolder(entry))
             continue;
@@ -122,12 +133,21 @@ void UserDataLeftovers::settleKeptCopies(const QString &databasePath, Result &re
 {
     const QFileInfo database(databasePath);
     QFileInfoList kept
-        = QDir(database.absolutePath())
-              .entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Time);
+        = listed(database.absolutePath(),
+                 database.fileName() + QLatin1String(UserDatabaseReplacement::KeptInfix),
+                 QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Time);
     kept.erase(std::remove_if(kept.begin(), kept.end(),
                               [&](const QFileInfo &entry) {
-                                  return !isKeptName(entry.fileName(), database.fileName())
-                                      || !holdsDatabase(entry);
+                                  if (!isKeptName(entry.fileName(), database.fileName()))
+                                      return true;
+                                  // The name a restore took before copying into it: it holds
+                                  // nothing to keep.
+                                  if (entry.size() == 0 && entry.isFile()) {
+                                      if (QFile::remove(entry.absoluteFilePath()))
+                                          result.removed << entry.absoluteFilePath();
+                                      return true;
+                                  }
+                                  return !holdsDatabase(entry);
                               }),
                kept.end());
     if (kept.isEmpty())
@@ -163,6 +183,9 @@ void UserDataLeftovers::settleKeptCopies(const QString &databasePath, Result &re
     for (const QFileInfo &copy : kept) {
         if (QFile::remove(copy.absoluteFilePath()))
             result.removed << copy.absoluteFilePath();
+        else
+            qWarning().noquote() << "The kept copy" << copy.absoluteFilePath()
+                                 << "could not be removed";
     }
 }
 

@@ -20,7 +20,8 @@ public:
     };
 
     // Runs once the instance lock is held and before the user database opens, so no other run's
-    // staging or copy is touched. Removes staging folders; removes kept copies when the database
+    // staging or copy is touched. Removes staging folders and empty kept copies (a restore cut
+    // short before it copied into the name it took); removes kept copies when the database
     // passes its check; when the database is missing or unusable as a restore could leave it,
     // puts the newest usable kept copy back first. Only files of the exact names and kinds the
     // backup and restore make are touched, so a user's own files stay; each step is safe to

@@ -181,17 +181,24 @@ SqliteHandle openReferenceLayout()
     return db;
 }
 
+// A statement about one table, its name bound to ?1.
+bool prepareForTable(SqlStatement &statement, sqlite3 *db, std::string_view sql,
+                     std::string_view table)
+{
+    return statement.prepare(db, sql) && statement.bindText(1, table);
+}
+
 // The declared type of every column of table in the reference layout.
 bool referenceTypes(sqlite3 *reference, std::string_view table,
                     std::map<std::string, std::string, std::less<>> *types)
 {
     SqlStatement columns;
-    if (!columns.prepare(reference, "SELECT name, type FROM pragma_table_xinfo(?1);")
-        || !columns.bindText(1, table))
+    if (!prepareForTable(columns, reference, "SELECT name, type FROM pragma_table_xinfo(?1);",
+                         table))
         return false;
     while (columns.step())
         types->emplace(std::string(columns.columnText(0)), std::string(columns.columnText(1)));
-    return !types->empty();
+    return columns.isDone() && !types->empty();
 }
 
 Check unfit(std::string_view table, const QString &what)
@@ -206,10 +213,11 @@ Check checkTableFits(const SqlConnection &connection, sqlite3 *reference, std::s
     if (!referenceTypes(reference, table, &wanted))
         return failed(Problem::NotOpened, QStringLiteral("the empty database cannot be read"));
     SqlStatement kind;
-    if (!kind.prepare(connection.handle(),
-                      "SELECT type, wr FROM pragma_table_list WHERE schema = 'main'"
-                      " AND name = ?1;")
-        || !kind.bindText(1, table) || !kind.step())
+    if (!prepareForTable(kind, connection.handle(),
+                         "SELECT type, wr FROM pragma_table_list WHERE schema = 'main'"
+                         " AND name = ?1;",
+                         table)
+        || !kind.step())
         return failedWithError(Problem::Damaged, "the tables cannot be read", connection);
     if (kind.columnText(0) != "table")
         return unfit(table, QStringLiteral("is a %1 table").arg(fromUtf8(kind.columnText(0))));
@@ -218,9 +226,9 @@ Check checkTableFits(const SqlConnection &connection, sqlite3 *reference, std::s
     // A check of the values may refuse what the writes pass through, such as the order -1 a
     // move parks its row at; no pragma lists them, the table's statement shows them.
     SqlStatement statement;
-    if (!statement.prepare(connection.handle(),
-                           "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1;")
-        || !statement.bindText(1, table) || !statement.step())
+    if (!prepareForTable(statement, connection.handle(),
+                         "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1;", table)
+        || !statement.step())
         return failedWithError(Problem::Damaged, "the tables cannot be read", connection);
     const QRegularExpression checkClause(QStringLiteral("\\bCHECK\\s*\\("),
                                          QRegularExpression::CaseInsensitiveOption);
@@ -228,10 +236,10 @@ Check checkTableFits(const SqlConnection &connection, sqlite3 *reference, std::s
         return unfit(table, QStringLiteral("checks the values written"));
 
     SqlStatement columns;
-    if (!columns.prepare(connection.handle(),
+    if (!prepareForTable(columns, connection.handle(),
                          "SELECT name, type, [notnull], dflt_value IS NOT NULL, pk, hidden"
-                         " FROM pragma_table_xinfo(?1);")
-        || !columns.bindText(1, table))
+                         " FROM pragma_table_xinfo(?1);",
+                         table))
         return failedWithError(Problem::Damaged, "the columns cannot be read", connection);
     while (columns.step()) {
         const std::string_view name = columns.columnText(0);
@@ -255,19 +263,24 @@ Check checkTableFits(const SqlConnection &connection, sqlite3 *reference, std::s
         if (columns.columnInt(4) != 0)
             return unfit(table, QStringLiteral("makes %1 its primary key").arg(fromUtf8(name)));
     }
+    // A read cut short is no sign of a fit.
+    if (!columns.isDone())
+        return failedWithError(Problem::Damaged, "the columns cannot be read", connection);
     // The writes assume no value is unique: a shift of the orders passes through repeated
     // values, and notes and bookmarks all write 0 as their sequence number.
     SqlStatement unique;
-    if (!unique.prepare(connection.handle(),
-                        "SELECT info.name FROM pragma_index_list(?1) AS list,"
-                        " pragma_index_info(list.name) AS info WHERE list.[unique] = 1;")
-        || !unique.bindText(1, table))
+    if (!prepareForTable(unique, connection.handle(),
+                         "SELECT info.name FROM pragma_index_list(?1) AS list,"
+                         " pragma_index_info(list.name) AS info WHERE list.[unique] = 1;",
+                         table))
         return failedWithError(Problem::Damaged, "the indexes cannot be read", connection);
     while (unique.step()) {
         if (wanted.find(unique.columnText(0)) != wanted.end())
             return unfit(table,
                          QStringLiteral("keeps %1 unique").arg(fromUtf8(unique.columnText(0))));
     }
+    if (!unique.isDone())
+        return failedWithError(Problem::Damaged, "the indexes cannot be read", connection);
     return {};
 }
 

@@ -46,14 +46,9 @@ void collectMessages(QtMsgType, const QMessageLogContext &, const QString &messa
     gMessages.append(message);
 }
 
+using test::entriesOf;
 using test::fileBytes;
 using test::writeFile;
-
-// The names in a folder, hidden ones too.
-QStringList filesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
-}
 
 class StartupTest : public ::testing::Test
 {
@@ -533,6 +528,13 @@ TEST_F(StartupTest, WhatACutShortBackupOrRestoreLeftGoesAndNothingElse)
           { kept, older },
           1,
           "UserDBKeptCopyPutBack %@" },
+        { "a restore cut before its copy was kept",
+          [&] {
+              soundDatabase(path, 1);
+              writeFile(kept, QByteArray());
+          },
+          { kept },
+          1 },
         { "a kept copy beside no database",
           [&] { soundDatabase(kept, 1); },
           { kept },
@@ -562,7 +564,7 @@ TEST_F(StartupTest, WhatACutShortBackupOrRestoreLeftGoesAndNothingElse)
         stagingFolder(QStringLiteral(".userdata-Kl56Mn"), { QStringLiteral("USER.db") },
                       Private | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
         writeFile(library + QStringLiteral("/.userdata-Rs78Tu"), "a file");
-        QStringList before = filesIn(folder) + filesIn(library);
+        QStringList before = entriesOf(folder) + entriesOf(library);
         for (const QString &gone : c.gone)
             before.removeOne(QFileInfo(gone).fileName());
 
@@ -573,7 +575,7 @@ TEST_F(StartupTest, WhatACutShortBackupOrRestoreLeftGoesAndNothingElse)
         controller.applicationWillFinishLaunching();
         controller.applicationDidFinishLaunching();
         // Everything else is still there (the start adds files of its own beside them).
-        const QStringList after = filesIn(folder) + filesIn(library);
+        const QStringList after = entriesOf(folder) + entriesOf(library);
         for (const QString &name : std::as_const(before))
             EXPECT_TRUE(after.contains(name)) << name.toStdString();
         for (const QString &gone : c.gone)

@@ -45,6 +45,7 @@
 namespace jurnith {
 namespace {
 
+using test::entriesOf;
 using test::fileBytes;
 using test::writeFile;
 
@@ -135,10 +136,11 @@ constexpr const char *NoteColumns
     = "f_hore_id INTEGER, f_name_full TEXT, f_note_text TEXT, f_sequence_no INTEGER,"
       " f_note_no INTEGER, f_anchor TEXT, f_abbr_user TEXT, f_title_no TEXT, f_update INTEGER";
 
-// Files of a folder, by name: a file an operation created and left shows here.
-QStringList filesIn(const QString &folder)
+// A copy of from at to that can be written, as a database the user picks would be.
+bool copyWritable(const QString &from, const QString &to)
 {
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    return QFile::copy(from, to)
+        && QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // An archive written entry by entry in process, so one name may come twice.
@@ -288,9 +290,9 @@ TEST_F(UserDataBackupTest, TheArchiveHoldsOneEntryUSERdbWhereverTheDatabaseLies)
     writeFile(work.filePath(QStringLiteral("stale.txt")), "stale");
     makeZip(gLibraryPathString + QStringLiteral("/U.zip"), work.path(),
             { QStringLiteral("stale.txt") });
-    const QStringList library = filesIn(gLibraryPathString);
+    const QStringList library = entriesOf(gLibraryPathString);
     EXPECT_EQ(zipEntries(backup()), QStringList { QStringLiteral("USER.db") });
-    EXPECT_EQ(filesIn(gLibraryPathString), library);
+    EXPECT_EQ(entriesOf(gLibraryPathString), library);
 
     const QString deep = work.filePath(QStringLiteral("a/b/c/d/USER.db"));
     QDir().mkpath(QFileInfo(deep).absolutePath());
@@ -354,9 +356,9 @@ TEST_F(UserDataBackupTest, ARoundTripBringsBackEveryListAndFolderAndTellsEveryWi
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
     EXPECT_TRUE(restoreErrors().isEmpty());
     // Nothing of the restore is left beside the database or in the library folder.
-    EXPECT_EQ(filesIn(QFileInfo(databasePath()).absolutePath()).filter(QStringLiteral(".kept")),
+    EXPECT_EQ(entriesOf(QFileInfo(databasePath()).absolutePath()).filter(QStringLiteral(".kept")),
               QStringList());
-    EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
+    EXPECT_EQ(entriesOf(gLibraryPathString), QStringList());
     EXPECT_TRUE(UserDatabaseFile::check(databasePath()).usable());
 }
 
@@ -441,8 +443,7 @@ TEST_F(UserDataBackupTest, AFileThatCannotServeIsRefusedAndTheDatabaseIsUntouche
         { "older layout", [&] { test::writeOlderLayout(candidate); } },
         { "corrupt page",
           [&] {
-              ASSERT_TRUE(QFile::copy(QStringLiteral(":/USER.db"), candidate));
-              QFile::setPermissions(candidate, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+              ASSERT_TRUE(copyWritable(QStringLiteral(":/USER.db"), candidate));
               test::corruptLastPage(candidate);
           } },
     };
@@ -501,9 +502,9 @@ TEST_F(UserDataBackupTest, ATargetInUseIsRefusedBeforeAnythingIsWritten)
         const QStringList saved = userData(*controller->userSql());
         const QByteArray bytes = fileBytes(database);
         const QByteArray targetBefore = fileBytes(c.target);
-        const QStringList library = filesIn(gLibraryPathString);
+        const QStringList library = entriesOf(gLibraryPathString);
         EXPECT_EQ(flow().backupTo(c.target), !c.refused);
-        EXPECT_EQ(filesIn(gLibraryPathString), library);
+        EXPECT_EQ(entriesOf(gLibraryPathString), library);
         if (c.refused) {
             EXPECT_EQ(alerts,
                       (QStringList { localized("BackupAlertTitle"),
@@ -532,8 +533,7 @@ TEST_F(UserDataBackupTest, AWriteAheadLogIsInTheNextBackup)
     // A user database in write-ahead-log mode is restored; a row written afterwards sits in its
     // log until the connection closes, and the next backup still holds it.
     const QString walFile = work.filePath(QStringLiteral("wal.db"));
-    ASSERT_TRUE(QFile::copy(databasePath(), walFile));
-    QFile::setPermissions(walFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(copyWritable(databasePath(), walFile));
     test::runSql(walFile,
                  "PRAGMA journal_mode = WAL;"
                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
@@ -631,7 +631,7 @@ TEST_F(UserDataBackupTest, EachHostileOrUnfitArchiveEndsWithItsAlertAndTheDataba
         const bool restored = flow().restoreFrom(c.source);
         EXPECT_LT(timer.elapsed(), 10000);
         EXPECT_EQ(fileBytes(c.source), source);
-        EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
+        EXPECT_EQ(entriesOf(gLibraryPathString), QStringList());
         if (!c.message) {
             EXPECT_TRUE(restored);
             EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
@@ -666,8 +666,7 @@ TEST_F(UserDataBackupTest, EachRestoreSourceBringsEveryCommittedRowOrItsAlertAtO
 {
     fillUserData(*controller->userSql(), "open");
     const QString good = work.filePath(QStringLiteral("good.db"));
-    ASSERT_TRUE(QFile::copy(databasePath(), good));
-    QFile::setPermissions(good, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(copyWritable(databasePath(), good));
     test::runSql(good,
                  "DELETE FROM t_history;"
                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)"
@@ -689,8 +688,7 @@ TEST_F(UserDataBackupTest, EachRestoreSourceBringsEveryCommittedRowOrItsAlertAtO
     const QString wal = walFolder + QStringLiteral("/source.db");
     {
         const QString writerFile = work.filePath(QStringLiteral("writer.db"));
-        ASSERT_TRUE(QFile::copy(good, writerFile));
-        QFile::setPermissions(writerFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ASSERT_TRUE(copyWritable(good, writerFile));
         sqlite3 *writer = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(writerFile).constData(), &writer), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(writer,
@@ -712,8 +710,7 @@ TEST_F(UserDataBackupTest, EachRestoreSourceBringsEveryCommittedRowOrItsAlertAtO
 
     const auto layout = [&](const char *name, const char *sql) {
         const QString path = work.filePath(QString::fromLatin1(name) + QStringLiteral(".db"));
-        EXPECT_TRUE(QFile::copy(good, path));
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_TRUE(copyWritable(good, path));
         test::runSql(path, sql);
         return path;
     };
@@ -767,7 +764,7 @@ TEST_F(UserDataBackupTest, EachRestoreSourceBringsEveryCommittedRowOrItsAlertAtO
         SCOPED_TRACE(c.name);
         flow().setTools({});
         const auto besideSources
-            = [&] { return filesIn(QFileInfo(c.source).absolutePath()) + filesIn(walFolder); };
+            = [&] { return entriesOf(QFileInfo(c.source).absolutePath()) + entriesOf(walFolder); };
         const QStringList sidecars = besideSources();
         const QByteArray source = fileBytes(c.source);
         const QByteArray before = fileBytes(databasePath());
@@ -780,7 +777,7 @@ TEST_F(UserDataBackupTest, EachRestoreSourceBringsEveryCommittedRowOrItsAlertAtO
         // The source is only read, and gains no -shm or -wal file beside it.
         EXPECT_EQ(fileBytes(c.source), source);
         EXPECT_EQ(besideSources(), sidecars);
-        EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
+        EXPECT_EQ(entriesOf(gLibraryPathString), QStringList());
         ASSERT_NE(controller->userSql(), nullptr);
         if (!c.message) {
             EXPECT_TRUE(restored);
@@ -847,7 +844,7 @@ TEST_F(UserDataBackupTest, AZipToolThatWouldAskReturnsAtOnce)
         ASSERT_EQ(alerts.size(), 2);
         EXPECT_EQ(alerts.at(0), localized("BackupAlertTitle"));
         EXPECT_FALSE(QFileInfo::exists(target));
-        EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
+        EXPECT_EQ(entriesOf(gLibraryPathString), QStringList());
     }
 }
 
@@ -893,7 +890,7 @@ TEST_F(UserDataBackupTest, ABackupThatCannotBeMadeSaysSo)
         }
         EXPECT_EQ(gLog.filter(QStringLiteral("Backup error(")).size(), 1);
         EXPECT_FALSE(QFileInfo::exists(target));
-        EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
+        EXPECT_EQ(entriesOf(gLibraryPathString), QStringList());
     }
 }
 
@@ -920,7 +917,7 @@ TEST_F(UserDataBackupTest, TheMenuItemsOpenTheirPanelsOnTheirWindowAndACancelDoe
     EXPECT_EQ(controller->userSql(), before);
     EXPECT_EQ(reloads.count(), 0);
     EXPECT_TRUE(alerts.isEmpty());
-    EXPECT_EQ(filesIn(gLibraryPathString), QStringList());
+    EXPECT_EQ(entriesOf(gLibraryPathString), QStringList());
     window->close();
 }
 
@@ -994,7 +991,7 @@ TEST_F(UserDataBackupTest, AFailedWriteLeavesTheOldDatabaseWorking)
     EXPECT_EQ(userData(*controller->userSql()), current);
     EXPECT_TRUE(controller->userSql()->appendToHistory(99, "after", 3000, "9:9"));
     EXPECT_TRUE(UserDatabaseFile::check(databasePath()).usable());
-    EXPECT_EQ(filesIn(QFileInfo(databasePath()).absolutePath()).filter(QStringLiteral(".kept")),
+    EXPECT_EQ(entriesOf(QFileInfo(databasePath()).absolutePath()).filter(QStringLiteral(".kept")),
               QStringList());
 }
 
@@ -1002,8 +999,7 @@ TEST(UserDataFailedWriteTest, WhetherTheOldDatabaseOpensAgainIsSaid)
 {
     QTemporaryDir work;
     const QString candidate = work.filePath(QStringLiteral("candidate.db"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(":/USER.db"), candidate));
-    QFile::setPermissions(candidate, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(copyWritable(QStringLiteral(":/USER.db"), candidate));
     // No file can be made there, not even by root.
     const QString path = QStringLiteral("/proc/no-such-folder/USER.db");
     for (const bool reopens : { true, false }) {
@@ -1075,8 +1071,7 @@ TEST_F(UserDataBackupTest, ARestoredFileThatDoesNotOpenGivesWayToTheReplacedOne)
     const QString candidate = work.filePath(QStringLiteral("candidate.db"));
     QDir().mkpath(folder);
     for (const QString &file : { path, candidate }) {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(":/USER.db"), file));
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ASSERT_TRUE(copyWritable(QStringLiteral(":/USER.db"), file));
     }
     test::runSql(path, "INSERT INTO t_history (f_hore_id) VALUES (5);");
     const QByteArray before = fileBytes(path);
@@ -1096,7 +1091,7 @@ TEST_F(UserDataBackupTest, ARestoredFileThatDoesNotOpenGivesWayToTheReplacedOne)
     EXPECT_FALSE(flow.restoreFrom(candidate));
     EXPECT_EQ(opened, (QStringList { "closed", "new", "closed", "old" }));
     EXPECT_EQ(fileBytes(path), before);
-    EXPECT_EQ(filesIn(folder), QStringList { QStringLiteral("USER.db") });
+    EXPECT_EQ(entriesOf(folder), QStringList { QStringLiteral("USER.db") });
     EXPECT_EQ(alerts, restoreAlert("RestoreNotOpened %@", path));
     EXPECT_EQ(restoreErrors().size(), 1);
 }
