@@ -904,6 +904,17 @@ TEST_F(LawViewerWebTest, StoresFromATabWhileAnotherProgramHoldsTheUserDatabaseSa
         = [&] { click(viewer, QStringLiteral("a[href=\"glossen_mark&&%1\"]").arg(anchor)); };
     const auto sheetShown
         = [&] { return viewer->addEditPanel() && viewer->addEditPanel()->isVisible(); };
+    // Opens the sheet unless the case before left it open, then types the text into its view.
+    const auto typeInSheet
+        = [&](QPlainTextEdit *(KXLawDetailController::*view)() const, const QString &text) {
+              return [&, view, text] {
+                  if (!sheetShown()) {
+                      openSheet();
+                      ASSERT_TRUE(waitUntil(sheetShown));
+                  }
+                  (viewer->*view)()->setPlainText(text);
+              };
+          };
     int markers = userSql->countOfMarker(LawUserDBSql::AllColours);
 
     struct Case
@@ -923,14 +934,7 @@ TEST_F(LawViewerWebTest, StoresFromATabWhileAnotherProgramHoldsTheUserDatabaseSa
         { "the sheet of a place", [] {}, openSheet,
           [&] { return alertSaying(localized("UserData PlaceNotRead")) != nullptr; }, sheetShown,
           false },
-        { "a note",
-          [&] {
-              if (!sheetShown()) {
-                  openSheet();
-                  ASSERT_TRUE(waitUntil(sheetShown));
-              }
-              viewer->addEditNoteTextView()->setPlainText(note);
-          },
+        { "a note", typeInSheet(&KXLawDetailController::addEditNoteTextView, note),
           [&] { viewer->addEditPanel()->done(1); },
           [&] {
               return sheetShown() && viewer->addEditTab()->currentIndex() == 0
@@ -939,14 +943,7 @@ TEST_F(LawViewerWebTest, StoresFromATabWhileAnotherProgramHoldsTheUserDatabaseSa
                   && viewer->addEditProblem()->text() == localized("UserData NoteNotStored");
           },
           [&] { return stored().note == note.toStdString(); } },
-        { "a bookmark",
-          [&] {
-              if (!sheetShown()) {
-                  openSheet();
-                  ASSERT_TRUE(waitUntil(sheetShown));
-              }
-              viewer->addEditMemoTextView()->setPlainText(memo);
-          },
+        { "a bookmark", typeInSheet(&KXLawDetailController::addEditMemoTextView, memo),
           [&] { viewer->addEditPanel()->done(2); },
           [&] {
               return sheetShown() && viewer->addEditTab()->currentIndex() == 1
