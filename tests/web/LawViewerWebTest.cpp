@@ -630,6 +630,34 @@ TEST_F(LawViewerWebTest, AnnotationsSurviveAReopenOfTheUserDatabase)
         text.contains(QStringLiteral("<FONT style=\"background-color: #80ff80\">家畜</FONT>")));
 }
 
+// The user database closes (a restore under way) while the note sheet is open: the note is not
+// lost but stays in the sheet, which says it was not stored; once the database is back it is.
+TEST_F(LawViewerWebTest, ANoteTypedWhileTheUserDatabaseIsClosedStaysInItsSheet)
+{
+    KXLawDetailController *viewer = open(LivestockLaw);
+    ASSERT_NE(viewer, nullptr);
+    click(viewer, QStringLiteral("a[href=\"glossen_mark&&1:3\"]"));
+    const auto sheetShown
+        = [&] { return viewer->addEditPanel() && viewer->addEditPanel()->isVisible(); };
+    ASSERT_TRUE(waitUntil(sheetShown));
+    const QString note = QStringLiteral("閉じている間のメモ");
+    viewer->addEditNoteTextView()->setPlainText(note);
+    gAppController->closeUserDB();
+    viewer->addEditPanel()->done(1);
+    EXPECT_TRUE(sheetShown());
+    EXPECT_EQ(viewer->addEditNoteTextView()->toPlainText(), note);
+    EXPECT_EQ(viewer->addEditProblem()->text(), localized("UserData NoteNotStored"));
+    ASSERT_TRUE(gAppController->openUserDB());
+    viewer->addEditPanel()->done(1);
+    ASSERT_TRUE(waitLoaded(viewer));
+    LawUserDBSql *userSql = gAppController->userSql();
+    EXPECT_EQ(userSql->annotationsAt(LivestockLaw, "1:3")
+                  .value_or(LawUserDBSql::AnchorAnnotations {})
+                  .note,
+              note.toStdString());
+    userSql->removeAtHoreIDFromNote(LivestockLaw, "1:3");
+}
+
 QString lawName(qint64 horeID)
 {
     const char *name = gAppController->lawSql()->horeIDtoName(horeID);
