@@ -87,7 +87,8 @@ void BM_LawOpenedWithUserDbHeld(benchmark::State &state)
         viewer.reset();
         QCoreApplication::processEvents();
         // Each run meets the held file afresh, not within the pause the last one began.
-        std::this_thread::sleep_for(LawUserDBSql::BusyPause);
+        if (held)
+            std::this_thread::sleep_for(LawUserDBSql::BusyPause);
     }
     gHistoryBookmarkController = previous;
     state.counters["blocked_ms"] = longest;

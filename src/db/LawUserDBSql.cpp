@@ -160,25 +160,25 @@ int LawUserDBSql::transaction(bool begin)
 
 namespace {
 
-// Takes the guard within the budget; with a flag in steps, giving up once the flag is cleared.
-// The thread that holds the guard already takes it again at once.
-QueryGuard guardWithin(QueryMutex &mutex, std::chrono::milliseconds budget,
-                       const std::atomic<bool> *keepWaiting)
+// What is left until end, none once it passed.
+std::chrono::milliseconds leftUntil(std::chrono::steady_clock::time_point end)
 {
+    return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
+                        end - std::chrono::steady_clock::now()),
+                    std::chrono::milliseconds(0));
+}
+
+// Takes the guard by the end; with a flag in steps, giving up once the flag is cleared. The
+// thread that holds the guard already takes it again at once.
+QueryGuard guardBy(QueryMutex &mutex, std::chrono::steady_clock::time_point end,
+                   const std::atomic<bool> *keepWaiting)
+{
+    if (keepWaiting) {
+        return cancellableGuard(
+            mutex, [&] { return keepWaiting->load() && std::chrono::steady_clock::now() < end; });
+    }
     QueryGuard guard(mutex, std::defer_lock);
-    if (!keepWaiting) {
-        guard.try_lock_for(budget);
-        return guard;
-    }
-    constexpr auto Step = std::chrono::milliseconds(20);
-    const auto end = std::chrono::steady_clock::now() + budget;
-    while (keepWaiting->load()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            end - std::chrono::steady_clock::now());
-        if (guard.try_lock_for(std::clamp(left, std::chrono::milliseconds(0), Step))
-            || left <= std::chrono::milliseconds(0))
-            break;
-    }
+    guard.try_lock_for(leftUntil(end));
     return guard;
 }
 
@@ -186,15 +186,22 @@ QueryGuard guardWithin(QueryMutex &mutex, std::chrono::milliseconds budget,
 
 LawUserDBSql::Action::Action(LawUserDBSql &sql, std::chrono::milliseconds budget,
                              const std::atomic<bool> *keepWaiting)
+    : Action(sql, std::chrono::steady_clock::now() + budget, keepWaiting)
+{
+}
+
+LawUserDBSql::Action::Action(LawUserDBSql &sql, std::chrono::steady_clock::time_point end,
+                             const std::atomic<bool> *keepWaiting)
     : sql_(sql)
-    , lock_(guardWithin(sql.query_.mutex(), budget, keepWaiting))
+    , lock_(guardBy(sql.query_.mutex(), end, keepWaiting))
 {
     if (!lock_.owns_lock())
         return;
-    // Under the guard, so no other thread's statements meet this deadline.
+    // Under the guard, so no other thread's statements meet this deadline. What the wait for
+    // the guard took is gone from the budget: the action waits it in all.
     const bool pausing = std::chrono::steady_clock::now() < sql.busyPauseEnd_;
-    deadline_.emplace(sql.query_.connection(), pausing ? std::chrono::milliseconds(0) : budget,
-                      keepWaiting);
+    deadline_.emplace(sql.query_.connection(),
+                      pausing ? std::chrono::milliseconds(0) : leftUntil(end), keepWaiting);
 }
 
 LawUserDBSql::Action::~Action()

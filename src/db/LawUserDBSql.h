@@ -70,11 +70,6 @@ public:
 
     // Held by whoever runs a statement sequence on this object (make, every proc, clear).
     [[nodiscard]] QueryGuard guard() { return query_.guard(); }
-    // The same lock, waited for in steps while keepWaiting answers true (see cancellableGuard).
-    template<class KeepWaiting> [[nodiscard]] QueryGuard guardWhile(KeepWaiting &&keepWaiting)
-    {
-        return cancellableGuard(query_.mutex(), keepWaiting);
-    }
 
     // BEGIN (true) or END (false) of a transaction of the caller's; the SQLite result code.
     int transaction(bool begin);
@@ -92,8 +87,9 @@ public:
     std::chrono::milliseconds actionDeadline() const { return actionDeadline_; }
 
     // One action: holds the guard, taken within the budget, and ends every lock wait of the
-    // statements run in its scope at the same deadline, so a sequence of statements waits the
-    // budget in all, not each of them BusyTimeout. With a flag (a worker's cancel flag) the
+    // statements run in its scope at the same deadline, budget from the action's start, so the
+    // wait for the guard and a sequence of statements wait the budget in all, not each of them
+    // BusyTimeout. With a flag (a worker's cancel flag) the
     // guard is waited for, and every lock wait lasts, only while the flag stays set. Actions
     // nest on one thread: an inner one keeps the outer's earlier deadline. When the guard did
     // not come, held() is false and the caller runs nothing: the action failed.
@@ -110,6 +106,9 @@ public:
         const QueryGuard &guard() const { return lock_; }
 
     private:
+        Action(LawUserDBSql &sql, std::chrono::steady_clock::time_point end,
+               const std::atomic<bool> *keepWaiting);
+
         LawUserDBSql &sql_;
         QueryGuard lock_;
         std::optional<SqlConnection::BusyDeadline> deadline_;

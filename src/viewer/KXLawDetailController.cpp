@@ -1115,7 +1115,7 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
         QString subNo;
         const std::optional<QString> titleNo = titleNumberOfAnchor(bookmarkString_, &subNo);
         const QString memo = addEditMemoTextView_->toPlainText();
-        bool stored = true;
+        bool stored = false;
         if (editingBookmark_ && userSql) {
             const LawUserDBSql::Action action = userSql->action();
             stored = action
@@ -1150,18 +1150,20 @@ void KXLawDetailController::runAlertSheetDidEnd(QDialog *sheet, int returnCode)
                                  localizedTitleNumberText().convertSubTitleNo(subNo.toStdString()));
         }
         const std::string note = addEditNoteTextView_->toPlainText().toStdString();
+        // One action of the user database: a busy file is given up at its deadline. Without a
+        // user database the note has nowhere to go either; the sheet keeps it.
+        bool stored = false;
         if (userSql) {
-            // One action of the user database: a busy file is given up at its deadline.
             const LawUserDBSql::Action action = userSql->action();
-            const bool stored = action
+            stored = action
                 && (editingNote_
                         ? userSql->updateToNote(horeID(), bookmarkString_.toStdString(), note)
                         : userSql->appendToNote(horeID(), "", titleText.toStdString(),
                                                 bookmarkString_.toStdString(), note));
-            if (!stored) {
-                reopenAddEditPanel(0, localized("UserData NoteNotStored"));
-                return;
-            }
+        }
+        if (!stored) {
+            reopenAddEditPanel(0, localized("UserData NoteNotStored"));
+            return;
         }
         NotificationBus::instance().post(KXLawReloadMemoNotification);
         NotificationBus::instance().post(KXLawChangeFontNotification, true);

@@ -1130,4 +1130,30 @@ TEST_F(UserDbTest, AnActionWhoseGuardDoesNotComeInTimeFails)
     EXPECT_TRUE(user_.action().held());
 }
 
+// The wait for a guard another thread held is part of the action's budget: the statements
+// after it wait for a held file only what is left.
+TEST_F(UserDbTest, AnActionCountsItsWaitForTheGuardInItsBudget)
+{
+    using std::chrono::milliseconds;
+    TestDb other(path_);
+    ASSERT_TRUE(other.exec("PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE;"));
+    std::atomic<bool> holding { false };
+    std::thread worker([&] {
+        const QueryGuard lock = user_.guard();
+        holding = true;
+        std::this_thread::sleep_for(milliseconds(800));
+    });
+    while (!holding.load())
+        std::this_thread::sleep_for(milliseconds(2));
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const LawUserDBSql::Action action(user_, milliseconds(1000));
+        EXPECT_TRUE(action.held());
+        EXPECT_FALSE(user_.appendToHistory(1, "", 1700000000, ""));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1500));
+    worker.join();
+    ASSERT_TRUE(other.exec("ROLLBACK;"));
+}
+
 } // namespace

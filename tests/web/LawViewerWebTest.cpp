@@ -630,6 +630,34 @@ TEST_F(LawViewerWebTest, AnnotationsSurviveAReopenOfTheUserDatabase)
         text.contains(QStringLiteral("<FONT style=\"background-color: #80ff80\">家畜</FONT>")));
 }
 
+// The user database closes (a restore under way) while the note sheet is open: the note is not
+// lost but stays in the sheet, which says it was not stored; once the database is back it is.
+TEST_F(LawViewerWebTest, ANoteTypedWhileTheUserDatabaseIsClosedStaysInItsSheet)
+{
+    KXLawDetailController *viewer = open(LivestockLaw);
+    ASSERT_NE(viewer, nullptr);
+    click(viewer, QStringLiteral("a[href=\"glossen_mark&&1:3\"]"));
+    const auto sheetShown
+        = [&] { return viewer->addEditPanel() && viewer->addEditPanel()->isVisible(); };
+    ASSERT_TRUE(waitUntil(sheetShown));
+    const QString note = QStringLiteral("閉じている間のメモ");
+    viewer->addEditNoteTextView()->setPlainText(note);
+    gAppController->closeUserDB();
+    viewer->addEditPanel()->done(1);
+    EXPECT_TRUE(sheetShown());
+    EXPECT_EQ(viewer->addEditNoteTextView()->toPlainText(), note);
+    EXPECT_EQ(viewer->addEditProblem()->text(), localized("UserData NoteNotStored"));
+    ASSERT_TRUE(gAppController->openUserDB());
+    viewer->addEditPanel()->done(1);
+    ASSERT_TRUE(waitLoaded(viewer));
+    LawUserDBSql *userSql = gAppController->userSql();
+    EXPECT_EQ(userSql->annotationsAt(LivestockLaw, "1:3")
+                  .value_or(LawUserDBSql::AnchorAnnotations {})
+                  .note,
+              note.toStdString());
+    userSql->removeAtHoreIDFromNote(LivestockLaw, "1:3");
+}
+
 QString lawName(qint64 horeID)
 {
     const char *name = gAppController->lawSql()->horeIDtoName(horeID);
@@ -904,6 +932,17 @@ TEST_F(LawViewerWebTest, StoresFromATabWhileAnotherProgramHoldsTheUserDatabaseSa
         = [&] { click(viewer, QStringLiteral("a[href=\"glossen_mark&&%1\"]").arg(anchor)); };
     const auto sheetShown
         = [&] { return viewer->addEditPanel() && viewer->addEditPanel()->isVisible(); };
+    // Opens the sheet unless the case before left it open, then types the text into its view.
+    const auto typeInSheet
+        = [&](QPlainTextEdit *(KXLawDetailController::*view)() const, const QString &text) {
+              return [&, view, text] {
+                  if (!sheetShown()) {
+                      openSheet();
+                      ASSERT_TRUE(waitUntil(sheetShown));
+                  }
+                  (viewer->*view)()->setPlainText(text);
+              };
+          };
     int markers = userSql->countOfMarker(LawUserDBSql::AllColours);
 
     struct Case
@@ -923,14 +962,7 @@ TEST_F(LawViewerWebTest, StoresFromATabWhileAnotherProgramHoldsTheUserDatabaseSa
         { "the sheet of a place", [] {}, openSheet,
           [&] { return alertSaying(localized("UserData PlaceNotRead")) != nullptr; }, sheetShown,
           false },
-        { "a note",
-          [&] {
-              if (!sheetShown()) {
-                  openSheet();
-                  ASSERT_TRUE(waitUntil(sheetShown));
-              }
-              viewer->addEditNoteTextView()->setPlainText(note);
-          },
+        { "a note", typeInSheet(&KXLawDetailController::addEditNoteTextView, note),
           [&] { viewer->addEditPanel()->done(1); },
           [&] {
               return sheetShown() && viewer->addEditTab()->currentIndex() == 0
@@ -939,14 +971,7 @@ TEST_F(LawViewerWebTest, StoresFromATabWhileAnotherProgramHoldsTheUserDatabaseSa
                   && viewer->addEditProblem()->text() == localized("UserData NoteNotStored");
           },
           [&] { return stored().note == note.toStdString(); } },
-        { "a bookmark",
-          [&] {
-              if (!sheetShown()) {
-                  openSheet();
-                  ASSERT_TRUE(waitUntil(sheetShown));
-              }
-              viewer->addEditMemoTextView()->setPlainText(memo);
-          },
+        { "a bookmark", typeInSheet(&KXLawDetailController::addEditMemoTextView, memo),
           [&] { viewer->addEditPanel()->done(2); },
           [&] {
               return sheetShown() && viewer->addEditTab()->currentIndex() == 1

@@ -57,28 +57,26 @@ FolderLaws folderLawRows(LawUserDBSql *userSql, LawSql *lawSql, const QString &f
         return { FolderLaws::Status::NotRead, {} };
     FolderLaws laws;
     auto lock = lawSql->guard();
-    if (!lawSql->makeHoreNameSearchStatement() && !ids->empty())
+    if (lawSql->makeHoreNameSearchStatement()) {
+        LawSearchRow row;
+        for (const std::int64_t id : *ids) {
+            if (!lawSql->procHoreNameSearch(id, row))
+                continue;
+            laws.rows.append(QVariantMap {
+                { HORE_ID, qint64(row.horeId) },
+                { HORE_NAME, fromUtf8(row.name) },
+                { PUB_DESC, fromUtf8(row.pubDesc) },
+                { PUB_DATE, fromUtf8(row.pubDate) },
+                { LAST_DATE, fromUtf8(row.lastDate) },
+                { CLMN_TYPE, quint32(row.horeType) },
+                { KANA_ORDER, qint32(row.kanaOrder) },
+                { QStringLiteral("hierarchy"), folder },
+            });
+        }
+    } else if (!ids->empty()) {
         laws.status = FolderLaws::Status::NotRead;
-    LawSearchRow row;
-    for (const std::int64_t id : *ids) {
-        if (!laws.listed())
-            break;
-        if (!lawSql->procHoreNameSearch(id, row))
-            continue;
-        laws.rows.append(QVariantMap {
-            { HORE_ID, qint64(row.horeId) },
-            { HORE_NAME, fromUtf8(row.name) },
-            { PUB_DESC, fromUtf8(row.pubDesc) },
-            { PUB_DATE, fromUtf8(row.pubDate) },
-            { LAST_DATE, fromUtf8(row.lastDate) },
-            { CLMN_TYPE, quint32(row.horeType) },
-            { KANA_ORDER, qint32(row.kanaOrder) },
-            { QStringLiteral("hierarchy"), folder },
-        });
     }
     lawSql->clearHoreNameSearch();
-    if (!laws.listed())
-        laws.rows.clear();
     return laws;
 }
 
