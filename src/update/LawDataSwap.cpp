@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include <unistd.h>
@@ -392,18 +393,25 @@ LawDataSwap::Progress LawDataSwap::recoverStep(const QString &journal)
     return cleanupStep(journal, *read.record);
 }
 
-bool LawDataSwap::recoverTargets(const QString &journal)
+namespace {
+
+// Runs the recovery's steps until none is left, or until enough (the record as it stands then)
+// says the rest may wait.
+bool recoverUntil(const QString &journal,
+                  const std::function<bool(const LawSwapJournal::Record &)> &enough)
 {
     for (int step = 0; step < MaxRecoverySteps; ++step) {
-        const Journal::Read read = Journal::read(journal);
-        if (read.record && targetsInPlace(*read.record))
+        if (enough) {
+            const Journal::Read read = Journal::read(journal);
+            if (read.record && enough(*read.record))
+                return true;
+        }
+        switch (LawDataSwap::recoverStep(journal)) {
+        case LawDataSwap::Progress::Done:
             return true;
-        switch (recoverStep(journal)) {
-        case Progress::Done:
-            return true;
-        case Progress::Stuck:
+        case LawDataSwap::Progress::Stuck:
             return false;
-        case Progress::Ran:
+        case LawDataSwap::Progress::Ran:
             break;
         }
     }
@@ -412,21 +420,16 @@ bool LawDataSwap::recoverTargets(const QString &journal)
     return false;
 }
 
+} // namespace
+
+bool LawDataSwap::recoverTargets(const QString &journal)
+{
+    return recoverUntil(journal, targetsInPlace);
+}
+
 bool LawDataSwap::recover(const QString &journal)
 {
-    for (int step = 0; step < MaxRecoverySteps; ++step) {
-        switch (recoverStep(journal)) {
-        case Progress::Done:
-            return true;
-        case Progress::Stuck:
-            return false;
-        case Progress::Ran:
-            break;
-        }
-    }
-    qWarning().noquote() << "The law-data update of" << journal
-                         << "did not end; left for the next start";
-    return false;
+    return recoverUntil(journal, {});
 }
 
 } // namespace jurnith
